@@ -1,0 +1,61 @@
+// The handle table shared by drawing objects and windows.  A handle is never
+// an address: it is a tagged number (slot, kind, generation), so that a
+// null, stale, forged or wrong-type handle is looked up and refused rather
+// than dereferenced.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zorvic {
+
+enum class Kind : uint8_t {
+  none = 0,
+  dc,
+  pen,
+  brush,
+  bitmap,
+  palette,
+  font,
+  region,
+  window,
+};
+
+// Base of every object the table owns.
+struct Object {
+  virtual ~Object() = default;
+  bool stock = false;  // stock objects are never deleted
+};
+
+namespace handles {
+
+// Live objects of the drawing kinds (dc..region) are limited as on Win32;
+// windows have a quota of their own.
+constexpr int kQuota = 10000;
+
+// Adds an object and returns its handle, or null when the quota is spent.
+// `stock_name` names a stock object in trace lines.
+void* add(Kind kind, std::unique_ptr<Object> object, const char* stock_name = nullptr);
+
+// The object a handle names, when it is live and of that kind; else null.
+Object* get(const void* handle, Kind kind);
+template <typename T>
+T* get_as(const void* handle, Kind kind) {
+  return static_cast<T*>(get(handle, kind));
+}
+
+// The kind of a live handle, Kind::none otherwise.
+Kind kind_of(const void* handle);
+
+// Destroys the object and retires the handle.  False when it was not live.
+bool remove(const void* handle);
+
+// Trace name: "hdc3", "hpen1", ...; stock objects by their stock name.
+std::string name(const void* handle);
+
+// Number of live objects of a kind (tests, leak checks).
+int live_count(Kind kind);
+
+}  // namespace handles
+}  // namespace zorvic
