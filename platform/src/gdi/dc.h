@@ -6,11 +6,18 @@
 // "shared" and the functions below.  The drawing module may add fields.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "core/handles.h"
 #include "core/surface.h"
+#include "raster/line.h"
 #include "windows.h"
 
 namespace zorvic::gdi {
+
+struct PenObject;
+struct BrushObject;
 
 struct DeviceContext : Object {
   // shared: where pixels go.  For a window context the window's client
@@ -37,22 +44,97 @@ struct DeviceContext : Object {
   // surface.
   bool has_clip = false;
   RECT clip{0, 0, 0, 0};
+
+  // Drawing module only.
+  HDC self = nullptr;
+  bool memory = false;      // a memory context (OBJ_MEMDC)
+  bool monochrome = false;  // the selected bitmap is monochrome: colours map to black/white
+  // The selected objects themselves.  They stay valid while selected: a
+  // selected pen or brush is only marked for deletion, a selected palette
+  // cannot be deleted.
+  PenObject* pen_object = nullptr;
+  BrushObject* brush_object = nullptr;
+  const uint32_t* palette_pixels = nullptr;  // the selected palette's entries as pixels
+  uint32_t palette_count = 0;                // >= 1 once a palette is selected
+  // The selected pen realised for the rasteriser, rebuilt only when the pen,
+  // the mix, the background colour or mode, the palette or the monochrome
+  // flag changed.
+  raster::LinePen line_pen{};
+  bool line_pen_stale = true;
 };
 
+namespace detail {
+// Direct-mapped index of the live contexts by the low 16 bits of their
+// handle (the handle table's slot), so that the drawing calls of the hot
+// path find their context without leaving the caller.  A miss falls back to
+// the handle table.
+struct DcSlot {
+  const void* handle;
+  DeviceContext* dc;
+};
+struct DcIndex {
+  DcSlot* slots;
+  size_t size;
+};
+extern DcIndex dc_index;
+DeviceContext* get_dc_slow(HDC hdc);
+}  // namespace detail
+
 // The context a handle names, or null.
-DeviceContext* get_dc(HDC hdc);
+inline DeviceContext* get_dc(HDC hdc) {
+  size_t i = reinterpret_cast<uintptr_t>(hdc) & 0xFFFF;
+  const detail::DcIndex& index = detail::dc_index;
+  if (hdc && i < index.size && index.slots[i].handle == hdc) return index.slots[i].dc;
+  return detail::get_dc_slow(hdc);
+}
 
 // A context drawing into a window's client surface.  Owned by the window
 // module, which destroys it with destroy_window_dc when the window goes.
 HDC create_window_dc(HWND window, Surface* surface);
 void destroy_window_dc(HDC hdc);
 
+// A pixel for the context's surface: monochrome surfaces hold black or
+// white only; a colour becomes white when the sum of its red, green and blue
+// is at least 384 (the nearer end of the grey scale), black otherwise.
+inline uint32_t to_surface_pixel(const DeviceContext& dc, uint32_t pixel) {
+  if (!dc.monochrome) return pixel;
+  unsigned sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+  return sum >= 384 ? 0xFFFFFFu : 0u;
+}
+
 // A colour reference resolved for the context at this moment (palette
 // indices through its selected palette), as a surface pixel 0x00RRGGBB.
-uint32_t resolve_color(const DeviceContext& dc, COLORREF color);
+// As on a true-colour display: RGB and PALETTERGB values stand as they are;
+// PALETTEINDEX(i) takes the red, green and blue bytes of entry i whatever
+// its flags (entry 0 when i is past the end); any other high byte is
+// ignored.
+inline uint32_t resolve_color(const DeviceContext& dc, COLORREF color) {
+  uint32_t pixel;
+  if ((color >> 24) == 0x01 && dc.palette_count) {
+    uint32_t i = color & 0xFFFF;
+    pixel = dc.palette_pixels[i < dc.palette_count ? i : 0];
+  } else {
+    pixel = pixel_from_colorref(color & 0x00FFFFFF);
+  }
+  return to_surface_pixel(dc, pixel);
+}
 
 // The rectangle drawing may touch: the surface crossed with the clip
 // region.  Empty (right <= left) when nothing may be drawn.
-RECT drawable_rect(const DeviceContext& dc);
+inline RECT drawable_rect(const DeviceContext& dc) {
+  RECT r{0, 0, 0, 0};
+  if (!dc.surface || !dc.surface->pixels) return r;
+  r.right = dc.surface->width;
+  r.bottom = dc.surface->height;
+  if (dc.has_clip) {
+    if (dc.clip.left > r.left) r.left = dc.clip.left;
+    if (dc.clip.top > r.top) r.top = dc.clip.top;
+    if (dc.clip.right < r.right) r.right = dc.clip.right;
+    if (dc.clip.bottom < r.bottom) r.bottom = dc.clip.bottom;
+  }
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
 
 }  // namespace zorvic::gdi

@@ -1,0 +1,125 @@
+// The layer's one global record, graphics_state, with the global objects,
+// configuration values and flag beside it, and the layer's inner operations
+// that the interface operations of graphics.h are built from.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "graphics/char_queue.h"
+#include "graphics/object_cache.h"
+
+// Colour count and colour numbers of the current palette.
+struct palette_record {
+  uint8_t color_count;
+  uint8_t color_numbers[16];
+};
+
+// Plain data, all zero at load; its zero state is its initial state.
+struct graphics_record {
+  HDC window_dc;
+  HDC memory_dc;
+  HDC aux_dc[2];
+  HPEN current_pen;
+  HRGN clip_region;
+  HFONT current_font;
+  LOGPALETTE* logical_palette;
+  PAINTSTRUCT paint_info;
+  HWND window;
+  HBRUSH fill_brushes[13];
+  HBRUSH background_brush;
+  HPALETTE palette;
+  HBITMAP page_bitmaps[16];
+  HBITMAP image_bitmap;
+  int32_t timer_elapsed;
+  int32_t screen_width;
+  int32_t screen_height;
+  int32_t width;
+  int32_t height;
+  palette_record palette_info;
+  int32_t line_style;
+  uint32_t line_pattern;
+  int32_t line_thickness;
+  int32_t fill_style;
+  int32_t fill_color;
+  int32_t draw_color;
+  int32_t background_color;
+  int32_t text_color_in_dc;
+  int32_t aspect_x;
+  int32_t aspect_y;
+  int32_t text_font;
+  int32_t text_direction;
+  int32_t text_char_size;
+  int32_t text_horiz;
+  int32_t text_vert;
+  int32_t viewport_left;
+  int32_t viewport_top;
+  int32_t viewport_right;
+  int32_t viewport_bottom;
+  int32_t user_mult_x;
+  int32_t user_div_x;
+  int32_t user_mult_y;
+  int32_t user_div_y;
+  int32_t write_mode;
+  int32_t visual_page;
+  int32_t active_page;
+  PALETTEENTRY rgb_palette[16];
+  uint32_t last_error;
+  WNDCLASSA window_class;
+};
+
+extern graphics_record graphics_state;
+
+// Built by graphics_static_init before main, in this order: key_queue (256
+// slots), pen_cache, font_cache.  They live in static storage that the init
+// constructs in place, so the order is the init's, not the linker's.
+extern char_queue& key_queue;
+extern object_cache& pen_cache;
+extern object_cache& font_cache;
+
+// Fixed when the program is built.
+constexpr int32_t mirror_to_memory = 1;  // every drawing also goes to memory_dc
+constexpr int32_t default_mode = 2;      // mode for an unrecognised driver
+
+// Raised by the palette-changed message, cleared by the focus rebuild.
+extern uint8_t palette_changed;
+
+void graphics_static_init();
+void graphics_static_exit();
+void reset_graphics_state();
+
+// display_modes.cpp
+void resolve_display_mode(int& driver, int& mode);
+
+// palette.cpp
+extern const PALETTEENTRY default_colors[16];
+extern const uint8_t fill_patterns[11][16];
+constexpr SIZE_T logical_palette_bytes = sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY);
+void init_palette_and_brushes();
+void load_default_palette();
+
+// window_proc.cpp
+LRESULT CALLBACK graphics_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// pens.cpp
+extern const int pen_style_for_line_style[5];
+constexpr int dash_lengths_capacity = 32;
+int dash_lengths_from_pattern(DWORD* lengths, uint32_t pattern);
+void select_pen(object_cache& cache, int slot);
+
+// lines.cpp
+extern const int rop_for_write_mode[5];
+
+// fonts.cpp
+struct font_size_pair {
+  int32_t width;
+  int32_t height;
+};
+extern const char* const font_faces[11];
+extern const int font_weights[11];
+extern const int font_pitch_family[11];
+extern const font_size_pair font_sizes[11][11];
+extern const int font_default_size[11];
+void select_text_font();
+void select_font(object_cache& cache, int font, int direction, int width, int height);

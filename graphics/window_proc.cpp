@@ -1,0 +1,153 @@
+// The graphics window's procedure: builds the drawing surfaces at the first
+// paint, repaints by one block copy from the memory surface, follows the
+// client size and palette changes, queues typed characters and releases the
+// surfaces when the window is destroyed.  Also create_page_surface.
+#include "graphics/graphics.h"
+#include "graphics/graphics_state.h"
+
+namespace {
+
+COLORREF palette_index(int entry) {
+  return PALETTEINDEX(entry);
+}
+
+// The page rectangle, offset by the viewport; right and bottom are one short
+// of the screen edge, so the fill leaves the last column and row untouched.
+RECT page_rectangle() {
+  const graphics_record& g = graphics_state;
+  RECT r;
+  r.left = -g.viewport_left;
+  r.top = -g.viewport_top;
+  r.right = g.screen_width - g.viewport_left - 1;
+  r.bottom = g.screen_height - g.viewport_top - 1;
+  return r;
+}
+
+void build_surfaces(HWND window) {
+  graphics_record& g = graphics_state;
+  g.window_dc = BeginPaint(window, &g.paint_info);
+  SelectPalette(g.window_dc, g.palette, FALSE);
+  RealizePalette(g.window_dc);
+  HDC* memory_contexts[3] = {&g.memory_dc, &g.aux_dc[0], &g.aux_dc[1]};
+  for (HDC* dc : memory_contexts) {
+    *dc = CreateCompatibleDC(g.window_dc);
+    SelectPalette(*dc, g.palette, FALSE);
+  }
+  g.screen_width = GetDeviceCaps(g.window_dc, HORZRES);
+  g.screen_height = GetDeviceCaps(g.window_dc, VERTRES);
+  g.page_bitmaps[g.active_page] =
+      CreateCompatibleBitmap(g.window_dc, g.screen_width, g.screen_height);
+  SelectObject(g.memory_dc, g.page_bitmaps[g.active_page]);
+  const COLORREF text = palette_index(16 + g.text_color_in_dc);
+  SetTextColor(g.window_dc, text);
+  SetTextColor(g.memory_dc, text);
+  SetBkColor(g.window_dc, palette_index(16));
+  SetBkColor(g.memory_dc, palette_index(16));
+  SelectObject(g.window_dc, g.fill_brushes[g.fill_style]);
+  SelectObject(g.memory_dc, g.fill_brushes[g.fill_style]);
+  const RECT r = page_rectangle();
+  FillRect(g.memory_dc, &r, g.background_brush);
+}
+
+void paint(HWND window) {
+  graphics_record& g = graphics_state;
+  if (!g.window_dc) build_surfaces(window);
+  if (g.clip_region) SelectClipRgn(g.window_dc, nullptr);
+  if (g.visual_page != g.active_page) SelectObject(g.memory_dc, g.page_bitmaps[g.visual_page]);
+  BitBlt(g.window_dc, -g.viewport_left, -g.viewport_top, g.width, g.height, g.memory_dc,
+         -g.viewport_left, -g.viewport_top, SRCCOPY);
+  if (g.clip_region) SelectClipRgn(g.window_dc, g.clip_region);
+  if (g.visual_page != g.active_page) SelectObject(g.memory_dc, g.page_bitmaps[g.active_page]);
+  ValidateRect(window, nullptr);
+}
+
+void rebuild_palette() {
+  graphics_record& g = graphics_state;
+  if (!palette_changed) return;
+  // Without a logical palette block there is nothing to build from; the old
+  // palette stays selected and in place.
+  if (g.logical_palette) {
+    HPALETTE fresh = CreatePalette(g.logical_palette);
+    SelectPalette(g.window_dc, fresh, FALSE);
+    RealizePalette(g.window_dc);
+    SelectPalette(g.memory_dc, fresh, FALSE);
+    SelectPalette(g.aux_dc[0], fresh, FALSE);
+    SelectPalette(g.aux_dc[1], fresh, FALSE);
+    DeleteObject(g.palette);  // now selected in no context
+    g.palette = fresh;
+  }
+  palette_changed = 0;
+}
+
+void destroy(HWND window) {
+  graphics_record& g = graphics_state;
+  EndPaint(window, &g.paint_info);
+  g.window_dc = nullptr;
+  DeleteDC(g.memory_dc);
+  DeleteDC(g.aux_dc[0]);
+  DeleteDC(g.aux_dc[1]);
+  // The memory contexts are left naming released handles: the next window's
+  // first paint replaces them, and nothing uses them in between.
+  if (g.image_bitmap) {
+    DeleteObject(g.image_bitmap);
+    g.image_bitmap = nullptr;
+  }
+  for (HBITMAP& bitmap : g.page_bitmaps) {
+    if (bitmap) {
+      DeleteObject(bitmap);
+      bitmap = nullptr;
+    }
+  }
+  DeleteObject(g.palette);
+  g.palette = nullptr;
+  PostQuitMessage(0);
+}
+
+}  // namespace
+
+LRESULT CALLBACK graphics_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  graphics_record& g = graphics_state;
+  switch (message) {
+    case WM_DESTROY:
+      destroy(window);
+      return 0;
+    case WM_SIZE:
+      g.width = LOWORD(lparam);
+      g.height = HIWORD(lparam);
+      return 0;
+    case WM_SETFOCUS:
+      rebuild_palette();
+      return 0;
+    case WM_PAINT:
+      paint(window);
+      return 0;
+    case WM_CHAR:
+      key_queue.put(static_cast<int>(wparam & 0xFF));
+      return 0;
+    case WM_TIMER:
+      KillTimer(window, 1);
+      g.timer_elapsed = 1;
+      return 0;
+    case WM_PALETTECHANGED:
+      RealizePalette(g.window_dc);
+      UpdateColors(g.window_dc);
+      palette_changed = 1;
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wparam, lparam);
+  }
+}
+
+void create_page_surface(int page) {
+  graphics_record& g = graphics_state;
+  const RECT r = page_rectangle();
+  // A page that already has a bitmap gets a new one; the old one is released
+  // once the new one is selected in memory_dc, when no context holds it.
+  HBITMAP old = g.page_bitmaps[page];
+  g.page_bitmaps[page] = CreateCompatibleBitmap(g.window_dc, g.screen_width, g.screen_height);
+  SelectObject(g.memory_dc, g.page_bitmaps[page]);
+  if (old) DeleteObject(old);
+  SelectClipRgn(g.memory_dc, nullptr);
+  FillRect(g.memory_dc, &r, g.background_brush);
+  SelectClipRgn(g.memory_dc, g.clip_region);
+}

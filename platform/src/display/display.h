@@ -1,0 +1,41 @@
+// What the window services use of the display: opening, showing, resizing
+// and closing a window's presence on the screen, and the desktop's input
+// events.  Implemented by display/screen.cpp, which chooses the back end
+// (ZORVIC_DISPLAY), runs the display thread and writes snapshots.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "core/surface.h"
+#include "display/backend.h"
+
+namespace zorvic::display {
+
+struct Window;  // the generic layer's record of one shown window
+
+// Null with a reason when the back end cannot make the window.
+Window* open_window(const WindowSpec& spec, Surface* client, uint32_t id, std::string* why);
+void show_window(Window* window, bool visible, bool maximized);
+// Tells the back end that the client surface has a new size (after the
+// window services resized it under surface_mutex()).
+void client_resized(Window* window, int width, int height);
+// Writes the last snapshot when it is the snapshot's window, then closes it.
+void close_window(Window* window);
+
+// The lock under which the client surfaces change size and are copied to
+// the screen.  Drawing does not take it.
+std::mutex& surface_mutex();
+
+// Input from the desktop, for the program's thread.  take_input never
+// blocks; wait_input blocks until input arrives or timeout_ms passes
+// (negative: no limit); pump_now asks the back end for its events at once.
+bool take_input(InputEvent* out);
+void wait_input(int timeout_ms);
+void pump_now();
+
+// The chosen back end's name ("headless", "window").
+const char* backend_name();
+
+}  // namespace zorvic::display

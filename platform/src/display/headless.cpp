@@ -1,0 +1,43 @@
+// The headless display: windows live only in memory.  The screen has the
+// ZORVIC_SCREEN size; a window's context draws into its client surface and
+// nothing else needs copying, so present and pump do nothing.
+#include <new>
+
+#include "core/settings.h"
+#include "display/backend.h"
+
+namespace zorvic::display {
+namespace {
+
+struct HeadlessWindow {
+  bool visible = false;
+};
+
+ScreenSize screen(Backend*) { return settings::get().screen; }
+
+BackendWindow* create_window(Backend*, const WindowSpec&, uint32_t, std::string*) {
+  return reinterpret_cast<BackendWindow*>(new HeadlessWindow);
+}
+
+void show(Backend*, BackendWindow* w, bool visible, bool) {
+  reinterpret_cast<HeadlessWindow*>(w)->visible = visible;
+}
+
+void resize(Backend*, BackendWindow*, int, int) {}
+void present(Backend*, BackendWindow*, const Surface&) {}
+void pump(Backend*, const EventSink&) {}
+
+void destroy_window(Backend*, BackendWindow* w) { delete reinterpret_cast<HeadlessWindow*>(w); }
+
+void shutdown(Backend* self) { delete self; }
+
+Backend* create(std::string*) {
+  return new Backend{"headless", 0,       screen,         create_window, show, resize, present,
+                     pump,       destroy_window, shutdown, nullptr};
+}
+
+}  // namespace
+
+const BackendEntry headless_entry{"headless", "windows in memory only, no screen needed", create};
+
+}  // namespace zorvic::display

@@ -1,0 +1,288 @@
+// The desktop window back end (SDL2 on X11 or Wayland).  Every SDL call is
+// made on the display thread.  Pixels reach the screen by copying the
+// client surface into the SDL window's own surface (SDL converts the pixel
+// format) and updating it; events become InputEvents for the program's
+// thread.  A lost X connection ends the process at once with a note: Xlib
+// cannot go on after it, and the program must not hang on a dead display.
+#ifdef ZORVIC_HAVE_SDL
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "display/backend.h"
+#include "windows.h"
+
+namespace zorvic::display {
+namespace {
+
+struct SdlWindow {
+  SDL_Window* window = nullptr;
+  uint32_t id = 0;      // the generic layer's id
+  Uint32 sdl_id = 0;
+};
+
+struct SdlData {
+  std::vector<SdlWindow*> windows;
+};
+
+SdlData& data_of(Backend* b) { return *static_cast<SdlData*>(b->data); }
+
+int on_x_io_error(void*) {
+  static const char note[] =
+      "zorvic: the connection to the X display was lost; ending the program\n";
+  ssize_t ignored = write(2, note, sizeof note - 1);
+  (void)ignored;
+  _exit(1);
+}
+
+// Xlib's default on a broken connection prints several lines and calls
+// exit() from the display thread, which would run the program's exit code
+// under its feet; this handler ends the process in one line instead.
+void install_x_io_handler() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) return;
+  using Handler = int (*)(void*);
+  using Setter = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<Setter>(dlsym(lib, "XSetIOErrorHandler"))) set(on_x_io_error);
+  dlclose(lib);
+}
+
+int vk_of(const SDL_Keysym& k) {
+  SDL_Keycode c = k.sym;
+  if (c >= SDLK_a && c <= SDLK_z) return 'A' + (c - SDLK_a);
+  SDL_Scancode s = k.scancode;
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 'A' + (s - SDL_SCANCODE_A);
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + (s - SDL_SCANCODE_1);
+  if (s == SDL_SCANCODE_0) return '0';
+  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return VK_F1 + (s - SDL_SCANCODE_F1);
+  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (s - SDL_SCANCODE_KP_1);
+  struct Pair {
+    SDL_Scancode scancode;
+    int vk;
+  };
+  static const Pair pairs[] = {
+      {SDL_SCANCODE_RETURN, VK_RETURN},      {SDL_SCANCODE_KP_ENTER, VK_RETURN},
+      {SDL_SCANCODE_ESCAPE, VK_ESCAPE},      {SDL_SCANCODE_BACKSPACE, VK_BACK},
+      {SDL_SCANCODE_TAB, VK_TAB},            {SDL_SCANCODE_SPACE, VK_SPACE},
+      {SDL_SCANCODE_LSHIFT, VK_SHIFT},       {SDL_SCANCODE_RSHIFT, VK_SHIFT},
+      {SDL_SCANCODE_LCTRL, VK_CONTROL},      {SDL_SCANCODE_RCTRL, VK_CONTROL},
+      {SDL_SCANCODE_LALT, VK_MENU},          {SDL_SCANCODE_RALT, VK_MENU},
+      {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},   {SDL_SCANCODE_LEFT, VK_LEFT},
+      {SDL_SCANCODE_RIGHT, VK_RIGHT},        {SDL_SCANCODE_UP, VK_UP},
+      {SDL_SCANCODE_DOWN, VK_DOWN},          {SDL_SCANCODE_DELETE, VK_DELETE},
+      {SDL_SCANCODE_SEMICOLON, VK_OEM_1},    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+      {SDL_SCANCODE_COMMA, VK_OEM_COMMA},    {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+      {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},  {SDL_SCANCODE_SLASH, VK_OEM_2},
+      {SDL_SCANCODE_GRAVE, VK_OEM_3},        {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
+      {SDL_SCANCODE_BACKSLASH, VK_OEM_5},    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
+      {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},   {SDL_SCANCODE_KP_0, VK_NUMPAD0},
+      {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY}, {SDL_SCANCODE_KP_PLUS, VK_ADD},
+      {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},  {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL},
+      {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},
+  };
+  for (const Pair& p : pairs)
+    if (p.scancode == s) return p.vk;
+  return 0;
+}
+
+SdlWindow* find(Backend* b, Uint32 sdl_id) {
+  for (SdlWindow* w : data_of(b).windows)
+    if (w->sdl_id == sdl_id) return w;
+  return nullptr;
+}
+
+ScreenSize screen(Backend*) {
+  SDL_Rect r;
+  if (SDL_GetDisplayBounds(0, &r) != 0) return {1024, 768};
+  return {r.w, r.h};
+}
+
+BackendWindow* create_window(Backend* b, const WindowSpec& spec, uint32_t id, std::string* why) {
+  SDL_Window* window =
+      SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, std::max(spec.width, 1),
+                       std::max(spec.height, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    if (why) *why = SDL_GetError();
+    return nullptr;
+  }
+  auto* w = new SdlWindow;
+  w->window = window;
+  w->id = id;
+  w->sdl_id = SDL_GetWindowID(window);
+  data_of(b).windows.push_back(w);
+  return reinterpret_cast<BackendWindow*>(w);
+}
+
+void show(Backend*, BackendWindow* bw, bool visible, bool maximized) {
+  auto* w = reinterpret_cast<SdlWindow*>(bw);
+  if (!visible) {
+    SDL_HideWindow(w->window);
+    return;
+  }
+  SDL_ShowWindow(w->window);
+  if (maximized) {
+    SDL_SetWindowPosition(w->window, 0, 0);
+    SDL_MaximizeWindow(w->window);
+  }
+}
+
+void resize(Backend*, BackendWindow* bw, int width, int height) {
+  auto* w = reinterpret_cast<SdlWindow*>(bw);
+  int cw = 0, ch = 0;
+  SDL_GetWindowSize(w->window, &cw, &ch);
+  if (width > 0 && height > 0 && (cw != width || ch != height))
+    SDL_SetWindowSize(w->window, width, height);
+}
+
+void present(Backend*, BackendWindow* bw, const Surface& client) {
+  auto* w = reinterpret_cast<SdlWindow*>(bw);
+  SDL_Surface* target = SDL_GetWindowSurface(w->window);  // renewed by SDL after a resize
+  if (!target) return;
+  int width = std::min(client.width, target->w), height = std::min(client.height, target->h);
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  if (width < target->w || height < target->h) SDL_FillRect(target, nullptr, 0);
+  if (width > 0 && height > 0)
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, client.pixels, client.pitch * 4,
+                      target->format->format, target->pixels, target->pitch);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  SDL_UpdateWindowSurface(w->window);
+}
+
+void copy_text(char (&out)[8], const char* text) {
+  size_t n = strnlen(text, sizeof out - 1);  // longer texts are cut (no single character)
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+}
+
+void pump(Backend* b, const EventSink& sink) {
+  // A key press and the text it produced arrive as two events; the press
+  // is held back until the next event shows whether text came with it.
+  InputEvent pending;
+  bool has_pending = false;
+  auto flush = [&] {
+    if (has_pending) sink.deliver(sink.context, pending);
+    has_pending = false;
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_TEXTINPUT) {
+      SdlWindow* w = find(b, e.text.windowID);
+      if (has_pending) {
+        pending.text_known = true;
+        copy_text(pending.text, e.text.text);
+        flush();
+      } else if (w) {
+        InputEvent c;
+        c.type = InputEvent::Type::character;
+        c.window = w->id;
+        copy_text(c.text, e.text.text);
+        sink.deliver(sink.context, c);
+      }
+      continue;
+    }
+    flush();
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        SdlWindow* w = find(b, e.key.windowID);
+        int vk = vk_of(e.key.keysym);
+        if (!w || !vk) break;
+        InputEvent k;
+        k.type = e.type == SDL_KEYDOWN ? InputEvent::Type::key_down : InputEvent::Type::key_up;
+        k.window = w->id;
+        k.vk = vk;
+        k.repeat = e.key.repeat != 0;
+        if (k.type == InputEvent::Type::key_down) {
+          pending = k;
+          has_pending = true;
+        } else {
+          sink.deliver(sink.context, k);
+        }
+        break;
+      }
+      case SDL_WINDOWEVENT: {
+        SdlWindow* w = find(b, e.window.windowID);
+        if (!w) break;
+        InputEvent v;
+        v.window = w->id;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            v.type = InputEvent::Type::resized;
+            v.width = e.window.data1;
+            v.height = e.window.data2;
+            sink.deliver(sink.context, v);
+            sink.exposed(sink.context, w->id);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            v.type = InputEvent::Type::focus_gained;
+            sink.deliver(sink.context, v);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            v.type = InputEvent::Type::focus_lost;
+            sink.deliver(sink.context, v);
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            v.type = InputEvent::Type::close;
+            sink.deliver(sink.context, v);
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED: sink.exposed(sink.context, w->id); break;
+          default: break;
+        }
+        break;
+      }
+      default: break;  // SDL_QUIT follows the last window's close: the close is what counts
+    }
+  }
+  flush();
+}
+
+void destroy_window(Backend* b, BackendWindow* bw) {
+  auto* w = reinterpret_cast<SdlWindow*>(bw);
+  auto& list = data_of(b).windows;
+  list.erase(std::remove(list.begin(), list.end(), w), list.end());
+  SDL_DestroyWindow(w->window);
+  delete w;
+}
+
+void shutdown(Backend* b) {
+  for (SdlWindow* w : data_of(b).windows) {
+    SDL_DestroyWindow(w->window);
+    delete w;
+  }
+  delete static_cast<SdlData*>(b->data);
+  delete b;
+  SDL_Quit();
+}
+
+Backend* create(std::string* why) {
+  // The process's signals stay the program's (Ctrl+C ends it), and the
+  // screen saver keeps working.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why) *why = SDL_GetError();
+    return nullptr;
+  }
+  install_x_io_handler();
+  SDL_StartTextInput();
+  return new Backend{"window", 16,      screen,         create_window, show, resize, present,
+                     pump,     destroy_window, shutdown, new SdlData};
+}
+
+}  // namespace
+
+const BackendEntry sdl_entry{"window", "a desktop window through SDL2 (X11 or Wayland)", create};
+
+}  // namespace zorvic::display
+
+#endif  // ZORVIC_HAVE_SDL

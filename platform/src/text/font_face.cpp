@@ -1,0 +1,433 @@
+// FreeType faces, sizes and glyphs.  A face file is opened once per process
+// and shared by every size made from it (each size is its own FT_Size);
+// glyphs are rendered in FreeType's monochrome mode, so every pixel is ink
+// or not, as on a 16-colour display.  When no scalable face exists at all,
+// characters are drawn as hollow boxes so that text never vanishes.
+#include "text/font_face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "text/font_match.h"
+
+namespace zorvic::text {
+
+struct Face {
+  FaceFile file;
+  FT_Face ft = nullptr;   // null: the built-in boxes
+  bool embolden = false;  // bold asked, the face is not bold
+  bool oblique = false;   // italic asked, the face is not italic
+  // Vertical metrics in font units: Win32 builds the cell from the OS/2
+  // "win" ascent and descent, which also bound every glyph of the face.
+  long units_per_em = 1000;
+  long win_ascent = 800;
+  long win_descent = 200;
+  long avg_char_width = 500;  // 0 when the face does not say
+};
+
+namespace {
+
+// Each glyph cache of one size is flushed when it would grow beyond this;
+// plenty for 256 characters at any common size, bounded at huge ones.
+constexpr size_t kGlyphBytesPerSize = 4u << 20;
+// Sized fonts no font object refers to are kept for reuse up to this many.
+constexpr size_t kSpareSizes = 64;
+
+struct State {
+  FT_Library library = nullptr;
+  bool library_failed = false;
+  bool builtin_only = false;
+  long face_opens = 0;
+  long glyph_loads = 0;
+  // (lower-case name, bold, italic, pitch and family) -> face.
+  std::map<std::tuple<std::string, bool, bool, int>, std::shared_ptr<Face>> by_request;
+  // (path, index, bold, italic) -> face; two names resolving to one file
+  // share the FreeType face.
+  std::map<std::tuple<std::string, int, bool, bool>, std::shared_ptr<Face>> by_file;
+  std::shared_ptr<Face> builtin;
+  std::vector<std::shared_ptr<SizedFont>> sizes;  // oldest first
+};
+
+State& state() {
+  static State* s = new State;  // never destroyed: fonts may be used during exit
+  return *s;
+}
+
+FT_Library library() {
+  State& s = state();
+  if (!s.library && !s.library_failed) {
+    if (FT_Init_FreeType(&s.library) != 0) {
+      s.library = nullptr;
+      s.library_failed = true;
+    }
+  }
+  return s.library;
+}
+
+std::shared_ptr<Face> builtin_face() {
+  State& s = state();
+  if (!s.builtin) s.builtin = std::make_shared<Face>();
+  return s.builtin;
+}
+
+std::shared_ptr<Face> open_face(const FaceFile& file, bool bold, bool italic) {
+  State& s = state();
+  auto key = std::make_tuple(file.path, file.index, bold, italic);
+  auto it = s.by_file.find(key);
+  if (it != s.by_file.end()) return it->second;
+  FT_Library lib = library();
+  if (!lib) return nullptr;
+  FT_Face ft = nullptr;
+  ++s.face_opens;
+  if (FT_New_Face(lib, file.path.c_str(), file.index, &ft) != 0 || !ft) return nullptr;
+  if (!FT_IS_SCALABLE(ft)) {
+    FT_Done_Face(ft);
+    return nullptr;
+  }
+  FT_Select_Charmap(ft, FT_ENCODING_UNICODE);
+  auto face = std::make_shared<Face>();
+  face->file = file;
+  face->ft = ft;
+  face->embolden = bold && !file.bold;
+  face->oblique = italic && !file.italic;
+  face->units_per_em = ft->units_per_EM > 0 ? ft->units_per_EM : 1000;
+  const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+  if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    face->win_ascent = os2->usWinAscent;
+    face->win_descent = os2->usWinDescent;
+    face->avg_char_width = os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : 0;
+  } else if (ft->ascender - ft->descender > 0) {
+    face->win_ascent = ft->ascender;
+    face->win_descent = -ft->descender;
+    face->avg_char_width = 0;
+  } else {
+    face->win_ascent = face->units_per_em * 4 / 5;
+    face->win_descent = face->units_per_em - face->win_ascent;
+    face->avg_char_width = 0;
+  }
+  s.by_file.emplace(key, face);
+  return face;
+}
+
+std::shared_ptr<Face> face_for(const LOGFONTA& lf) {
+  State& s = state();
+  if (s.builtin_only) return builtin_face();
+  bool bold = lf.lfWeight >= FW_SEMIBOLD;
+  bool italic = lf.lfItalic != 0;
+  std::string name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  std::string lower = name;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  auto key = std::make_tuple(lower, bold, italic, static_cast<int>(lf.lfPitchAndFamily));
+  auto it = s.by_request.find(key);
+  if (it != s.by_request.end()) return it->second;
+  FaceFile file = match_face(name.c_str(), bold, italic, lf.lfPitchAndFamily);
+  std::shared_ptr<Face> face;
+  if (!file.path.empty()) face = open_face(file, bold, italic);
+  if (!face) face = builtin_face();
+  s.by_request.emplace(key, face);
+  return face;
+}
+
+long clamp_pixels(long long v) {
+  return static_cast<long>(std::clamp<long long>(v, 1, kMaxPixelSize));
+}
+
+// x advance of 'x' (or the em/2 guess) at a trial size, for faces whose
+// OS/2 table gives no average width.
+long natural_avg_width26(Face& face, long em26) {
+  if (face.avg_char_width > 0 || !face.ft) {
+    long avg = face.avg_char_width > 0 ? face.avg_char_width : face.units_per_em / 2;
+    return static_cast<long>(static_cast<long long>(avg) * em26 / face.units_per_em);
+  }
+  FT_Size size = nullptr;
+  long result = em26 / 2;
+  if (FT_New_Size(face.ft, &size) == 0) {
+    FT_Activate_Size(size);
+    FT_Set_Transform(face.ft, nullptr, nullptr);
+    if (FT_Set_Char_Size(face.ft, em26, em26, 72, 72) == 0) {
+      ++state().glyph_loads;
+      FT_UInt index = FT_Get_Char_Index(face.ft, 'x');
+      if (index && FT_Load_Glyph(face.ft, index, FT_LOAD_NO_HINTING) == 0)
+        result = face.ft->glyph->metrics.horiAdvance;
+    }
+    FT_Done_Size(size);
+  }
+  return result > 0 ? result : 64;
+}
+
+}  // namespace
+
+uint32_t unicode_of(unsigned char c) {
+  // Windows-1252 differs from Latin-1 only in 0x80..0x9F; its five unused
+  // codes there stay as the Latin-1 control codes.
+  static const uint16_t k80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  if (c >= 0x80 && c <= 0x9F) return k80[c - 0x80];
+  return c;
+}
+
+SizedFont::SizedFont(std::shared_ptr<Face> face, long em_x26, long em_y26, int angle, int ascent,
+                     int descent, int avg_width)
+    : face_(std::move(face)),
+      em_x26_(em_x26),
+      em_y26_(em_y26),
+      angle_(angle),
+      ascent_(ascent),
+      descent_(descent),
+      avg_width_(avg_width) {
+  // Quarter turns are exact, so that turned text stays on whole pixels.
+  switch (angle_) {
+    case 0:
+      cos_ = 1, sin_ = 0;
+      break;
+    case 900:
+      cos_ = 0, sin_ = 1;
+      break;
+    case 1800:
+      cos_ = -1, sin_ = 0;
+      break;
+    case 2700:
+      cos_ = 0, sin_ = -1;
+      break;
+    default:
+      cos_ = std::cos(angle_ * M_PI / 1800.0);
+      sin_ = std::sin(angle_ * M_PI / 1800.0);
+  }
+  std::fill(std::begin(advances_), std::end(advances_), -1);
+  if (face_->ft) {
+    FT_Size size = nullptr;
+    if (FT_New_Size(face_->ft, &size) == 0) {
+      FT_Activate_Size(size);
+      if (FT_Set_Char_Size(face_->ft, em_x26_, em_y26_, 72, 72) == 0) {
+        size_ = size;
+      } else {
+        FT_Done_Size(size);
+      }
+    }
+  }
+  // Synthetic bold: about a 32nd of the em, at least one pixel, as the
+  // stroke thickening Win32 does for a face without a bold variant.
+  if (face_->embolden) embolden_ = static_cast<int>(std::max<long>(64, em_y26_ / 32));
+}
+
+SizedFont::~SizedFont() {
+  if (size_) FT_Done_Size(static_cast<FT_Size>(size_));
+}
+
+bool SizedFont::builtin() const {
+  return !size_;
+}
+
+bool SizedFont::bold() const {
+  return size_ && (face_->file.bold || embolden_ > 0);
+}
+
+const char* SizedFont::family() const {
+  return size_ ? face_->file.family.c_str() : "built-in boxes";
+}
+
+int SizedFont::advance(unsigned char c) {
+  if (advances_[c] < 0) load(c, false);
+  return advances_[c];
+}
+
+const Glyph& SizedFont::glyph(unsigned char c) {
+  if (!glyphs_[c].ready) load(c, true);
+  return glyphs_[c];
+}
+
+void SizedFont::render_box(unsigned char c, Glyph& g) {
+  // The built-in face: a hollow box inside the character's advance, from
+  // the baseline up to 70% of the ascent; blanks stay empty.
+  int adv = advances_[c];
+  g = Glyph{};
+  g.ready = true;
+  if (c == ' ' || c == 0xA0 || adv < 3) return;
+  double x0 = 1, x1 = adv - 1, y0 = 0, y1 = std::max(2.0, ascent_ * 0.7);
+  // Bounding box of the turned box (y up, relative to the pen).
+  double xs[4], ys[4];
+  const double cx[4] = {x0, x1, x0, x1}, cy[4] = {y0, y0, y1, y1};
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = cx[i] * cos_ - cy[i] * sin_;
+    ys[i] = cx[i] * sin_ + cy[i] * cos_;
+  }
+  int left = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+  int right = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
+  int bottom = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+  int top = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
+  g.left = left;
+  g.top = top;
+  g.width = right - left;
+  g.rows = top - bottom;
+  g.pitch = (g.width + 7) / 8;
+  g.bits.assign(static_cast<size_t>(g.pitch) * g.rows, 0);
+  for (int row = 0; row < g.rows; ++row) {
+    for (int col = 0; col < g.width; ++col) {
+      // Pixel centre back into the unturned box.
+      double px = left + col + 0.5, py = top - row - 0.5;
+      double u = px * cos_ + py * sin_, v = -px * sin_ + py * cos_;
+      bool inside = u >= x0 && u < x1 && v >= y0 && v < y1;
+      bool inner = u >= x0 + 1 && u < x1 - 1 && v >= y0 + 1 && v < y1 - 1;
+      if (inside && !inner) g.bits[row * g.pitch + (col >> 3)] |= 0x80 >> (col & 7);
+    }
+  }
+}
+
+void SizedFont::load(unsigned char c, bool render) {
+  Glyph& g = glyphs_[c];
+  if (!size_) {
+    // Built-in boxes: the average width per character (a fixed pitch).
+    if (advances_[c] < 0) advances_[c] = std::max(1, avg_width_);
+    if (render) render_box(c, g);
+    return;
+  }
+  FT_Face ft = face_->ft;
+  FT_Activate_Size(static_cast<FT_Size>(size_));
+  FT_UInt index = FT_Get_Char_Index(ft, unicode_of(c));  // 0: the face's missing-glyph shape
+  FT_Matrix m;
+  bool transform = angle_ != 0 || face_->oblique;
+  if (transform) {
+    // Rotation (counter-clockwise, y up) after an optional 1:5 slant.
+    double slant = face_->oblique ? 0.2 : 0.0;
+    m.xx = static_cast<FT_Fixed>(std::lround(cos_ * 65536));
+    m.xy = static_cast<FT_Fixed>(std::lround((slant * cos_ - sin_) * 65536));
+    m.yx = static_cast<FT_Fixed>(std::lround(sin_ * 65536));
+    m.yy = static_cast<FT_Fixed>(std::lround((slant * sin_ + cos_) * 65536));
+  }
+  FT_Set_Transform(ft, transform ? &m : nullptr, nullptr);
+  ++state().glyph_loads;
+  FT_Error error = FT_Load_Glyph(ft, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP);
+  FT_GlyphSlot slot = ft->glyph;
+  if (advances_[c] < 0) {
+    // The untransformed advance: turned text keeps the widths of level text.
+    long adv26 = error ? 0 : slot->metrics.horiAdvance + embolden_;
+    advances_[c] = static_cast<int>(std::clamp<long>((adv26 + 32) >> 6, 0, 4 * kMaxPixelSize));
+  }
+  if (!render) return;
+  size_t old_bytes = g.bits.size();
+  g = Glyph{};
+  g.ready = true;
+  glyph_bytes_ -= std::min(glyph_bytes_, old_bytes);
+  if (error) return;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && embolden_)
+    FT_Outline_EmboldenXY(&slot->outline, embolden_, embolden_ / 2);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+  const FT_Bitmap& bm = slot->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_MONO || bm.width == 0 || bm.rows == 0) return;
+  size_t bytes = static_cast<size_t>((bm.width + 7) / 8) * bm.rows;
+  if (glyph_bytes_ + bytes > kGlyphBytesPerSize) {
+    // Flush every bitmap of this size but the one being made.
+    for (Glyph& other : glyphs_) {
+      if (&other != &g) other = Glyph{};
+    }
+    glyph_bytes_ = 0;
+  }
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.rows = static_cast<int>(bm.rows);
+  g.pitch = (g.width + 7) / 8;
+  g.bits.resize(bytes);
+  for (int row = 0; row < g.rows; ++row) {
+    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+    std::memcpy(&g.bits[static_cast<size_t>(row) * g.pitch], src, g.pitch);
+  }
+  glyph_bytes_ += bytes;
+}
+
+std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {
+  State& s = state();
+  std::shared_ptr<Face> face = face_for(lf);
+  const double upem = static_cast<double>(face->units_per_em);
+  const double cell_units = static_cast<double>(face->win_ascent + face->win_descent);
+
+  // Heights as Win32 reads them: negative is the em (character height),
+  // positive the cell (ascent + descent), zero a 16-pixel cell.
+  long long h = lf.lfHeight;
+  long long cell = 0;  // the cell height asked for, 0 when the em was asked
+  double em_y;
+  if (h < 0) {
+    em_y = static_cast<double>(clamp_pixels(-h));
+  } else {
+    cell = clamp_pixels(h == 0 ? 16 : h);
+    em_y = std::max(1.0, cell * upem / cell_units);
+    if (em_y > kMaxPixelSize) {
+      em_y = kMaxPixelSize;
+      cell = 0;
+    }
+  }
+  long em_y26 = std::lround(em_y * 64);
+  int ascent, descent;
+  if (cell > 0) {
+    ascent = static_cast<int>(std::lround(cell * face->win_ascent / cell_units));
+    descent = static_cast<int>(cell - ascent);
+  } else {
+    ascent = static_cast<int>(std::lround(em_y * face->win_ascent / upem));
+    descent = static_cast<int>(std::lround(em_y * face->win_descent / upem));
+  }
+
+  // The width is the average character width: scale the face sideways so
+  // that its own average becomes that many pixels.
+  long long w = lf.lfWidth < 0 ? -static_cast<long long>(lf.lfWidth) : lf.lfWidth;
+  long em_x26 = em_y26;
+  int avg_width;
+  if (w == 0) {
+    long natural = natural_avg_width26(*face, em_y26);
+    avg_width = static_cast<int>(std::max(1L, (natural + 32) >> 6));
+  } else {
+    long long wanted = clamp_pixels(w);
+    long natural = natural_avg_width26(*face, em_y26);
+    double scale = static_cast<double>(wanted) * 64 / natural;
+    em_x26 = std::lround(std::clamp(em_y26 * scale, 64.0, 64.0 * kMaxPixelSize));
+    avg_width = static_cast<int>(wanted);
+  }
+
+  // Win32 turns both the baseline and the glyphs by the escapement when the
+  // two agree; the orientation is not used separately here.
+  int angle = static_cast<int>(((static_cast<long long>(lf.lfEscapement) % 3600) + 3600) % 3600);
+
+  for (auto& sized : s.sizes) {
+    if (sized->face_ptr() == face.get() && sized->em_x26() == em_x26 && sized->em_y26() == em_y26 &&
+        sized->angle() == angle && sized->ascent() == ascent && sized->descent() == descent &&
+        sized->avg_width() == avg_width)
+      return sized;
+  }
+  auto sized = std::make_shared<SizedFont>(face, em_x26, em_y26, angle, ascent, descent, avg_width);
+  // Keep the newest; drop the oldest spares no font object uses.
+  size_t spares = 0;
+  for (auto& sz : s.sizes) spares += sz.use_count() == 1;
+  for (auto it = s.sizes.begin(); spares >= kSpareSizes && it != s.sizes.end();) {
+    if (it->use_count() == 1) {
+      it = s.sizes.erase(it);
+      --spares;
+    } else {
+      ++it;
+    }
+  }
+  s.sizes.push_back(sized);
+  return sized;
+}
+
+Counters counters() {
+  State& s = state();
+  return Counters{fontconfig_queries(), s.face_opens, s.glyph_loads};
+}
+
+void set_builtin_only(bool on) {
+  state().builtin_only = on;
+}
+
+}  // namespace zorvic::text

@@ -1,0 +1,102 @@
+// Realised fonts: a LOGFONTA turned into a FreeType face at a pixel size and
+// angle, with its cell metrics and a cache of monochrome glyph bitmaps.
+// Faces, sizes and glyphs are shared process-wide, so that drawing text in
+// unchanged settings does no font work at all.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "windows.h"
+
+namespace zorvic::text {
+
+// Largest em size, in pixels, either way.  Larger requests are clamped so
+// that a huge height cannot make FreeType allocate huge bitmaps.
+constexpr int kMaxPixelSize = 2048;
+
+// One glyph as a 1-bit-per-pixel bitmap (most significant bit first), placed
+// relative to the pen position on the baseline: its top-left pixel is at
+// (pen_x + left, pen_y - top) in device coordinates (y down).  Already
+// turned by the font's angle.
+struct Glyph {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int rows = 0;
+  int pitch = 0;  // bytes per row
+  std::vector<uint8_t> bits;
+  bool ready = false;
+
+  bool ink(int col, int row) const { return bits[row * pitch + (col >> 3)] & (0x80 >> (col & 7)); }
+};
+
+struct Face;  // a loaded face file (or the built-in boxes), see font_face.cpp
+
+// A face at one size and angle.  Immutable metrics; glyphs load lazily.
+class SizedFont {
+ public:
+  SizedFont(std::shared_ptr<Face> face, long em_x26, long em_y26, int angle, int ascent,
+            int descent, int avg_width);
+  ~SizedFont();
+  SizedFont(const SizedFont&) = delete;
+  SizedFont& operator=(const SizedFont&) = delete;
+
+  int ascent() const { return ascent_; }
+  int descent() const { return descent_; }
+  int height() const { return ascent_ + descent_; }
+  int avg_width() const { return avg_width_; }
+  int angle() const { return angle_; }  // tenths of a degree, 0..3599
+  double cos_a() const { return cos_; }
+  double sin_a() const { return sin_; }
+  bool builtin() const;  // drawing with the built-in boxes (no face found)
+  bool bold() const;     // a bold face, or a regular one thickened
+  const char* family() const;
+
+  // Advance of a Windows-1252 character along the baseline, in pixels.
+  int advance(unsigned char c);
+  // The glyph of a Windows-1252 character.  The reference stays valid until
+  // the next glyph() call on this font (the cache may be flushed then).
+  const Glyph& glyph(unsigned char c);
+
+  // Key fields of the process-wide cache.
+  const Face* face_ptr() const { return face_.get(); }
+  long em_x26() const { return em_x26_; }
+  long em_y26() const { return em_y26_; }
+
+ private:
+  void load(unsigned char c, bool render);
+  void render_box(unsigned char c, Glyph& g);
+
+  std::shared_ptr<Face> face_;
+  void* size_ = nullptr;  // FT_Size of this size on the shared face
+  long em_x26_, em_y26_;  // em size in 26.6 pixels
+  int angle_;
+  double cos_, sin_;
+  int ascent_, descent_, avg_width_;
+  int embolden_ = 0;  // synthetic bold strength, 26.6 pixels
+  int advances_[256];
+  Glyph glyphs_[256];
+  size_t glyph_bytes_ = 0;
+};
+
+// The realised font of a font request; cached process-wide.  Never null.
+std::shared_ptr<SizedFont> realise(const LOGFONTA& font);
+
+// Work counters, for tests that check the caches.
+struct Counters {
+  long fontconfig_queries;  // match queries made
+  long face_opens;          // font files opened by FreeType
+  long glyph_loads;         // FT_Load_Glyph calls (metrics or bitmaps)
+};
+Counters counters();
+
+// Tests: when set, fonts realised afterwards use the built-in boxes as if
+// no face were installed.
+void set_builtin_only(bool on);
+
+// Windows-1252 to Unicode.
+uint32_t unicode_of(unsigned char c);
+
+}  // namespace zorvic::text

@@ -1,0 +1,237 @@
+// Face matching through fontconfig.  Windows face names are first tried as
+// installed family names, then through a table of look-alikes (the
+// Liberation faces are metric-compatible with Times New Roman, Arial and
+// Courier New), then by the generic kind the pitch-and-family bits ask for,
+// then as any scalable face at all.
+#include "text/font_match.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "windows.h"
+
+namespace zorvic::text {
+namespace {
+
+long g_queries = 0;
+
+bool g_finished = false;
+
+void finish() {
+  // Releases fontconfig at exit (it keeps allocations the leak checker
+  // cannot trace otherwise); later requests fall back to the built-in boxes.
+  g_finished = true;
+  FcFini();
+}
+
+FcConfig* config() {
+  // Loaded once (fontconfig's own cache makes this cheap after the first
+  // run on a machine) and kept until exit.
+  static bool ready = [] {
+    if (!FcInit()) return false;
+    std::atexit(finish);
+    return true;
+  }();
+  return ready && !g_finished ? FcConfigGetCurrent() : nullptr;
+}
+
+enum class Check {
+  family,  // the match must carry the requested family name
+  any,     // whatever fontconfig offers for a generic name
+};
+
+struct Alias {
+  const char* name;         // lower case
+  const char* families[4];  // tried in order, each checked by family name
+  const char* generic;      // then this generic name
+  bool force_bold;          // the name itself asks for bold
+};
+
+// Look-alikes for the faces Windows programs name.  "Small Fonts" is a tiny
+// raster face on Windows; a plain sans is the nearest scalable kind.
+const Alias kAliases[] = {
+    {"times new roman", {"Liberation Serif", "Nimbus Roman", "DejaVu Serif"}, "serif", false},
+    {"times", {"Liberation Serif", "Nimbus Roman", "DejaVu Serif"}, "serif", false},
+    {"ms serif", {"Liberation Serif", "Nimbus Roman", "DejaVu Serif"}, "serif", false},
+    {"arial", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}, "sans-serif", false},
+    {"helvetica", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}, "sans-serif", false},
+    {"ms sans serif", {"Liberation Sans", "DejaVu Sans", "Nimbus Sans"}, "sans-serif", false},
+    {"microsoft sans serif", {"Liberation Sans", "DejaVu Sans"}, "sans-serif", false},
+    {"ms shell dlg", {"Liberation Sans", "DejaVu Sans"}, "sans-serif", false},
+    {"small fonts", {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"}, "sans-serif", false},
+    {"system", {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"}, "sans-serif", false},
+    {"courier new", {"Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono"}, "monospace", false},
+    {"courier new bold",
+     {"Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono"},
+     "monospace",
+     true},
+    {"courier", {"Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono"}, "monospace", false},
+    {"console", {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}, "monospace", false},
+    {"lucida console",
+     {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"},
+     "monospace",
+     false},
+    {"fixedsys", {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}, "monospace", false},
+    {"terminal", {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}, "monospace", false},
+    // Script faces: a chancery when one is installed, a serif otherwise.
+    {"script", {"Z003", "URW Chancery L", "TeX Gyre Chorus"}, "serif", false},
+};
+
+bool same_name(std::string_view a, std::string_view b);
+
+// The look-alikes of "Script", also tried for unknown names that ask for
+// FF_SCRIPT.
+const Alias* script_alias() {
+  for (const Alias& a : kAliases) {
+    if (same_name(a.name, "script")) return &a;
+  }
+  return nullptr;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// Fills `out` from a matched pattern; false when it has no usable file.
+bool describe(FcPattern* match, FaceFile* out) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+  FcBool scalable = FcFalse;
+  if (FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable)
+    return false;  // bitmap-only faces cannot be drawn at the requested size
+  out->path = reinterpret_cast<const char*>(file);
+  int index = 0;
+  FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  out->index = index;
+  FcChar8* family = nullptr;
+  out->family.clear();
+  if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
+    out->family = reinterpret_cast<const char*>(family);
+  int weight = FC_WEIGHT_REGULAR;
+  FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+  out->bold = weight >= FC_WEIGHT_DEMIBOLD;
+  int slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+  out->italic = slant != FC_SLANT_ROMAN;
+  int spacing = FC_PROPORTIONAL;
+  FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
+  out->monospace = spacing == FC_MONO || spacing == FC_CHARCELL;
+  return true;
+}
+
+bool has_family(FcPattern* match, const char* family) {
+  FcChar8* value = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+    if (value && same_name(reinterpret_cast<const char*>(value), family)) return true;
+  }
+  return false;
+}
+
+// One fontconfig match for a family name (or none for the default face).
+bool query(const char* family, bool bold, bool italic, Check check, FaceFile* out) {
+  FcConfig* c = config();
+  if (!c) return false;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return false;
+  if (family) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(c, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(c, pattern, &result);
+  ++g_queries;
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  bool ok = describe(match, out);
+  if (ok && check == Check::family) ok = family && has_family(match, family);
+  FcPatternDestroy(match);
+  return ok;
+}
+
+// Any scalable face, when even the default match is not one.
+bool any_scalable(FaceFile* out) {
+  FcConfig* c = config();
+  if (!c) return false;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT,
+                                          FC_SPACING, FC_SCALABLE, static_cast<char*>(nullptr));
+  FcFontSet* set = FcFontList(c, pattern, objects);
+  ++g_queries;
+  bool found = false;
+  for (int i = 0; set && i < set->nfont && !found; ++i) found = describe(set->fonts[i], out);
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+// Generic names are taken as fontconfig resolves them: its "monospace"
+// alias lists mono faces that do not all declare their spacing, so the
+// result is not checked further.
+const char* generic_for(int pitch_and_family) {
+  switch (pitch_and_family & 0xF0) {
+    case FF_ROMAN:
+      return "serif";
+    case FF_SWISS:
+      return "sans-serif";
+    case FF_MODERN:
+      return "monospace";
+    case FF_SCRIPT:
+      return "serif";  // after the script look-alikes
+    default:
+      break;
+  }
+  if ((pitch_and_family & 0x03) == FIXED_PITCH) return "monospace";
+  return "sans-serif";
+}
+
+}  // namespace
+
+long fontconfig_queries() {
+  return g_queries;
+}
+
+FaceFile match_face(const char* face_name, bool bold, bool italic, int pitch_and_family) {
+  FaceFile out;
+  std::string name;
+  if (face_name) name.assign(face_name, strnlen(face_name, LF_FACESIZE - 1));
+  const Alias* alias = nullptr;
+  for (const Alias& a : kAliases) {
+    if (same_name(name, a.name)) alias = &a;
+  }
+  if (alias && alias->force_bold) bold = true;
+
+  // A name that is itself an installed family wins (a program may ask for
+  // "DejaVu Sans" directly), except the look-alike names, whose own family
+  // would never be installed under that name on Linux anyway.
+  if (!name.empty() && !alias && query(name.c_str(), bold, italic, Check::family, &out)) return out;
+  if (alias) {
+    for (const char* family : alias->families) {
+      if (family && query(family, bold, italic, Check::family, &out)) return out;
+    }
+    if (query(alias->generic, bold, italic, Check::any, &out)) return out;
+  } else if ((pitch_and_family & 0xF0) == FF_SCRIPT) {
+    for (const char* family : script_alias()->families) {
+      if (family && query(family, bold, italic, Check::family, &out)) return out;
+    }
+  }
+  const char* generic = generic_for(pitch_and_family);
+  if (query(generic, bold, italic, Check::any, &out)) return out;
+  if (query(nullptr, bold, italic, Check::any, &out)) return out;
+  if (any_scalable(&out)) return out;
+  return FaceFile{};
+}
+
+}  // namespace zorvic::text

@@ -1,0 +1,29 @@
+// Face matching: turns a font request (face name, weight, italic, pitch and
+// family) into an installed font file through fontconfig, preferring the
+// metric-compatible stand-ins Debian ships for the usual Windows faces.
+#pragma once
+
+#include <string>
+
+namespace zorvic::text {
+
+// What a request resolved to.  An empty path means nothing scalable was
+// found at all; the caller then falls back to its built-in box glyphs.
+struct FaceFile {
+  std::string path;
+  int index = 0;           // face index within the file
+  std::string family;      // the family fontconfig reports first
+  bool bold = false;       // the file's own face is bold (weight >= demibold)
+  bool italic = false;     // the file's own face is italic or oblique
+  bool monospace = false;  // the face declares mono or char-cell spacing
+};
+
+// Resolves a request.  `face_name` may be null or empty (the default face).
+// Each call is a handful of fontconfig queries; callers cache the result.
+FaceFile match_face(const char* face_name, bool bold, bool italic, int pitch_and_family);
+
+// Number of fontconfig match queries made in this process (tests check that
+// repeated drawing makes none).
+long fontconfig_queries();
+
+}  // namespace zorvic::text

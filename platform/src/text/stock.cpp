@@ -1,0 +1,54 @@
+// The stock fonts, made on first use and kept for the life of the process.
+// Their looks follow Win32's: a bold proportional sans for the system font,
+// a monospace for the fixed fonts, a small sans for the dialog fonts.
+#include "text/stock.h"
+
+#include <cstring>
+
+#include "text/font_object.h"
+
+namespace zorvic::text {
+namespace {
+
+struct StockFont {
+  int index;
+  const char* stock_name;
+  LONG height;
+  LONG weight;
+  BYTE pitch_and_family;
+  const char* face;
+};
+
+const StockFont kStock[] = {
+    {OEM_FIXED_FONT, "OEM_FIXED_FONT", 16, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Terminal"},
+    {ANSI_FIXED_FONT, "ANSI_FIXED_FONT", 16, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier"},
+    {ANSI_VAR_FONT, "ANSI_VAR_FONT", 13, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"},
+    {SYSTEM_FONT, "SYSTEM_FONT", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System"},
+    {DEVICE_DEFAULT_FONT, "DEVICE_DEFAULT_FONT", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System"},
+    {SYSTEM_FIXED_FONT, "SYSTEM_FIXED_FONT", 16, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Fixedsys"},
+    {DEFAULT_GUI_FONT, "DEFAULT_GUI_FONT", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS,
+     "MS Shell Dlg"},
+};
+
+}  // namespace
+
+HFONT stock_font(int index) {
+  static HFONT made[sizeof kStock / sizeof kStock[0]] = {};
+  for (size_t i = 0; i < sizeof kStock / sizeof kStock[0]; ++i) {
+    const StockFont& s = kStock[i];
+    if (s.index != index) continue;
+    if (!made[i]) {
+      LOGFONTA lf{};
+      lf.lfHeight = s.height;
+      lf.lfWeight = s.weight;
+      lf.lfCharSet = DEFAULT_CHARSET;
+      lf.lfPitchAndFamily = s.pitch_and_family;
+      std::strncpy(lf.lfFaceName, s.face, LF_FACESIZE - 1);
+      made[i] = create_font(lf, s.stock_name);
+    }
+    return made[i];
+  }
+  return nullptr;
+}
+
+}  // namespace zorvic::text

@@ -1,0 +1,190 @@
+// Key translation: TranslateMessage turns a key press into WM_CHAR with the
+// character in Windows-1252.  When the desktop reported the text the key
+// produced (which follows the user's keyboard layout), that text is the
+// character; otherwise a US layout is assumed, with the Shift, Caps Lock
+// and Control state that the retrieved key messages left, as Win32 keeps
+// a key state per thread.
+#include <cstdint>
+
+#include "user/user.h"
+#include "zorvic/trace.h"
+
+namespace zorvic::user {
+namespace {
+
+struct KeyState {
+  bool shift = false;
+  bool control = false;
+  bool caps_lock = false;
+};
+
+KeyState& keys() {
+  static KeyState k;
+  return k;
+}
+
+// Characters the desktop reported for recent key presses, matched to the
+// WM_KEYDOWN message by its values (the message itself has no room for
+// them).  A small ring: a press whose record was overwritten falls back to
+// the US layout.
+struct Remembered {
+  HWND hwnd;
+  WPARAM wparam;
+  LPARAM lparam;
+  DWORD time;
+  int character;
+  bool used;
+};
+constexpr int kRemembered = 64;
+Remembered remembered[kRemembered];
+int remembered_next = 0;
+
+bool take_remembered(const MSG& m, int* character) {
+  // Oldest matching first, so presses of the same key keep their order.
+  for (int n = 0; n < kRemembered; ++n) {
+    Remembered& r = remembered[(remembered_next + n) % kRemembered];
+    if (!r.used && r.hwnd == m.hwnd && r.wparam == m.wParam && r.lparam == m.lParam &&
+        r.time == m.time) {
+      r.used = true;
+      *character = r.character;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Windows-1252 bytes 0x80..0x9F and the characters they stand for.
+constexpr uint16_t kHighTable[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+}  // namespace
+
+void note_retrieved_key(const MSG& m) {
+  bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+  bool up = m.message == WM_KEYUP || m.message == WM_SYSKEYUP;
+  if (!down && !up) return;
+  KeyState& k = keys();
+  switch (m.wParam) {
+    case VK_SHIFT: k.shift = down; break;
+    case VK_CONTROL: k.control = down; break;
+    case VK_CAPITAL:
+      if (down && !(static_cast<uint32_t>(m.lParam) & (1u << 30))) k.caps_lock = !k.caps_lock;
+      break;
+    default: break;
+  }
+}
+
+void remember_key_text(const MSG& m, int character) {
+  Remembered& r = remembered[remembered_next];
+  remembered_next = (remembered_next + 1) % kRemembered;
+  r = Remembered{m.hwnd, m.wParam, m.lParam, m.time, character, false};
+}
+
+int windows1252_from_utf8(const char* text) {
+  if (!text || !*text) return -1;
+  auto* p = reinterpret_cast<const unsigned char*>(text);
+  uint32_t cp;
+  int length;
+  if (p[0] < 0x80) {
+    cp = p[0];
+    length = 1;
+  } else if ((p[0] & 0xE0) == 0xC0) {
+    cp = p[0] & 0x1F;
+    length = 2;
+  } else if ((p[0] & 0xF0) == 0xE0) {
+    cp = p[0] & 0x0F;
+    length = 3;
+  } else if ((p[0] & 0xF8) == 0xF0) {
+    cp = p[0] & 0x07;
+    length = 4;
+  } else {
+    return -1;
+  }
+  for (int i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  static const uint32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kShortest[length]) return -1;  // an overlong form is not text
+  if (p[length] != '\0') return -1;       // more than one character: no single byte for it
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  for (int i = 0; i < 32; ++i)
+    if (kHighTable[i] && kHighTable[i] == cp) return 0x80 + i;
+  return -1;
+}
+
+int us_layout_character(int vk, bool shift, bool caps_lock, bool control) {
+  if (vk >= 'A' && vk <= 'Z') {
+    if (control) return vk - 'A' + 1;
+    return (shift != caps_lock) ? vk : vk - 'A' + 'a';
+  }
+  if (control) {
+    switch (vk) {
+      case VK_RETURN: return 10;
+      case VK_BACK: return 127;
+      case VK_ESCAPE: return 27;
+      case VK_SPACE: return 32;
+      case VK_OEM_4: return 27;
+      case VK_OEM_5: return 28;
+      case VK_OEM_6: return 29;
+      default: return -1;
+    }
+  }
+  if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return '0' + (vk - VK_NUMPAD0);
+  struct Pair {
+    int vk;
+    char plain, shifted;
+  };
+  static const Pair pairs[] = {
+      {VK_SPACE, ' ', ' '},     {VK_RETURN, '\r', '\r'},  {VK_BACK, '\b', '\b'},
+      {VK_TAB, '\t', '\t'},     {VK_ESCAPE, 27, 27},      {VK_OEM_1, ';', ':'},
+      {VK_OEM_PLUS, '=', '+'},  {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+      {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},
+      {VK_OEM_4, '[', '{'},     {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},
+      {VK_OEM_7, '\'', '"'},    {VK_MULTIPLY, '*', '*'},  {VK_ADD, '+', '+'},
+      {VK_SUBTRACT, '-', '-'},  {VK_DECIMAL, '.', '.'},   {VK_DIVIDE, '/', '/'},
+  };
+  for (const Pair& p : pairs)
+    if (p.vk == vk) return static_cast<unsigned char>(shift ? p.shifted : p.plain);
+  return -1;
+}
+
+}  // namespace zorvic::user
+
+using namespace zorvic;
+
+extern "C" BOOL WINAPI TranslateMessage(const MSG* message) {
+  BOOL posted = FALSE;
+  if (message && (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN)) {
+    int c;
+    if (!user::take_remembered(*message, &c)) {
+      const user::KeyState& k = user::keys();
+      c = user::us_layout_character(static_cast<int>(message->wParam), k.shift, k.caps_lock,
+                                    k.control);
+    }
+    if (c >= 0) {
+      UINT char_message = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+      posted = user::post(message->hwnd, char_message, static_cast<WPARAM>(c), message->lParam,
+                          user::Origin::program)
+                   ? TRUE
+                   : FALSE;
+    }
+  }
+  if (trace::active()) {
+    trace::Call call("TranslateMessage");
+    if (message) {
+      char buffer[96];
+      std::snprintf(buffer, sizeof buffer, "{%s, %u, %u, %d}",
+                    trace::handle_name(message->hwnd).c_str(), message->message, message->wParam,
+                    message->lParam);
+      call.raw(buffer);
+    } else {
+      call.raw("null");
+    }
+    call.ret_num(posted);
+  }
+  return posted;
+}

@@ -1,0 +1,196 @@
+// Lines through the context: the selected pen realised for the rasteriser
+// (colour through the palette, the mix, background gaps), MoveToEx/LineTo,
+// the clip, and the demo's hot path allocating nothing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/alloc_counter.h"
+#include "windows.h"
+
+namespace {
+
+constexpr int W = 32, H = 16;
+constexpr COLORREF kGround = RGB(10, 20, 30);
+
+struct Canvas {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(W, H, 1, 32, nullptr);
+  Canvas() {
+    SelectObject(dc, bitmap);
+    HBRUSH b = CreateSolidBrush(kGround);
+    RECT all{0, 0, W, H};
+    FillRect(dc, &all, b);
+    DeleteObject(b);
+  }
+  ~Canvas() {
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+  int count(COLORREF c) const {
+    int n = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) n += GetPixel(dc, x, y) == c;
+    return n;
+  }
+};
+
+TEST(GdiLines, SolidPenPaintsThroughThePaletteAndLeavesTheFinalPoint) {
+  Canvas c;
+  HPEN pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(13));  // red in the default palette
+  SelectObject(c.dc, pen);
+  POINT pts[3] = {{10, 10}, {20, 10}, {20, 14}};
+  EXPECT_TRUE(Polyline(c.dc, pts, 3));
+  for (int x = 10; x <= 20; ++x) EXPECT_EQ(GetPixel(c.dc, x, 10), RGB(255, 0, 0)) << x;
+  for (int y = 11; y < 14; ++y) EXPECT_EQ(GetPixel(c.dc, 20, y), RGB(255, 0, 0)) << y;
+  EXPECT_EQ(GetPixel(c.dc, 20, 14), kGround);
+  EXPECT_EQ(c.count(RGB(255, 0, 0)), 14);
+  // Fewer than two points, or none, draw nothing and fail.
+  EXPECT_FALSE(Polyline(c.dc, pts, 1));
+  EXPECT_FALSE(Polyline(c.dc, nullptr, 2));
+  EXPECT_FALSE(Polyline(nullptr, pts, 2));
+  SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
+
+TEST(GdiLines, MixNullPenAndClip) {
+  Canvas c;
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0xFF, 0x00, 0xFF));
+  SelectObject(c.dc, pen);
+  POINT row[2] = {{0, 3}, {8, 3}};
+  SetROP2(c.dc, R2_XORPEN);
+  Polyline(c.dc, row, 2);
+  EXPECT_EQ(GetPixel(c.dc, 4, 3), kGround ^ RGB(0xFF, 0x00, 0xFF));
+  Polyline(c.dc, row, 2);
+  EXPECT_EQ(GetPixel(c.dc, 4, 3), kGround);
+  SetROP2(c.dc, R2_COPYPEN);  // the realised pen follows the mix change
+  Polyline(c.dc, row, 2);
+  EXPECT_EQ(GetPixel(c.dc, 4, 3), RGB(0xFF, 0x00, 0xFF));
+
+  SelectObject(c.dc, GetStockObject(NULL_PEN));
+  POINT other[2] = {{0, 6}, {8, 6}};
+  EXPECT_TRUE(Polyline(c.dc, other, 2));
+  EXPECT_EQ(GetPixel(c.dc, 4, 6), kGround);
+
+  SelectObject(c.dc, pen);
+  HRGN clip = CreateRectRgn(2, 0, 5, H);
+  SelectClipRgn(c.dc, clip);
+  DeleteObject(clip);
+  POINT far[2] = {{-1000000, 9}, {1000000, 9}};
+  EXPECT_TRUE(Polyline(c.dc, far, 2));
+  SelectClipRgn(c.dc, nullptr);
+  for (int x = 0; x < W; ++x)
+    EXPECT_EQ(GetPixel(c.dc, x, 9), x >= 2 && x < 5 ? RGB(0xFF, 0x00, 0xFF) : kGround) << x;
+  SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
+
+TEST(GdiLines, StyledGapsTakeTheBackgroundOnlyWhenOpaque) {
+  for (int mode : {OPAQUE, TRANSPARENT}) {
+    Canvas c;
+    HPEN pen = CreatePen(PS_DASH, 1, RGB(255, 255, 0));
+    SelectObject(c.dc, pen);
+    SetBkColor(c.dc, RGB(0, 0, 200));
+    SetBkMode(c.dc, mode);
+    POINT pts[2] = {{0, 5}, {W, 5}};
+    Polyline(c.dc, pts, 2);
+    int dash = 0, gap = 0, untouched = 0;
+    for (int x = 0; x < W; ++x) {
+      COLORREF p = GetPixel(c.dc, x, 5);
+      dash += p == RGB(255, 255, 0);
+      gap += p == RGB(0, 0, 200);
+      untouched += p == kGround;
+    }
+    EXPECT_GT(dash, 0) << mode;
+    EXPECT_LT(dash, W) << mode;
+    EXPECT_EQ(gap, mode == OPAQUE ? W - dash : 0) << mode;
+    EXPECT_EQ(untouched, mode == OPAQUE ? 0 : W - dash) << mode;
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+}
+
+TEST(GdiLines, WidePensCoverMoreThanOneRow) {
+  Canvas c;
+  LOGBRUSH brush{BS_SOLID, RGB(0, 255, 0), 0};
+  HPEN wide = CreatePen(PS_DOT, 5, RGB(0, 255, 0));  // wider than one pixel: drawn solid
+  DWORD lengths[2] = {16, 0};
+  HPEN user = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 3, &brush, 2, lengths);
+  for (HPEN pen : {wide, user}) {
+    Canvas fresh;
+    SelectObject(fresh.dc, pen);
+    POINT pts[2] = {{6, 8}, {26, 8}};
+    Polyline(fresh.dc, pts, 2);
+    EXPECT_EQ(GetPixel(fresh.dc, 16, 7), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(fresh.dc, 16, 9), RGB(0, 255, 0));
+    for (int x = 10; x < 22; ++x) EXPECT_EQ(GetPixel(fresh.dc, x, 8), RGB(0, 255, 0)) << x;
+    EXPECT_EQ(GetPixel(fresh.dc, 16, 13), kGround);
+    SelectObject(fresh.dc, GetStockObject(BLACK_PEN));
+  }
+  DeleteObject(wide);
+  DeleteObject(user);
+  (void)c;
+}
+
+TEST(GdiLines, LineToStartsAtTheCurrentPositionAndMovesIt) {
+  Canvas c;
+  SelectObject(c.dc, GetStockObject(WHITE_PEN));
+  POINT previous{-1, -1};
+  EXPECT_TRUE(MoveToEx(c.dc, 2, 2, &previous));
+  EXPECT_EQ(previous.x, 0);
+  EXPECT_EQ(previous.y, 0);
+  EXPECT_TRUE(LineTo(c.dc, 6, 2));
+  EXPECT_TRUE(LineTo(c.dc, 6, 5));
+  EXPECT_TRUE(MoveToEx(c.dc, 0, 0, &previous));
+  EXPECT_EQ(previous.x, 6);
+  EXPECT_EQ(previous.y, 5);
+  for (int x = 2; x <= 6; ++x) EXPECT_EQ(GetPixel(c.dc, x, 2), RGB(255, 255, 255)) << x;
+  EXPECT_EQ(GetPixel(c.dc, 6, 4), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(c.dc, 6, 5), kGround);
+  EXPECT_EQ(c.count(RGB(255, 255, 255)), 7);
+  EXPECT_FALSE(LineTo(nullptr, 1, 1));
+  EXPECT_FALSE(MoveToEx(nullptr, 1, 1, nullptr));
+  // Polyline leaves the position alone.
+  POINT pts[2] = {{9, 9}, {12, 9}};
+  Polyline(c.dc, pts, 2);
+  MoveToEx(c.dc, 1, 1, &previous);
+  EXPECT_EQ(previous.x, 0);
+  EXPECT_EQ(previous.y, 0);
+}
+
+TEST(GdiLines, TheDemosLeafCallsAllocateNothing) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP page = CreateBitmap(1024, 768, 1, 32, nullptr);
+  SelectObject(memory, page);
+  std::vector<unsigned char> block(4 + 32 * 4, 0);
+  auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = 32;
+  lp->palPalEntry[30] = {255, 255, 0, PC_NOCOLLAPSE};
+  HPALETTE palette = CreatePalette(lp);
+  SelectPalette(memory, palette, FALSE);
+  std::size_t at_start = zorvic::test::allocation_count();
+  HPEN pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(30));
+  EXPECT_GT(zorvic::test::allocation_count(), at_start) << "the counter sees allocations";
+  SelectObject(memory, pen);
+  POINT pts[2] = {{200, 250}, {300, 250}};
+  Polyline(memory, pts, 2);  // realises the pen
+  std::size_t before = zorvic::test::allocation_count();
+  for (int i = 0; i < 100; ++i) {
+    pts[1] = {200 + (i % 7) * 10, 150 + i};
+    SetPixel(memory, pts[1].x, pts[1].y, PALETTEINDEX(30));
+    SetTextColor(memory, PALETTEINDEX(30));
+    Polyline(memory, pts, 2);
+  }
+  EXPECT_EQ(zorvic::test::allocation_count(), before);
+  EXPECT_EQ(GetPixel(memory, 250, 250), RGB(255, 255, 0));
+  EXPECT_EQ(GetPixel(memory, 210, 249), RGB(255, 255, 0));  // the last end pixel, set by SetPixel
+  SelectObject(memory, GetStockObject(BLACK_PEN));
+  SelectPalette(memory, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  DeleteObject(pen);
+  DeleteObject(palette);
+  DeleteDC(memory);
+  DeleteObject(page);
+}
+
+}  // namespace

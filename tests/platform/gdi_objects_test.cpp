@@ -1,0 +1,305 @@
+// Object rules of the drawing services: stock objects, selection results,
+// deletion of selected objects, stale and wrong-type handles, pen and
+// bitmap creation limits, and what GetObjectA reports.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "core/handles.h"
+#include "windows.h"
+#include "zorvic/trace.h"
+
+namespace {
+
+using zorvic::Kind;
+using zorvic::handles::live_count;
+
+TEST(GdiObjects, StockObjectsAreMadeOnceNamedAndNeverDeleted) {
+  struct Case {
+    int index;
+    DWORD type;
+    const char* name;
+  };
+  const Case cases[] = {
+      {WHITE_BRUSH, OBJ_BRUSH, "WHITE_BRUSH"}, {LTGRAY_BRUSH, OBJ_BRUSH, "LTGRAY_BRUSH"},
+      {GRAY_BRUSH, OBJ_BRUSH, "GRAY_BRUSH"},   {DKGRAY_BRUSH, OBJ_BRUSH, "DKGRAY_BRUSH"},
+      {BLACK_BRUSH, OBJ_BRUSH, "BLACK_BRUSH"}, {NULL_BRUSH, OBJ_BRUSH, "NULL_BRUSH"},
+      {WHITE_PEN, OBJ_PEN, "WHITE_PEN"},       {BLACK_PEN, OBJ_PEN, "BLACK_PEN"},
+      {NULL_PEN, OBJ_PEN, "NULL_PEN"},         {DEFAULT_PALETTE, OBJ_PAL, "DEFAULT_PALETTE"},
+      {DC_BRUSH, OBJ_BRUSH, "DC_BRUSH"},       {DC_PEN, OBJ_PEN, "DC_PEN"},
+  };
+  for (const Case& k : cases) {
+    HGDIOBJ h = GetStockObject(k.index);
+    ASSERT_NE(h, nullptr) << k.name;
+    EXPECT_EQ(GetStockObject(k.index), h) << k.name;
+    EXPECT_EQ(GetObjectType(h), k.type) << k.name;
+    EXPECT_EQ(zorvic::trace::handle_name(h), k.name);
+    EXPECT_TRUE(DeleteObject(h)) << k.name;
+    EXPECT_EQ(GetObjectType(h), k.type) << k.name << " survives DeleteObject";
+  }
+  EXPECT_EQ(GetStockObject(9), nullptr);
+  EXPECT_EQ(GetStockObject(-1), nullptr);
+  EXPECT_EQ(GetStockObject(20), nullptr);
+
+  struct Colour {
+    int index;
+    COLORREF color;
+  };
+  const Colour colours[] = {{WHITE_BRUSH, RGB(255, 255, 255)},
+                            {LTGRAY_BRUSH, RGB(192, 192, 192)},
+                            {GRAY_BRUSH, RGB(128, 128, 128)},
+                            {DKGRAY_BRUSH, RGB(64, 64, 64)},
+                            {BLACK_BRUSH, RGB(0, 0, 0)}};
+  for (const Colour& k : colours) {
+    LOGBRUSH lb{};
+    ASSERT_EQ(GetObjectA(GetStockObject(k.index), sizeof lb, &lb), (int)sizeof lb);
+    EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_SOLID));
+    EXPECT_EQ(lb.lbColor, k.color) << k.index;
+  }
+  LOGBRUSH lb{};
+  GetObjectA(GetStockObject(NULL_BRUSH), sizeof lb, &lb);
+  EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_NULL));
+}
+
+TEST(GdiObjects, SelectReturnsThePreviousObjectOfItsKind) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HPEN pen = CreatePen(PS_DOT, 1, RGB(1, 2, 3));
+  HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+  HBITMAP bitmap = CreateBitmap(4, 4, 1, 32, nullptr);
+  HGDIOBJ stock_bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+  EXPECT_EQ(SelectObject(dc, pen), GetStockObject(BLACK_PEN));
+  EXPECT_EQ(SelectObject(dc, brush), GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(SelectObject(dc, bitmap), stock_bitmap);
+  EXPECT_EQ(SelectObject(dc, GetStockObject(NULL_PEN)), pen);
+  EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_BRUSH)), brush);
+  EXPECT_EQ(SelectObject(dc, stock_bitmap), bitmap);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(NULL_PEN));
+  EXPECT_EQ(GetCurrentObject(dc, 99), nullptr);
+  // Null, stale and unselectable handles fail and change nothing.
+  HGDIOBJ bad[] = {nullptr, reinterpret_cast<HGDIOBJ>(0xDEAD), GetStockObject(DEFAULT_PALETTE), dc};
+  for (HGDIOBJ h : bad) EXPECT_EQ(SelectObject(dc, h), nullptr) << zorvic::trace::handle_name(h);
+  EXPECT_EQ(SelectObject(nullptr, pen), nullptr);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(NULL_PEN));
+  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_TRUE(DeleteObject(bitmap));
+  EXPECT_EQ(SelectObject(dc, pen), nullptr);  // stale now
+  EXPECT_EQ(GetObjectType(pen), 0u);
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_FALSE(DeleteDC(dc));
+  EXPECT_EQ(CreateCompatibleDC(reinterpret_cast<HDC>(0xDEAD)), nullptr);
+}
+
+TEST(GdiObjects, SelectedPenAndBrushGoOnlyWhenDeselected) {
+  HDC a = CreateCompatibleDC(nullptr);
+  HDC b = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(8, 8, 1, 32, nullptr);
+  SelectObject(a, bitmap);
+  int pens = live_count(Kind::pen);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  HBRUSH brush = CreateSolidBrush(RGB(0, 255, 0));
+  SelectObject(a, pen);
+  SelectObject(b, pen);
+  SelectObject(a, brush);
+  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_TRUE(DeleteObject(pen));  // still only marked
+  // Still usable while selected.
+  POINT pts[2] = {{0, 2}, {4, 2}};
+  EXPECT_TRUE(Polyline(a, pts, 2));
+  EXPECT_EQ(GetPixel(a, 0, 2), RGB(255, 0, 0));
+  RECT r{0, 0, 1, 1};
+  EXPECT_NE(FillRect(a, &r, brush), 0);
+  EXPECT_EQ(GetPixel(a, 0, 0), RGB(0, 255, 0));
+  EXPECT_EQ(GetObjectType(pen), static_cast<DWORD>(OBJ_PEN));
+
+  SelectObject(a, GetStockObject(BLACK_PEN));
+  EXPECT_EQ(GetObjectType(pen), static_cast<DWORD>(OBJ_PEN)) << "b still holds it";
+  SelectObject(b, GetStockObject(BLACK_PEN));
+  EXPECT_EQ(GetObjectType(pen), 0u);
+  EXPECT_EQ(live_count(Kind::pen), pens);
+  EXPECT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH));
+  SelectObject(a, GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(GetObjectType(brush), 0u);
+
+  // A selected bitmap cannot be deleted, nor selected into a second context;
+  // a selected palette cannot be deleted.
+  EXPECT_FALSE(DeleteObject(bitmap));
+  EXPECT_EQ(SelectObject(b, bitmap), nullptr);
+  LOGPALETTE lp{0x300, 1, {{1, 2, 3, 0}}};
+  HPALETTE palette = CreatePalette(&lp);
+  SelectPalette(b, palette, FALSE);
+  EXPECT_FALSE(DeleteObject(palette));
+
+  // Deleting a context frees what waited for it and lets its bitmap go.
+  HPEN last = CreatePen(PS_SOLID, 1, 0);
+  SelectObject(a, last);
+  DeleteObject(last);
+  EXPECT_TRUE(DeleteDC(a));
+  EXPECT_EQ(GetObjectType(last), 0u);
+  EXPECT_TRUE(DeleteObject(bitmap));
+  EXPECT_TRUE(DeleteDC(b));
+  EXPECT_TRUE(DeleteObject(palette));
+}
+
+TEST(GdiObjects, ExtCreatePenAcceptsUpToSixteenLengths) {
+  LOGBRUSH solid{BS_SOLID, RGB(1, 2, 3), 0};
+  std::vector<DWORD> lengths(18, 1);
+  lengths[0] = 0;
+  struct Case {
+    DWORD style;
+    DWORD width;
+    UINT brush_style;
+    DWORD count;
+    bool with_lengths;
+    bool ok;
+  };
+  const DWORD geo_user = PS_GEOMETRIC | PS_USERSTYLE;
+  const Case cases[] = {
+      {geo_user, 3, BS_SOLID, 2, true, true},
+      {geo_user, 1, BS_SOLID, 16, true, true},
+      {geo_user, 1, BS_SOLID, 17, true, false},
+      {geo_user, 1, BS_SOLID, 18, true, false},  // the layer's 0xAAAA pattern
+      {geo_user, 1, BS_SOLID, 0, true, false},
+      {geo_user, 1, BS_SOLID, 2, false, false},
+      {geo_user, 1, BS_HATCHED, 2, true, false},
+      {PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, BS_SOLID, 0, false, true},
+      {PS_GEOMETRIC | PS_DASH, 4, BS_SOLID, 0, false, true},
+      {PS_GEOMETRIC | PS_SOLID, 4, BS_SOLID, 2, true, false},  // lengths only with a user style
+      {PS_COSMETIC | PS_SOLID, 1, BS_SOLID, 0, false, true},
+      {PS_COSMETIC | PS_ALTERNATE, 1, BS_SOLID, 0, false, true},
+      {PS_COSMETIC | PS_USERSTYLE, 1, BS_SOLID, 4, true, true},
+      {PS_COSMETIC | PS_SOLID, 3, BS_SOLID, 0, false, false},
+  };
+  for (const Case& k : cases) {
+    LOGBRUSH brush = solid;
+    brush.lbStyle = k.brush_style;
+    SetLastError(0);
+    HPEN pen =
+        ExtCreatePen(k.style, k.width, &brush, k.count, k.with_lengths ? lengths.data() : nullptr);
+    EXPECT_EQ(pen != nullptr, k.ok) << std::hex << k.style << " count " << std::dec << k.count;
+    if (pen) {
+      EXPECT_EQ(GetObjectType(pen), static_cast<DWORD>(OBJ_EXTPEN));
+      EXPECT_TRUE(DeleteObject(pen));
+    } else {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+  }
+  EXPECT_EQ(ExtCreatePen(geo_user, 1, nullptr, 2, lengths.data()), nullptr);
+  {
+    // The failure sets the error without a SetLastError line of its own.
+    zorvic::trace::Recorder recorder;
+    ExtCreatePen(geo_user, 1, &solid, 18, lengths.data());
+    ASSERT_EQ(recorder.lines().size(), 1u);
+    EXPECT_EQ(recorder.lines()[0],
+              "ExtCreatePen(0x00010007, 1, {0,0x00030201}, 18, "
+              "[0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]) = null");
+  }
+  DWORD zeros[2] = {0, 0};
+  EXPECT_EQ(ExtCreatePen(geo_user, 1, &solid, 2, zeros), nullptr);
+}
+
+TEST(GdiObjects, CreatePenStylesAndLogPen) {
+  struct Case {
+    int style;
+    int width;
+    bool ok;
+  };
+  const Case cases[] = {{PS_SOLID, 0, true},       {PS_DASH, 1, true}, {PS_DOT, 5, true},
+                        {PS_DASHDOTDOT, -3, true}, {PS_NULL, 1, true}, {PS_INSIDEFRAME, 2, true},
+                        {PS_USERSTYLE, 1, false},  {-1, 1, false},     {PS_SOLID, INT_MAX, true}};
+  for (const Case& k : cases) {
+    HPEN pen = CreatePen(k.style, k.width, PALETTEINDEX(30));
+    ASSERT_EQ(pen != nullptr, k.ok) << k.style;
+    if (!pen) continue;
+    LOGPEN lp{};
+    EXPECT_EQ(GetObjectA(pen, sizeof lp, &lp), (int)sizeof lp);
+    EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(k.style));
+    EXPECT_EQ(lp.lopnWidth.x, k.width);
+    EXPECT_EQ(lp.lopnColor, PALETTEINDEX(30));
+    EXPECT_EQ(GetObjectA(pen, 4, &lp), 0);  // too small
+    EXPECT_EQ(GetObjectA(pen, 0, nullptr), (int)sizeof lp);
+    EXPECT_TRUE(DeleteObject(pen));
+  }
+}
+
+TEST(GdiObjects, BitmapSizesAndLayout) {
+  struct Case {
+    int width, height;
+    UINT planes, bits;
+    bool ok;
+    LONG width_bytes;
+  };
+  const Case cases[] = {
+      {8, 8, 1, 1, true, 2},           {17, 3, 1, 1, true, 4},   {3, 2, 1, 32, true, 12},
+      {1024, 768, 1, 32, true, 4096},  {8, 8, 1, 8, false, 0},   {8, 8, 2, 1, false, 0},
+      {-1, 8, 1, 1, false, 0},         {8, -5, 1, 32, false, 0}, {40000, 1, 1, 32, false, 0},
+      {32767, 32767, 1, 32, false, 0},
+  };
+  for (const Case& k : cases) {
+    HBITMAP b = CreateBitmap(k.width, k.height, k.planes, k.bits, nullptr);
+    ASSERT_EQ(b != nullptr, k.ok) << k.width << "x" << k.height << "x" << k.bits;
+    if (!b) continue;
+    BITMAP bm{};
+    ASSERT_EQ(GetObjectA(b, sizeof bm, &bm), (int)sizeof bm);
+    EXPECT_EQ(bm.bmType, 0);
+    EXPECT_EQ(bm.bmWidth, k.width);
+    EXPECT_EQ(bm.bmHeight, k.height);
+    EXPECT_EQ(bm.bmWidthBytes, k.width_bytes);
+    EXPECT_EQ(bm.bmPlanes, 1);
+    EXPECT_EQ(bm.bmBitsPixel, k.bits);
+    EXPECT_EQ(bm.bmBits, nullptr);
+    EXPECT_TRUE(DeleteObject(b));
+  }
+  // An empty size gives the stock 1 x 1 monochrome bitmap.
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(CreateCompatibleBitmap(dc, 0, 10), GetCurrentObject(dc, OBJ_BITMAP));
+  EXPECT_EQ(CreateBitmap(0, 0, 1, 1, nullptr), GetCurrentObject(dc, OBJ_BITMAP));
+  SetLastError(0);
+  EXPECT_EQ(CreateCompatibleBitmap(dc, -4, 4), nullptr);
+  EXPECT_EQ(CreateCompatibleBitmap(dc, INT_MAX, INT_MAX), nullptr);
+  EXPECT_NE(GetLastError(), 0u);
+  EXPECT_EQ(CreateCompatibleBitmap(nullptr, 4, 4), nullptr);
+  DeleteDC(dc);
+}
+
+TEST(GdiObjects, MonochromeBitsAreReadMostSignificantBitFirst) {
+  // Rows of two bytes: 0x80 0xFF sets only the leftmost pixel of row 0.
+  const BYTE bits[4] = {0x81, 0x00, 0x40, 0x00};
+  HBITMAP b = CreateBitmap(9, 2, 1, 1, bits);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, b);
+  for (int x = 0; x < 9; ++x) {
+    EXPECT_EQ(GetPixel(dc, x, 0), (x == 0 || x == 7) ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x;
+    EXPECT_EQ(GetPixel(dc, x, 1), x == 1 ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x;
+  }
+  DeleteDC(dc);
+  DeleteObject(b);
+}
+
+TEST(GdiObjects, WrongTypeAndStaleHandlesFailCleanly) {
+  HBRUSH brush = CreateSolidBrush(0);
+  DeleteObject(brush);
+  HGDIOBJ bad[] = {nullptr, brush, reinterpret_cast<HGDIOBJ>(~uintptr_t(0)),
+                   reinterpret_cast<HGDIOBJ>(1)};
+  for (HGDIOBJ h : bad) {
+    EXPECT_FALSE(DeleteObject(h));
+    EXPECT_EQ(GetObjectType(h), 0u);
+    EXPECT_EQ(GetObjectA(h, 64, nullptr), 0);
+    EXPECT_EQ(CreatePatternBrush(static_cast<HBITMAP>(h)), nullptr);
+    EXPECT_FALSE(DeleteDC(static_cast<HDC>(h)));
+    EXPECT_EQ(SelectPalette(static_cast<HDC>(h),
+                            static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0),
+              nullptr);
+  }
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_FALSE(DeleteObject(dc));  // a context is no object for DeleteObject
+  EXPECT_EQ(
+      SelectPalette(dc, static_cast<HPALETTE>(static_cast<HGDIOBJ>(GetStockObject(BLACK_PEN))), 0),
+      nullptr);
+  EXPECT_EQ(CreatePalette(nullptr), nullptr);
+  DeleteDC(dc);
+}
+
+}  // namespace

@@ -1,0 +1,782 @@
+// Seeded random drawing: at least a million calls of the drawing services
+// with arguments from the whole 32-bit range and null, stale, forged and
+// wrong-type handles, on contexts whose surfaces are fenced by guard bytes.
+// ZORVIC_SEED=n reruns one seed, ZORVIC_FUZZ_CALLS=n changes the count.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/handles.h"
+#include "core/surface.h"
+#include "gdi/dc.h"
+#include "windows.h"
+#include "zorvic/trace.h"
+
+namespace {
+
+using zorvic::Kind;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A value that drawing never stores: surface pixels are 0x00RRGGBB, so a
+// guard word with a non-zero top byte can only change by a stray write.
+constexpr uint32_t kGuard = 0xA5C3E1F7u;
+constexpr int kFence = 8;  // guard rows above and below, guard columns left and right
+
+// A surface inside a larger block whose border is guard words.
+struct GuardedSurface {
+  GuardedSurface(int w, int h) : width(w), height(h), pitch(w + 2 * kFence) {
+    block.assign(static_cast<size_t>(pitch) * (h + 2 * kFence), kGuard);
+    surface.pixels = block.data() + static_cast<size_t>(kFence) * pitch + kFence;
+    surface.width = w;
+    surface.height = h;
+    surface.pitch = pitch;
+    for (int y = 0; y < h; ++y) std::fill(surface.row(y), surface.row(y) + w, 0u);
+  }
+  // The first damaged word as "where: value", or "" when every guard holds
+  // and no pixel inside carries a top byte.
+  std::string damage() const {
+    for (int by = 0; by < height + 2 * kFence; ++by)
+      for (int bx = 0; bx < pitch; ++bx) {
+        uint32_t v = block[static_cast<size_t>(by) * pitch + bx];
+        int x = bx - kFence, y = by - kFence;
+        bool inside = x >= 0 && x < width && y >= 0 && y < height;
+        if (inside ? (v >> 24) != 0 : v != kGuard) {
+          char text[96];
+          std::snprintf(text, sizeof text, "%s word at (%d, %d) of a %dx%d surface is 0x%08X",
+                        inside ? "pixel" : "guard", x, y, width, height, v);
+          return text;
+        }
+      }
+    return "";
+  }
+  int width, height, pitch;
+  std::vector<uint32_t> block;
+  zorvic::Surface surface;
+};
+
+uint64_t seed_from_environment() {
+  if (const char* s = std::getenv("ZORVIC_SEED")) return std::strtoull(s, nullptr, 0);
+  return std::random_device{}() ^ (static_cast<uint64_t>(std::random_device{}()) << 32);
+}
+
+long calls_from_environment() {
+  if (const char* s = std::getenv("ZORVIC_FUZZ_CALLS")) return std::strtol(s, nullptr, 0);
+  return 1'000'000;
+}
+
+class Fuzzer {
+ public:
+  explicit Fuzzer(uint64_t seed) : rng_(seed) {
+    static const int sizes[][2] = {{64, 64}, {1, 1}, {37, 5}};
+    for (auto& s : sizes) {
+      guarded_.push_back(std::make_unique<GuardedSurface>(s[0], s[1]));
+      HDC hdc = zorvic::gdi::create_window_dc(nullptr, &guarded_.back()->surface);
+      window_dcs_.push_back(hdc);
+      dcs_.push_back(hdc);
+    }
+    text_.resize(kTextBytes);
+    for (char& c : text_) c = static_cast<char>(rng_());
+    palette_block_.resize(sizeof(LOGPALETTE) + 65536 * sizeof(PALETTEENTRY));
+    for (auto& b : bits_) b = static_cast<uint8_t>(rng_());
+  }
+
+  ~Fuzzer() {
+    // Memory contexts first (their selections go back), then the window
+    // contexts, then every object that is left.
+    for (HDC hdc : dcs_)
+      if (!is_window_dc(hdc)) DeleteDC(hdc);
+    for (HDC hdc : window_dcs_) zorvic::gdi::destroy_window_dc(hdc);
+    for (auto* pool : {&pens_, &brushes_, &bitmaps_, &palettes_, &regions_, &fonts_})
+      for (HGDIOBJ h : *pool) DeleteObject(h);
+  }
+
+  void run(long calls) {
+    struct Op {
+      const char* name;
+      int weight;
+      void (Fuzzer::*fn)();
+    };
+    static const Op ops[] = {
+        {"CreateCompatibleDC", 2, &Fuzzer::create_dc},
+        {"DeleteDC", 2, &Fuzzer::delete_dc},
+        {"GetDeviceCaps", 2, &Fuzzer::device_caps},
+        {"GetStockObject", 2, &Fuzzer::stock_object},
+        {"SelectObject", 20, &Fuzzer::select_object},
+        {"DeleteObject", 8, &Fuzzer::delete_object},
+        {"GetObjectType", 2, &Fuzzer::object_type},
+        {"GetCurrentObject", 2, &Fuzzer::current_object},
+        {"GetObjectA", 2, &Fuzzer::get_object},
+        {"CreateCompatibleBitmap", 3, &Fuzzer::compatible_bitmap},
+        {"CreateBitmap", 3, &Fuzzer::create_bitmap},
+        {"BitBlt", 20, &Fuzzer::bitblt},
+        {"CreatePalette", 1, &Fuzzer::create_palette},
+        {"SelectPalette", 3, &Fuzzer::select_palette},
+        {"RealizePalette", 1, &Fuzzer::realize_palette},
+        {"UpdateColors", 1, &Fuzzer::update_colors},
+        {"CreateSolidBrush", 3, &Fuzzer::solid_brush},
+        {"CreatePatternBrush", 2, &Fuzzer::pattern_brush},
+        {"CreatePen", 4, &Fuzzer::create_pen},
+        {"ExtCreatePen", 4, &Fuzzer::ext_create_pen},
+        {"CreateRectRgn", 3, &Fuzzer::create_region},
+        {"SelectClipRgn", 6, &Fuzzer::select_clip},
+        {"SetTextColor", 3, &Fuzzer::text_color},
+        {"GetTextColor", 1, &Fuzzer::get_text_color},
+        {"SetBkColor", 3, &Fuzzer::bk_color},
+        {"GetBkColor", 1, &Fuzzer::get_bk_color},
+        {"SetBkMode", 3, &Fuzzer::bk_mode},
+        {"GetBkMode", 1, &Fuzzer::get_bk_mode},
+        {"SetROP2", 4, &Fuzzer::rop2},
+        {"GetROP2", 1, &Fuzzer::get_rop2},
+        {"SetPixel", 30, &Fuzzer::set_pixel},
+        {"GetPixel", 10, &Fuzzer::get_pixel},
+        {"Polyline", 40, &Fuzzer::polyline},
+        {"MoveToEx", 8, &Fuzzer::move_to},
+        {"LineTo", 20, &Fuzzer::line_to},
+        {"FillRect", 20, &Fuzzer::fill_rect},
+        {"CreateFontA", 1, &Fuzzer::create_font},
+        {"CreateFontIndirectA", 1, &Fuzzer::create_font_indirect},
+        {"TextOutA", 4, &Fuzzer::text_out},
+        {"GetTextExtentPoint32A", 2, &Fuzzer::text_extent},
+    };
+    std::vector<int> wheel;
+    for (size_t i = 0; i < std::size(ops); ++i)
+      for (int w = 0; w < ops[i].weight; ++w) wheel.push_back(static_cast<int>(i));
+    counts_.assign(std::size(ops), 0);
+    names_.clear();
+    for (const Op& op : ops) names_.push_back(op.name);
+
+    // The first part runs with a trace sink, so that the trace lines of
+    // hostile arguments are built too.
+    long traced = calls / 50;
+    long lines = 0;
+    zorvic::trace::Sink previous =
+        zorvic::trace::set_sink([&lines](std::string_view) { ++lines; });
+    while (calls_ < calls) {
+      if (calls_ >= traced && zorvic::trace::active()) zorvic::trace::set_sink(previous);
+      int i = wheel[rng_() % wheel.size()];
+      last_ = i;
+      (this->*ops[i].fn)();
+      ++counts_[i];
+      if ((++ops_ & 1023) == 0) {
+        check_guards();
+        if (!failure_.empty()) break;
+        if (zorvic::trace::active() && lines == 0) fail("the trace sink saw no line");
+      }
+    }
+    if (zorvic::trace::active()) zorvic::trace::set_sink(previous);
+    check_guards();
+  }
+
+  long calls() const { return calls_; }
+  const std::string& failure() const { return failure_; }
+  const std::vector<long>& counts() const { return counts_; }
+  const std::vector<const char*>& names() const { return names_; }
+
+ private:
+  static constexpr int kTextBytes = 300;
+  static constexpr int kPoints = 80;  // more than the 64 points a trace line shows
+  static constexpr int kPool = 24;    // live objects of one kind kept at most
+
+  // ---- values --------------------------------------------------------------
+
+  uint32_t u32() { return static_cast<uint32_t>(rng_()); }
+  int below(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
+  int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+
+  // Any 32-bit value, weighted towards the edges and the surfaces' range.
+  int any_int() {
+    static const int edges[] = {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 1, 0, 1, -1, 2, -2,
+                                32767, 32768, -32768, 65535, 65536, 1 << 30, -(1 << 30)};
+    switch (below(10)) {
+      case 0:
+      case 1: return edges[below(static_cast<int>(std::size(edges)))];
+      case 2:
+      case 3:
+      case 4:
+      case 5: return between(-16, 80);
+      case 6: return between(-70000, 70000);
+      case 7: return INT_MAX - below(100);
+      case 8: return INT_MIN + below(100);
+      default: return static_cast<int>(u32());
+    }
+  }
+  // A coordinate: mostly on or near the surfaces, often anywhere.
+  int coord() { return below(4) ? between(-10, 75) : any_int(); }
+
+  COLORREF color() {
+    switch (below(6)) {
+      case 0: return u32();
+      case 1: return PALETTEINDEX(below(3) ? below(300) : below(65536));
+      case 2: return PALETTERGB(u32() & 0xFF, u32() & 0xFF, u32() & 0xFF);
+      case 3: return CLR_INVALID;
+      default: return u32() & 0x00FFFFFF;
+    }
+  }
+
+  // ---- handles -------------------------------------------------------------
+
+  static bool in(const std::vector<HDC>& v, HDC h) {
+    return std::find(v.begin(), v.end(), h) != v.end();
+  }
+  bool is_window_dc(HDC h) const { return in(window_dcs_, h); }
+
+  template <typename H>
+  static H pick_from(std::vector<H>& pool, std::mt19937_64& rng) {
+    return pool.empty() ? nullptr : pool[rng() % pool.size()];
+  }
+
+  void* forged() {
+    switch (below(6)) {
+      case 0: return reinterpret_cast<void*>(static_cast<uintptr_t>(u32()));
+      case 1: return reinterpret_cast<void*>(static_cast<uintptr_t>(below(0x20000)));
+      case 2: return reinterpret_cast<void*>(~uintptr_t{0});
+      case 3: return reinterpret_cast<void*>(static_cast<uintptr_t>(0xFFFFFFFFu));
+      case 4: return reinterpret_cast<void*>(uintptr_t{0xDEADBEEF00000001ull & UINTPTR_MAX});
+      default: return this;  // an address, never a handle
+    }
+  }
+
+  // A handle that names no live object: null, a retired one or a forged value.
+  void* bad_handle() {
+    switch (below(3)) {
+      case 0: return nullptr;
+      case 1:
+        if (!stale_.empty()) return stale_[below(static_cast<int>(stale_.size()))];
+        return nullptr;
+      default: return forged();
+    }
+  }
+
+  // Any live object of any kind (contexts and stock objects included).
+  void* any_live() {
+    switch (below(8)) {
+      case 0: return pick_from(dcs_, rng_);
+      case 1: return pick_from(pens_, rng_);
+      case 2: return pick_from(brushes_, rng_);
+      case 3: return pick_from(bitmaps_, rng_);
+      case 4: return pick_from(palettes_, rng_);
+      case 5: return pick_from(regions_, rng_);
+      case 6: return pick_from(fonts_, rng_);
+      default: return GetStockObject(below(20));
+    }
+  }
+
+  // Mostly a live handle of the wanted pool; sometimes a bad or wrong one.
+  template <typename H>
+  H handle_from(std::vector<H>& pool) {
+    int r = below(16);
+    if (r == 0) return static_cast<H>(bad_handle());
+    if (r == 1) return static_cast<H>(any_live());
+    H h = pick_from(pool, rng_);
+    return h ? h : static_cast<H>(any_live());
+  }
+  HDC dc() { return handle_from(dcs_); }
+
+  bool live(const void* h) const { return zorvic::handles::kind_of(h) != Kind::none; }
+
+  void retire(void* h) {
+    if (!h) return;
+    if (stale_.size() < 32)
+      stale_.push_back(h);
+    else
+      stale_[rng_() % stale_.size()] = h;
+  }
+
+  void keep(std::vector<HGDIOBJ>& pool, HGDIOBJ h) {
+    if (!h) return;
+    pool.push_back(h);
+    if (static_cast<int>(pool.size()) > kPool) {
+      // Too many: delete one at random (a selected bitmap or palette stays).
+      size_t i = rng_() % pool.size();
+      HGDIOBJ victim = pool[i];
+      if (DeleteObject(victim)) {
+        pool.erase(pool.begin() + static_cast<ptrdiff_t>(i));
+        retire(victim);
+      }
+      ++calls_;
+    }
+  }
+
+  // ---- checks --------------------------------------------------------------
+
+  void fail(const std::string& what) {
+    if (failure_.empty())
+      failure_ = what + " (after " + std::to_string(calls_) + " calls; last operation " +
+                 names_[last_] + ")";
+  }
+
+  void check_guards() {
+    for (auto& g : guarded_) {
+      std::string d = g->damage();
+      if (!d.empty()) fail(d);
+    }
+  }
+
+  // Where SetPixel may draw in a context: its surface crossed with its clip.
+  RECT drawable(HDC hdc) {
+    zorvic::gdi::DeviceContext* d = zorvic::gdi::get_dc(hdc);
+    return d ? zorvic::gdi::drawable_rect(*d) : RECT{0, 0, 0, 0};
+  }
+
+  // ---- operations ----------------------------------------------------------
+
+  void create_dc() {
+    HDC from = below(3) ? dc() : static_cast<HDC>(bad_handle());
+    bool from_ok = !from || zorvic::gdi::get_dc(from);
+    HDC made = CreateCompatibleDC(from);
+    ++calls_;
+    if (!from_ok && made) fail("CreateCompatibleDC made a context from a bad handle");
+    if (made) {
+      if (dcs_.size() >= 10) {
+        DeleteDC(made);
+        ++calls_;
+        retire(made);
+      } else {
+        dcs_.push_back(made);
+      }
+    }
+  }
+
+  void delete_dc() {
+    HDC h = dc();
+    bool window = is_window_dc(h);
+    BOOL ok = DeleteDC(h);
+    ++calls_;
+    if (window && ok) fail("DeleteDC deleted a window's context");
+    if (ok) {
+      dcs_.erase(std::remove(dcs_.begin(), dcs_.end(), h), dcs_.end());
+      retire(h);
+    }
+  }
+
+  void device_caps() {
+    HDC h = dc();
+    int v = GetDeviceCaps(h, below(2) ? below(120) : any_int());
+    ++calls_;
+    if (!zorvic::gdi::get_dc(h) && v != 0) fail("GetDeviceCaps answered for a bad context");
+  }
+
+  void stock_object() {
+    HGDIOBJ h = GetStockObject(below(3) ? below(22) : any_int());
+    ++calls_;
+    if (h && !live(h)) fail("GetStockObject gave a dead handle");
+  }
+
+  void select_object() {
+    HDC h = dc();
+    HGDIOBJ object;
+    switch (below(7)) {
+      case 0: object = handle_from(pens_); break;
+      case 1: object = handle_from(brushes_); break;
+      case 2: object = handle_from(bitmaps_); break;
+      case 3: object = handle_from(regions_); break;
+      case 4: object = handle_from(fonts_); break;
+      case 5: object = GetStockObject(below(20)); break;
+      default: object = bad_handle(); break;
+    }
+    bool good_dc = zorvic::gdi::get_dc(h) != nullptr;
+    HGDIOBJ previous = SelectObject(h, object);
+    ++calls_;
+    if (!good_dc && previous) fail("SelectObject answered for a bad context");
+    if (!live(object) && previous) fail("SelectObject took a dead object");
+    if (is_window_dc(h) && zorvic::handles::kind_of(object) == Kind::bitmap && previous)
+      fail("SelectObject put a bitmap into a window's context");
+  }
+
+  void delete_object() {
+    HGDIOBJ h;
+    std::vector<HGDIOBJ>* pool = nullptr;
+    switch (below(8)) {
+      case 0: pool = &pens_; break;
+      case 1: pool = &brushes_; break;
+      case 2: pool = &bitmaps_; break;
+      case 3: pool = &palettes_; break;
+      case 4: pool = &regions_; break;
+      case 5: pool = &fonts_; break;
+      default: break;
+    }
+    h = pool ? handle_from(*pool) : (below(2) ? bad_handle() : any_live());
+    bool was_live = live(h);
+    Kind kind = zorvic::handles::kind_of(h);
+    BOOL ok = DeleteObject(h);
+    ++calls_;
+    if (!was_live && ok) fail("DeleteObject succeeded on a dead handle");
+    if ((kind == Kind::dc || kind == Kind::window) && ok) fail("DeleteObject deleted a context");
+    if (ok) {
+      for (auto* p : {&pens_, &brushes_, &bitmaps_, &palettes_, &regions_, &fonts_}) {
+        auto it = std::find(p->begin(), p->end(), h);
+        if (it != p->end()) {
+          p->erase(it);
+          retire(h);
+        }
+      }
+    }
+  }
+
+  void object_type() {
+    void* h = below(2) ? any_live() : bad_handle();
+    bool was_live = live(h);
+    DWORD t = GetObjectType(h);
+    ++calls_;
+    if (!was_live && t != 0) fail("GetObjectType typed a dead handle");
+    if (was_live && t == 0) fail("GetObjectType did not type a live handle");
+  }
+
+  void current_object() {
+    HDC h = dc();
+    HGDIOBJ o = GetCurrentObject(h, below(2) ? static_cast<UINT>(below(14)) : u32());
+    ++calls_;
+    if (o && !live(o)) fail("GetCurrentObject gave a dead object");
+  }
+
+  void get_object() {
+    alignas(8) unsigned char buffer[64];
+    void* h = below(3) ? any_live() : bad_handle();
+    int size = below(2) ? below(65) : any_int();
+    int n = GetObjectA(h, size, below(5) ? buffer : nullptr);
+    ++calls_;
+    if (n < 0 || n > 64) fail("GetObjectA reported " + std::to_string(n) + " bytes");
+  }
+
+  // A bitmap side: mostly small, sometimes anything.  Requests of more than
+  // a million pixels are cut down by the test, only to keep the run fast:
+  // the platform's own size limit (512 MiB) is what guards memory.
+  void bitmap_size(int& w, int& h) {
+    w = below(3) ? between(-2, 70) : any_int();
+    h = below(3) ? between(-2, 70) : any_int();
+    if (w > 0 && h > 0 && w <= 32767 && h <= 32767 && static_cast<long long>(w) * h > (1 << 20)) {
+      w = 1 + w % 1024;
+      h = 1 + h % 1024;
+    }
+  }
+
+  void compatible_bitmap() {
+    int w, h;
+    bitmap_size(w, h);
+    HBITMAP b = CreateCompatibleBitmap(dc(), w, h);
+    ++calls_;
+    keep(bitmaps_, b);
+  }
+
+  void create_bitmap() {
+    int w, h;
+    bitmap_size(w, h);
+    UINT planes = below(8) ? 1 : u32();
+    UINT bpp = below(4) ? (below(2) ? 1 : 32) : static_cast<UINT>(below(3) ? below(40) : u32());
+    // Bits only when the block below holds the whole bitmap.
+    long long need = bpp == 1 ? (static_cast<long long>(w) + 15) / 16 * 2 * h
+                              : static_cast<long long>(w) * 4 * h;
+    const void* bits = (w > 0 && h > 0 && need <= static_cast<long long>(sizeof bits_) && below(2))
+                           ? bits_
+                           : nullptr;
+    HBITMAP b = CreateBitmap(w, h, planes, bpp, bits);
+    ++calls_;
+    keep(bitmaps_, b);
+  }
+
+  void bitblt() {
+    static const DWORD rops[] = {SRCCOPY,   SRCPAINT,  SRCAND,    SRCINVERT,
+                                 PATCOPY,   PATINVERT, DSTINVERT, BLACKNESS,
+                                 WHITENESS, 0,         0xFFFFFFFF};
+    DWORD rop = below(3) ? rops[below(static_cast<int>(std::size(rops)))] : u32();
+    BitBlt(dc(), coord(), coord(), below(3) ? between(-80, 80) : any_int(),
+           below(3) ? between(-80, 80) : any_int(), dc(), coord(), coord(), rop);
+    ++calls_;
+  }
+
+  void create_palette() {
+    auto* lp = reinterpret_cast<LOGPALETTE*>(palette_block_.data());
+    lp->palVersion = static_cast<WORD>(below(2) ? 0x300 : u32());
+    lp->palNumEntries = static_cast<WORD>(below(4) ? below(300) : u32());
+    for (int i = 0; i < lp->palNumEntries; i += 7) {
+      uint32_t v = u32();
+      std::memcpy(&lp->palPalEntry[i], &v, 4);
+    }
+    HPALETTE p = CreatePalette(below(10) ? lp : nullptr);
+    ++calls_;
+    keep(palettes_, p);
+  }
+
+  void select_palette() {
+    HPALETTE p = below(2) ? static_cast<HPALETTE>(handle_from(palettes_))
+                          : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    SelectPalette(dc(), p, below(2));
+    ++calls_;
+  }
+
+  void realize_palette() {
+    RealizePalette(dc());
+    ++calls_;
+  }
+
+  void update_colors() {
+    UpdateColors(dc());
+    ++calls_;
+  }
+
+  void solid_brush() {
+    keep(brushes_, CreateSolidBrush(color()));
+    ++calls_;
+  }
+
+  void pattern_brush() {
+    HBITMAP b = static_cast<HBITMAP>(handle_from(bitmaps_));
+    keep(brushes_, CreatePatternBrush(b));
+    ++calls_;
+  }
+
+  void create_pen() {
+    int style = below(3) ? between(-1, 9) : any_int();
+    int width = below(2) ? between(-2, 40) : any_int();
+    keep(pens_, CreatePen(style, width, color()));
+    ++calls_;
+  }
+
+  void ext_create_pen() {
+    static const DWORD types[] = {PS_COSMETIC, PS_GEOMETRIC};
+    static const DWORD caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
+    static const DWORD joins[] = {PS_JOIN_ROUND, PS_JOIN_BEVEL, PS_JOIN_MITER};
+    DWORD style = below(4) ? (types[below(2)] | caps[below(3)] | joins[below(3)] |
+                              static_cast<DWORD>(below(9)))
+                           : u32();
+    DWORD width = below(3) ? static_cast<DWORD>(between(0, 70)) : u32();
+    LOGBRUSH brush{static_cast<UINT>(below(4) ? BS_SOLID : below(5)), color(),
+                   static_cast<ULONG_PTR>(u32())};
+    DWORD lengths[kPoints];
+    for (DWORD& l : lengths) l = below(3) ? static_cast<DWORD>(below(12)) : u32();
+    DWORD count = below(3) ? static_cast<DWORD>(below(18)) : static_cast<DWORD>(below(kPoints));
+    keep(pens_, ExtCreatePen(style, width, below(10) ? &brush : nullptr, count,
+                             below(10) ? lengths : nullptr));
+    ++calls_;
+  }
+
+  void create_region() {
+    keep(regions_, CreateRectRgn(coord(), coord(), coord(), coord()));
+    ++calls_;
+  }
+
+  void select_clip() {
+    HRGN r = below(4) ? static_cast<HRGN>(handle_from(regions_)) : nullptr;
+    SelectClipRgn(dc(), r);
+    ++calls_;
+  }
+
+  void text_color() {
+    SetTextColor(dc(), color());
+    ++calls_;
+  }
+  void get_text_color() {
+    GetTextColor(dc());
+    ++calls_;
+  }
+  void bk_color() {
+    SetBkColor(dc(), color());
+    ++calls_;
+  }
+  void get_bk_color() {
+    GetBkColor(dc());
+    ++calls_;
+  }
+  void bk_mode() {
+    SetBkMode(dc(), below(2) ? between(-1, 3) : any_int());
+    ++calls_;
+  }
+  void get_bk_mode() {
+    GetBkMode(dc());
+    ++calls_;
+  }
+  void rop2() {
+    SetROP2(dc(), below(2) ? between(-1, 18) : any_int());
+    ++calls_;
+  }
+  void get_rop2() {
+    GetROP2(dc());
+    ++calls_;
+  }
+
+  void set_pixel() {
+    HDC h = dc();
+    int x = coord(), y = coord();
+    RECT r = drawable(h);
+    bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    COLORREF c = color();
+    COLORREF set = SetPixel(h, x, y, c);
+    ++calls_;
+    if (inside == (set == CLR_INVALID))
+      fail("SetPixel at (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
+           (inside ? "refused a pixel inside" : "claimed a pixel outside") + " its context");
+    if (set != CLR_INVALID) {
+      COLORREF got = GetPixel(h, x, y);
+      ++calls_;
+      if (got != set) fail("GetPixel did not read back what SetPixel reported");
+    }
+  }
+
+  void get_pixel() {
+    HDC h = dc();
+    int x = coord(), y = coord();
+    RECT r = drawable(h);
+    bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    COLORREF got = GetPixel(h, x, y);
+    ++calls_;
+    if (!inside && got != CLR_INVALID) fail("GetPixel read outside its context");
+    if (inside && (got >> 24) != 0) fail("GetPixel gave a colour with a top byte");
+  }
+
+  void polyline() {
+    POINT points[kPoints];
+    int n = below(8) ? between(0, 6) : between(0, kPoints);
+    // Lines stay near each other or jump across the whole range.
+    bool near = below(2);
+    for (int i = 0; i < kPoints; ++i) {
+      points[i].x = near ? coord() : any_int();
+      points[i].y = near ? coord() : any_int();
+    }
+    int count = below(10) ? n : (below(2) ? any_int() % (kPoints + 1) : -below(1000));
+    if (count > kPoints) count = kPoints;  // never more points than the array holds
+    BOOL ok = Polyline(dc(), below(20) ? points : nullptr, count);
+    ++calls_;
+    if (ok && count < 2) fail("Polyline drew " + std::to_string(count) + " points");
+  }
+
+  void move_to() {
+    POINT previous;
+    MoveToEx(dc(), coord(), coord(), below(2) ? &previous : nullptr);
+    ++calls_;
+  }
+
+  void line_to() {
+    LineTo(dc(), below(3) ? coord() : any_int(), below(3) ? coord() : any_int());
+    ++calls_;
+  }
+
+  void fill_rect() {
+    RECT r{coord(), coord(), coord(), coord()};
+    HBRUSH b = below(3) ? static_cast<HBRUSH>(handle_from(brushes_)) : static_cast<HBRUSH>(GetStockObject(below(6)));
+    FillRect(dc(), below(20) ? &r : nullptr, b);
+    ++calls_;
+  }
+
+  // Font heights and widths: mostly text sizes, sometimes anything (the
+  // platform clamps realised sizes).
+  int font_side() { return below(4) ? between(-40, 60) : any_int(); }
+
+  void create_font() {
+    static const char* const faces[] = {"Arial", "Courier New", "Times New Roman", "",
+                                        "no such face at all", "Symbol"};
+    const char* face = below(8) ? faces[below(static_cast<int>(std::size(faces)))] : nullptr;
+    char long_face[64];
+    std::memset(long_face, 'x', sizeof long_face - 1);
+    long_face[sizeof long_face - 1] = '\0';
+    if (!below(10)) face = long_face;
+    HFONT f = CreateFontA(font_side(), font_side(), below(2) ? below(3600) : any_int(),
+                          any_int(), below(2) ? below(1000) : any_int(), u32() & 1, u32() & 1,
+                          u32() & 1, below(2) ? 0 : u32(), u32(), u32(), u32(), u32(), face);
+    ++calls_;
+    keep(fonts_, f);
+  }
+
+  void create_font_indirect() {
+    LOGFONTA lf;
+    for (size_t i = 0; i < sizeof lf; ++i) reinterpret_cast<unsigned char*>(&lf)[i] = u32() & 0xFF;
+    lf.lfHeight = font_side();
+    lf.lfWidth = font_side();
+    if (below(2)) lf.lfFaceName[below(LF_FACESIZE)] = '\0';  // else unterminated
+    HFONT f = CreateFontIndirectA(below(20) ? &lf : nullptr);
+    ++calls_;
+    keep(fonts_, f);
+  }
+
+  void text_out() {
+    int length = below(4) ? between(0, 12) : (below(2) ? between(-5, kTextBytes) : -below(100000));
+    const char* text = below(20) ? text_.data() + below(16) : nullptr;
+    if (text && length > kTextBytes - 16) length = kTextBytes - 16;
+    TextOutA(dc(), coord(), coord(), text, length);
+    ++calls_;
+  }
+
+  void text_extent() {
+    SIZE size;
+    int length = below(2) ? between(-3, 40) : -below(100000);
+    GetTextExtentPoint32A(dc(), below(20) ? text_.data() : nullptr, length,
+                          below(10) ? &size : nullptr);
+    ++calls_;
+  }
+
+  std::mt19937_64 rng_;
+  std::vector<std::unique_ptr<GuardedSurface>> guarded_;
+  std::vector<HDC> window_dcs_;
+  std::vector<HDC> dcs_;
+  std::vector<HGDIOBJ> pens_, brushes_, bitmaps_, palettes_, regions_, fonts_;
+  std::vector<void*> stale_;
+  std::vector<char> text_;
+  std::vector<unsigned char> palette_block_;
+  uint8_t bits_[64 * 64 * 4];
+  long calls_ = 0;
+  long ops_ = 0;
+  int last_ = 0;
+  std::string failure_;
+  std::vector<long> counts_;
+  std::vector<const char*> names_;
+};
+
+// Handle counts of every drawing kind, to see that the run leaves nothing.
+std::vector<int> live_counts() {
+  std::vector<int> v;
+  for (Kind k : {Kind::dc, Kind::pen, Kind::brush, Kind::bitmap, Kind::palette, Kind::font,
+                 Kind::region})
+    v.push_back(zorvic::handles::live_count(k));
+  return v;
+}
+
+TEST(ReliabilityDraw, RandomCallsKeepGuardsIntactAndLeaveNoObjects) {
+  const uint64_t seed = seed_from_environment();
+  long calls = calls_from_environment();
+  // ASan and UBSan cost about ten times the plain run; a quarter of the
+  // calls keep the sanitized run well inside its time.
+  if (kSanitized && !std::getenv("ZORVIC_FUZZ_CALLS")) calls /= 4;
+  std::printf("random drawing: seed %llu (rerun with ZORVIC_SEED=%llu), %ld calls%s\n",
+              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), calls,
+              kSanitized ? " (sanitized build)" : "");
+  std::fflush(stdout);
+  for (int i = 0; i < 20; ++i) GetStockObject(i);  // stock objects exist before the baseline
+  const std::vector<int> before = live_counts();
+  auto start = std::chrono::steady_clock::now();
+  long made = 0;
+  {
+    Fuzzer fuzzer(seed);
+    fuzzer.run(calls);
+    made = fuzzer.calls();
+    ASSERT_EQ(fuzzer.failure(), "") << "seed " << seed;
+    for (size_t i = 0; i < fuzzer.counts().size(); ++i)
+      EXPECT_GT(fuzzer.counts()[i], 0) << fuzzer.names()[i] << " never ran; seed " << seed;
+  }
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("random drawing: %ld calls in %.1f s\n", made, seconds);
+  EXPECT_GE(made, calls);
+  EXPECT_EQ(live_counts(), before) << "objects left behind; seed " << seed;
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// X server and child process helpers for display tests.  Processes are
+// started with fork/exec and ended only by the ids this file got for them.
+#include "support/xvfb.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace zorvic::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool have_program(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string all = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(':', start);
+    if (end == std::string::npos) end = all.size();
+    std::string dir = all.substr(start, end - start);
+    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool Xvfb::start(int width, int height, std::string* why) {
+  if (!have_program("Xvfb")) {
+    if (why) *why = "Xvfb is not installed";
+    return false;
+  }
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  for (int n = 90 + (getpid() % 50); n < 400; ++n) {
+    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (exists(lock) || exists(socket)) continue;
+    pid_t pid = fork();
+    if (pid == 0) {
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string d = ":" + std::to_string(n);
+      execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid < 0) break;
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    bool up = false, died = false;
+    while (Clock::now() < deadline) {
+      int status;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        died = true;
+        break;
+      }
+      if (exists(socket)) {
+        up = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (up) {
+      pid_ = pid;
+      number_ = n;
+      // The socket appears slightly before the server accepts clients.
+      for (int i = 0; i < 100 && run_shell("xdpyinfo >/dev/null 2>&1 || xwininfo -root >/dev/null 2>&1", display()) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return true;
+    }
+    if (!died) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    // The number was taken meanwhile (or the server failed): try the next.
+  }
+  if (why) *why = "no Xvfb server could be started";
+  return false;
+}
+
+void Xvfb::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  auto deadline = Clock::now() + std::chrono::seconds(3);
+  int status;
+  while (waitpid(pid_, &status, WNOHANG) != pid_) {
+    if (Clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  pid_ = -1;
+}
+
+int run_shell(const std::string& command, const std::string& display, std::string* output) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipefd[1], 1);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    setenv("DISPLAY", display.c_str(), 1);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipefd[1]);
+  if (pid < 0) {
+    close(pipefd[0]);
+    return -1;
+  }
+  std::string out = read_rest(pipefd[0]);
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (output) *output = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool capture_screen(const std::string& display, Image* out, std::string* why) {
+  char path[] = "/tmp/zorvic-capture-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return false;
+  close(fd);
+  std::string file = std::string(path) + ".png";
+  int rc = run_shell("xwd -root -silent | convert xwd:- png:" + file, display);
+  unlink(path);
+  bool ok = rc == 0 && read_png(file, out, why);
+  if (rc != 0 && why) *why = "xwd | convert failed";
+  unlink(file.c_str());
+  return ok;
+}
+
+Child spawn_self(const std::string& filter,
+                 const std::vector<std::pair<std::string, std::string>>& env) {
+  Child c;
+  int out[2], err[2];
+  if (pipe(out) != 0) return c;
+  if (pipe(err) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return c;
+  }
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return c;
+  self[n] = '\0';
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(out[1]);
+    close(err[0]);
+    close(err[1]);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    std::string f = "--gtest_filter=" + filter;
+    execl(self, self, f.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  c.pid = pid;
+  c.out = out[0];
+  c.err = err[0];
+  return c;
+}
+
+bool wait_child(Child& child, int timeout_ms, int* status) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if (waitpid(child.pid, status, WNOHANG) == child.pid) return true;
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool read_line(int fd, int timeout_ms, std::string* line) {
+  line->clear();
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+    char ch;
+    if (read(fd, &ch, 1) != 1) return false;
+    if (ch == '\n') return true;
+    *line += ch;
+  }
+}
+
+std::string read_rest(int fd) {
+  std::string all;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    all.append(buffer, static_cast<size_t>(n));
+  }
+  return all;
+}
+
+}  // namespace zorvic::test

@@ -1,0 +1,63 @@
+// Helpers for tests that need a real X server or a second process: an Xvfb
+// started on a free display number and stopped by its process id, screen
+// captures through xwd and convert, shell commands with DISPLAY set, and
+// children running one test of the calling test binary.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/png.h"
+
+namespace zorvic::test {
+
+// True when `program` is found on PATH.
+bool have_program(const char* program);
+
+class Xvfb {
+ public:
+  Xvfb() = default;
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+  ~Xvfb() { stop(); }
+  // Starts a server with a width x height x 24 screen; false with a reason.
+  bool start(int width, int height, std::string* why);
+  void stop();  // kills the server it started, by its process id, and reaps it
+  std::string display() const { return ":" + std::to_string(number_); }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int number_ = -1;
+};
+
+// Runs `command` with /bin/sh and DISPLAY set; returns its exit status
+// (-1 when it could not run) and its standard output.
+int run_shell(const std::string& command, const std::string& display,
+              std::string* output = nullptr);
+
+// The whole screen of the display as an image.
+bool capture_screen(const std::string& display, Image* out, std::string* why = nullptr);
+
+// A child process that runs the tests matching `filter` of this same test
+// binary, with extra environment variables; its standard output and error
+// are pipes.
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+  int err = -1;
+};
+Child spawn_self(const std::string& filter,
+                 const std::vector<std::pair<std::string, std::string>>& env);
+// Waits up to timeout_ms for the child to end; false when it is still
+// running.  `status` is waitpid's.
+bool wait_child(Child& child, int timeout_ms, int* status);
+// Reads one line from the child's standard output, waiting up to timeout_ms.
+bool read_line(int fd, int timeout_ms, std::string* line);
+// Everything left on a pipe (the writer must have ended).
+std::string read_rest(int fd);
+
+}  // namespace zorvic::test
