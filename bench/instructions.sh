@@ -7,7 +7,7 @@
 # depend on how busy the machine is, unlike wall time.
 # Usage: bench/instructions.sh [LOW_DEPTH HIGH_DEPTH]   (default 6 8)
 set -euo pipefail
-# shellcheck source=common.sh
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 low=${1:-6}
 high=${2:-8}

@@ -6,8 +6,9 @@
 // The display is headless (ZORVIC_DISPLAY=headless, ZORVIC_SCREEN=1024x768)
 // unless the environment says otherwise; bench/window_bench.sh runs this
 // binary with ZORVIC_DISPLAY=window under its own X server.  After the runs
-// the binary prints the real/bare wall-time ratio of the medians, which is
-// the figure to compare across machines (absolute rates are not).
+// the binary prints the real/bare wall-time ratio of the best runs (and of
+// the medians), the figure to compare across machines (absolute rates are
+// not).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -46,12 +47,16 @@ long long leaves_at(int depth) {
 
 struct PlainBuffer {
   int width, height;
+  int pitch;  // pixels per row: the width, unless a variant asks for slack
   std::vector<uint32_t> pixels;
-  PlainBuffer(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
+  PlainBuffer(int w, int h, int p)
+      : width(w), height(h), pitch(p), pixels(static_cast<size_t>(p) * h) {}
 };
 
-PlainBuffer* bare_page = nullptr;
+PlainBuffer* bare_page = nullptr;  // the buffers the bare leaf draws into
 PlainBuffer* bare_client = nullptr;
+PlainBuffer* plain_page = nullptr;   // 1024 x 768, rows of exactly 4096 bytes
+PlainBuffer* padded_page = nullptr;  // the same with the page bitmap's row pitch
 uint32_t bare_colour = 0x00FFFF55;
 
 void bare_line(PlainBuffer& b, int x0, int y0, int x1, int y1, uint32_t colour) {
@@ -62,11 +67,11 @@ void bare_line(PlainBuffer& b, int x0, int y0, int x1, int y1, uint32_t colour) 
   const int dm = x_major ? dy : dx;
   const int sM = (x_major ? dx : dy) > 0 ? 1 : -1;
   const int sm = dm >= 0 ? 1 : -1;
-  const ptrdiff_t major = x_major ? sM : ptrdiff_t{sM} * b.width;
-  const ptrdiff_t minor = x_major ? ptrdiff_t{sm} * b.width : sm;
+  const ptrdiff_t major = x_major ? sM : ptrdiff_t{sM} * b.pitch;
+  const ptrdiff_t minor = x_major ? ptrdiff_t{sm} * b.pitch : sm;
   const int add = 2 * (dm < 0 ? -dm : dm), sub = 2 * n;
   int err = dm >= 0 ? -n : 1 - n;
-  uint32_t* p = b.pixels.data() + static_cast<ptrdiff_t>(y0) * b.width + x0;
+  uint32_t* p = b.pixels.data() + static_cast<ptrdiff_t>(y0) * b.pitch + x0;
   for (int i = 0; i < n; ++i) {
     *p = colour;
     p += major;
@@ -85,8 +90,8 @@ void bare_leaf(double x, double y, double angle) {
                                         static_cast<long double>(std::sin(angle)) * 100.0L);
   const int ix2 = static_cast<int>(x2), iy2 = static_cast<int>(y2);
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-  bare_page->pixels[static_cast<size_t>(iy2) * bare_page->width + ix2] = bare_colour;
-  bare_client->pixels[static_cast<size_t>(iy2) * bare_client->width + ix2] = bare_colour;
+  bare_page->pixels[static_cast<size_t>(iy2) * bare_page->pitch + ix2] = bare_colour;
+  bare_client->pixels[static_cast<size_t>(iy2) * bare_client->pitch + ix2] = bare_colour;
   bare_line(*bare_page, ix, iy, ix2, iy2, bare_colour);
   bare_line(*bare_client, ix, iy, ix2, iy2, bare_colour);
 }
@@ -117,7 +122,7 @@ std::string setup_problem;
 bool same_pixels(const zorvic::Surface& s, const PlainBuffer& b) {
   if (s.width != b.width || s.height != b.height) return false;
   for (int y = 0; y < b.height; ++y)
-    if (std::memcmp(s.row(y), b.pixels.data() + static_cast<size_t>(y) * b.width,
+    if (std::memcmp(s.row(y), b.pixels.data() + static_cast<size_t>(y) * b.pitch,
                     static_cast<size_t>(b.width) * 4) != 0)
       return false;
   return true;
@@ -133,8 +138,10 @@ void open_layer(bool check) {
   const graphics_record& g = graphics_state;
   zorvic::Surface* page = bench::surface_of(g.memory_dc);
   zorvic::Surface* client = bench::surface_of(g.window_dc);
-  bare_page = new PlainBuffer(page->width, page->height);
-  bare_client = new PlainBuffer(client->width, client->height);
+  plain_page = new PlainBuffer(page->width, page->height, page->width);
+  padded_page = new PlainBuffer(page->width, page->height, page->pitch);
+  bare_page = plain_page;
+  bare_client = new PlainBuffer(client->width, client->height, client->width);
   layer_open = true;
   if (!check) return;
   std::fprintf(stderr,
@@ -182,42 +189,55 @@ void BM_bare_reference(benchmark::State& state) {
 }
 
 BENCHMARK(BM_leaves)->Arg(10)->Unit(benchmark::kMillisecond);
+// Not a target: the bare reference with the page bitmap's row pitch instead
+// of rows of exactly 4,096 bytes, to show how much of the real path's time
+// the platform's bitmap layout saves.
+void BM_bare_padded_page(benchmark::State& state) {
+  bare_page = padded_page;
+  run_leaves(state, [](int depth) {
+    bare_branch(kCentreX, kCentreY, depth, 0.0);
+    benchmark::ClobberMemory();
+  });
+  bare_page = plain_page;
+}
+
 BENCHMARK(BM_bare_reference)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bare_padded_page)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The console output, plus the wall time per leaf of every measured run
-// (aggregates excluded), kept for the summary line.
+// (aggregates are not kept: pass no --benchmark_report_aggregates_only), for
+// the summary line.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   explicit SummaryReporter(bool color) : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular) {}
-  std::map<std::string, std::vector<double>> per_leaf;  // family -> ns per leaf of each run
-  std::map<std::string, double> median_per_leaf;        // family -> the median aggregate
 
-  // The median wall time per leaf of a family, 0 when it did not run.
-  double median_of(const std::string& family) const {
-    auto runs = per_leaf.find(family);
-    if (runs != per_leaf.end() && !runs->second.empty()) {
-      std::vector<double> v = runs->second;
-      std::sort(v.begin(), v.end());
-      return v[v.size() / 2];
-    }
-    auto m = median_per_leaf.find(family);
-    return m == median_per_leaf.end() ? 0.0 : m->second;
-  }
+  // The best (smallest) and the median wall time per leaf of a family in
+  // ns, 0 when it did not run.  On a busy machine the best run is the one
+  // least disturbed by other work.
+  double best(const std::string& family) const { return nth(family, false); }
+  double median(const std::string& family) const { return nth(family, true); }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       auto it = r.counters.find("per_leaf");
-      if (r.error_occurred || it == r.counters.end() || it->second.value <= 0) continue;
+      if (r.run_type != Run::RT_Iteration || r.error_occurred || it == r.counters.end() ||
+          it->second.value <= 0)
+        continue;
       // Finished by the library by now: seconds per leaf.
-      const double ns = it->second.value * 1e9;
-      const std::string& family = r.run_name.function_name;
-      if (r.run_type == Run::RT_Iteration)
-        per_leaf[family].push_back(ns);
-      else if (r.aggregate_name == "median")
-        median_per_leaf[family] = ns;  // all there is with --benchmark_report_aggregates_only
+      per_leaf_[r.run_name.function_name].push_back(it->second.value * 1e9);
     }
     ConsoleReporter::ReportRuns(runs);
   }
+
+ private:
+  double nth(const std::string& family, bool middle) const {
+    auto runs = per_leaf_.find(family);
+    if (runs == per_leaf_.end() || runs->second.empty()) return 0.0;
+    std::vector<double> v = runs->second;
+    std::sort(v.begin(), v.end());
+    return middle ? v[v.size() / 2] : v.front();
+  }
+  std::map<std::string, std::vector<double>> per_leaf_;  // family -> ns per leaf of each run
 };
 
 // A non-recursive entry for callgrind's --toggle-collect (which toggles on
@@ -267,10 +287,16 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double real = reporter.median_of("BM_leaves");
-  const double bare = reporter.median_of("BM_bare_reference");
+  const double real = reporter.best("BM_leaves"), bare = reporter.best("BM_bare_reference");
   if (real > 0 && bare > 0)
-    std::printf("summary: display %s: real %.1f ns/leaf, bare %.1f ns/leaf, real/bare %.3f\n",
-                getenv("ZORVIC_DISPLAY"), real, bare, real / bare);
+    std::printf(
+        "summary: display %s: best real %.1f ns/leaf, best bare %.1f ns/leaf, real/bare %.3f "
+        "(medians %.1f, %.1f: %.3f)\n",
+        getenv("ZORVIC_DISPLAY"), real, bare, real / bare, reporter.median("BM_leaves"),
+        reporter.median("BM_bare_reference"),
+        reporter.median("BM_leaves") / reporter.median("BM_bare_reference"));
+  if (const double padded = reporter.best("BM_bare_padded_page"); real > 0 && padded > 0)
+    std::printf("summary: bare with the page's row pitch %.1f ns/leaf, real/that %.3f\n", padded,
+                real / padded);
   return layer_open ? 0 : 1;
 }

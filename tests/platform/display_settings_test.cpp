@@ -21,11 +21,21 @@ TEST(Settings, ScreenSizes) {
     int width, height;
   };
   const Case cases[] = {
-      {"1024x768", true, 1024, 768}, {"640X480", true, 640, 480}, {"1x1", true, 1, 1},
-      {"16384x16384", true, 16384, 16384}, {"16385x100", false, 0, 0}, {"0x0", false, 0, 0},
-      {"100x0", false, 0, 0},        {"", false, 0, 0},           {"800", false, 0, 0},
-      {"800x", false, 0, 0},         {"x600", false, 0, 0},       {"800x600x24", false, 0, 0},
-      {"-800x600", false, 0, 0},     {" 800x600", false, 0, 0},   {"99999999999x1", false, 0, 0},
+      {"1024x768", true, 1024, 768},
+      {"640X480", true, 640, 480},
+      {"1x1", true, 1, 1},
+      {"16384x16384", true, 16384, 16384},
+      {"16385x100", false, 0, 0},
+      {"0x0", false, 0, 0},
+      {"100x0", false, 0, 0},
+      {"", false, 0, 0},
+      {"800", false, 0, 0},
+      {"800x", false, 0, 0},
+      {"x600", false, 0, 0},
+      {"800x600x24", false, 0, 0},
+      {"-800x600", false, 0, 0},
+      {" 800x600", false, 0, 0},
+      {"99999999999x1", false, 0, 0},
   };
   for (const Case& c : cases) {
     zorvic::ScreenSize s{-1, -1};
@@ -44,9 +54,9 @@ TEST(Settings, DisplayNamesMatchWithoutCase) {
     Display value;
   };
   const Case cases[] = {
-      {"auto", true, Display::automatic},   {"Window", true, Display::window},
+      {"auto", true, Display::automatic},    {"Window", true, Display::window},
       {"HEADLESS", true, Display::headless}, {"", false, Display::automatic},
-      {"sdl", false, Display::automatic},   {"window ", false, Display::automatic},
+      {"sdl", false, Display::automatic},    {"window ", false, Display::automatic},
   };
   for (const Case& c : cases) {
     Display d = Display::automatic;
@@ -87,9 +97,10 @@ TEST(Settings, DefaultsWhenUnset) {
 
 TEST(Settings, GoodValuesAreTaken) {
   std::string errors;
-  auto s = read_with(
-      {{"ZORVIC_DISPLAY", "headless"}, {"ZORVIC_SCREEN", "320x200"}, {"ZORVIC_SNAPSHOT", "/tmp/a.png"}},
-      &errors);
+  auto s = read_with({{"ZORVIC_DISPLAY", "headless"},
+                      {"ZORVIC_SCREEN", "320x200"},
+                      {"ZORVIC_SNAPSHOT", "/tmp/a.png"}},
+                     &errors);
   EXPECT_EQ(s.display, Display::headless);
   EXPECT_EQ(s.screen.width, 320);
   EXPECT_EQ(s.screen.height, 200);
@@ -103,7 +114,7 @@ TEST(Settings, BadValuesGiveOneLineEachAndTheDefault) {
     const char* value;
   };
   const Case cases[] = {
-      {"ZORVIC_DISPLAY", "nowhere"}, {"ZORVIC_DISPLAY", ""},     {"ZORVIC_SCREEN", "0x0"},
+      {"ZORVIC_DISPLAY", "nowhere"}, {"ZORVIC_DISPLAY", ""},        {"ZORVIC_SCREEN", "0x0"},
       {"ZORVIC_SCREEN", "big"},      {"ZORVIC_SCREEN", "20000x10"}, {"ZORVIC_SNAPSHOT", ""},
   };
   for (const Case& c : cases) {

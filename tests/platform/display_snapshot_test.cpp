@@ -129,8 +129,8 @@ TEST_F(SnapshotTest, ScreenSizeComesFromTheSetting) {
 TEST_F(SnapshotTest, SigtermWritesTheLastSnapshotAndEndsAtOnce) {
   std::string path = snapshot_path() + ".child.png";
   zorvic::test::Child c = zorvic::test::spawn_self(
-      "none", {{"ZORVIC_TEST_CHILD", "draw"}, {"ZORVIC_DISPLAY", "headless"},
-               {"ZORVIC_SNAPSHOT", path}});
+      "none",
+      {{"ZORVIC_TEST_CHILD", "draw"}, {"ZORVIC_DISPLAY", "headless"}, {"ZORVIC_SNAPSHOT", path}});
   ASSERT_GT(c.pid, 0);
   std::string line;
   ASSERT_TRUE(zorvic::test::read_line(c.out, 10000, &line));
@@ -156,9 +156,10 @@ TEST_F(SnapshotTest, SigtermWritesTheLastSnapshotAndEndsAtOnce) {
 }
 
 TEST_F(SnapshotTest, UnwritableSnapshotIsReportedOnceAndTheRunGoesOn) {
-  zorvic::test::Child c = zorvic::test::spawn_self(
-      "none", {{"ZORVIC_TEST_CHILD", "unwritable"}, {"ZORVIC_DISPLAY", "headless"},
-               {"ZORVIC_SNAPSHOT", "/nonexistent-dir/zorvic/x.png"}});
+  zorvic::test::Child c =
+      zorvic::test::spawn_self("none", {{"ZORVIC_TEST_CHILD", "unwritable"},
+                                        {"ZORVIC_DISPLAY", "headless"},
+                                        {"ZORVIC_SNAPSHOT", "/nonexistent-dir/zorvic/x.png"}});
   ASSERT_GT(c.pid, 0);
   int status = 0;
   ASSERT_TRUE(zorvic::test::wait_child(c, 10000, &status));

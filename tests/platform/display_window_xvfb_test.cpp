@@ -27,9 +27,13 @@ using zorvic::test::Image;
 
 constexpr const char* kTitle = "Zorvic X test";
 std::string g_typed;
+int g_focus_messages = 0;
+LPARAM g_last_size = 0;
 
 LRESULT CALLBACK typing_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_CHAR) g_typed += static_cast<char>(wparam);
+  if (message == WM_SETFOCUS) ++g_focus_messages;
+  if (message == WM_SIZE) g_last_size = lparam;
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
@@ -84,15 +88,15 @@ class DesktopWindowTest : public ::testing::Test {
     server_ = new zorvic::test::Xvfb;
     if (!server_->start(1024, 768, &why_)) return;
     started_ = true;
+    // The platform keeps its connection to the server until the process
+    // ends (its own exit handler closes it); this handler, registered
+    // before the platform's, runs after it and stops the server.
+    std::atexit([] { server_->stop(); });
     // Before the first platform call: the settings are read then.
     setenv("DISPLAY", server_->display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("ZORVIC_DISPLAY", "window", 1);
     unsetenv("ZORVIC_SNAPSHOT");
-  }
-  static void TearDownTestSuite() {
-    // The platform's display thread still talks to this server; it ends
-    // with the process, so the server is left for the process's end.
   }
   void SetUp() override {
     if (!started_) GTEST_SKIP() << "no X server for this test: " << why_;
@@ -162,6 +166,7 @@ TEST_F(DesktopWindowTest, TypedKeysArriveAsCharacters) {
   ASSERT_NE(hwnd, nullptr);
   std::string display = server_->display();
   std::this_thread::sleep_for(200ms);
+  g_focus_messages = 0;
   ASSERT_EQ(zorvic::test::run_shell(std::string("xdotool search --name '") + kTitle +
                                         "' windowfocus --sync type --delay 30 'Hi, 5!'",
                                     display),
@@ -178,6 +183,47 @@ TEST_F(DesktopWindowTest, TypedKeysArriveAsCharacters) {
     }
   }
   EXPECT_EQ(g_typed, "Hi, 5!");
+  EXPECT_GE(g_focus_messages, 1) << "the focus the desktop gave arrives as WM_SETFOCUS";
+  DestroyWindow(hwnd);
+}
+
+// Pumps messages for up to two seconds or until `done`.
+template <typename Done>
+void pump_until(Done done) {
+  MSG m;
+  auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    } else {
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+}
+
+TEST_F(DesktopWindowTest, DesktopResizeArrivesAsSizeAndResizesTheSurfaceThen) {
+  HWND hwnd = open_window();
+  ASSERT_NE(hwnd, nullptr);
+  std::this_thread::sleep_for(100ms);
+  g_last_size = 0;
+  ASSERT_EQ(zorvic::test::run_shell(
+                std::string("xdotool search --name '") + kTitle + "' windowsize --sync 500 400",
+                server_->display()),
+            0);
+  std::this_thread::sleep_for(100ms);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  EXPECT_EQ(r.right, 640) << "nothing changes under the program until it takes messages";
+  pump_until([] { return g_last_size != 0; });
+  EXPECT_EQ(g_last_size, MAKELONG(500, 400));
+  GetClientRect(hwnd, &r);
+  EXPECT_EQ(r.right, 500);
+  EXPECT_EQ(r.bottom, 400);
+  HDC dc = GetDC(hwnd);
+  SetPixel(dc, 499, 399, RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 499, 399), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 500, 399), CLR_INVALID) << "the surface is 500 x 400 now";
   DestroyWindow(hwnd);
 }
 
@@ -196,8 +242,8 @@ TEST_F(DesktopWindowTest, LosingTheServerEndsTheProcessAtOnce) {
   std::string why;
   ASSERT_TRUE(doomed.start(640, 480, &why)) << why;
   zorvic::test::Child c = zorvic::test::spawn_self(
-      "none", {{"ZORVIC_TEST_CHILD", "draw"}, {"DISPLAY", doomed.display()},
-               {"ZORVIC_DISPLAY", "window"}});
+      "none",
+      {{"ZORVIC_TEST_CHILD", "draw"}, {"DISPLAY", doomed.display()}, {"ZORVIC_DISPLAY", "window"}});
   ASSERT_GT(c.pid, 0);
   std::string line;
   ASSERT_TRUE(zorvic::test::read_line(c.out, 10000, &line));
@@ -216,8 +262,7 @@ TEST_F(DesktopWindowTest, LosingTheServerEndsTheProcessAtOnce) {
   EXPECT_LT(took, 1s);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
   std::string err = zorvic::test::read_rest(c.err);
-  EXPECT_NE(err.find("zorvic: the connection to the X display was lost"), std::string::npos)
-      << err;
+  EXPECT_NE(err.find("zorvic: the connection to the X display was lost"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   close(c.out);
   close(c.err);

@@ -111,53 +111,55 @@ class Fuzzer {
       for (HGDIOBJ h : *pool) DeleteObject(h);
   }
 
-  void run(long calls) {
+  // The first `traced` calls run with a trace sink installed (by default a
+  // fiftieth), so that the trace lines of hostile arguments are built too.
+  void run(long calls, long traced = -1) {
     struct Op {
       const char* name;
       int weight;
-      void (Fuzzer::*fn)();
+      void (*fn)(Fuzzer&);
     };
     static const Op ops[] = {
-        {"CreateCompatibleDC", 2, &Fuzzer::create_dc},
-        {"DeleteDC", 2, &Fuzzer::delete_dc},
-        {"GetDeviceCaps", 2, &Fuzzer::device_caps},
-        {"GetStockObject", 2, &Fuzzer::stock_object},
-        {"SelectObject", 20, &Fuzzer::select_object},
-        {"DeleteObject", 8, &Fuzzer::delete_object},
-        {"GetObjectType", 2, &Fuzzer::object_type},
-        {"GetCurrentObject", 2, &Fuzzer::current_object},
-        {"GetObjectA", 2, &Fuzzer::get_object},
-        {"CreateCompatibleBitmap", 3, &Fuzzer::compatible_bitmap},
-        {"CreateBitmap", 3, &Fuzzer::create_bitmap},
-        {"BitBlt", 20, &Fuzzer::bitblt},
-        {"CreatePalette", 1, &Fuzzer::create_palette},
-        {"SelectPalette", 3, &Fuzzer::select_palette},
-        {"RealizePalette", 1, &Fuzzer::realize_palette},
-        {"UpdateColors", 1, &Fuzzer::update_colors},
-        {"CreateSolidBrush", 3, &Fuzzer::solid_brush},
-        {"CreatePatternBrush", 2, &Fuzzer::pattern_brush},
-        {"CreatePen", 4, &Fuzzer::create_pen},
-        {"ExtCreatePen", 4, &Fuzzer::ext_create_pen},
-        {"CreateRectRgn", 3, &Fuzzer::create_region},
-        {"SelectClipRgn", 6, &Fuzzer::select_clip},
-        {"SetTextColor", 3, &Fuzzer::text_color},
-        {"GetTextColor", 1, &Fuzzer::get_text_color},
-        {"SetBkColor", 3, &Fuzzer::bk_color},
-        {"GetBkColor", 1, &Fuzzer::get_bk_color},
-        {"SetBkMode", 3, &Fuzzer::bk_mode},
-        {"GetBkMode", 1, &Fuzzer::get_bk_mode},
-        {"SetROP2", 4, &Fuzzer::rop2},
-        {"GetROP2", 1, &Fuzzer::get_rop2},
-        {"SetPixel", 30, &Fuzzer::set_pixel},
-        {"GetPixel", 10, &Fuzzer::get_pixel},
-        {"Polyline", 40, &Fuzzer::polyline},
-        {"MoveToEx", 8, &Fuzzer::move_to},
-        {"LineTo", 20, &Fuzzer::line_to},
-        {"FillRect", 20, &Fuzzer::fill_rect},
-        {"CreateFontA", 1, &Fuzzer::create_font},
-        {"CreateFontIndirectA", 1, &Fuzzer::create_font_indirect},
-        {"TextOutA", 4, &Fuzzer::text_out},
-        {"GetTextExtentPoint32A", 2, &Fuzzer::text_extent},
+        {"CreateCompatibleDC", 2, [](Fuzzer& f) { f.create_dc(); }},
+        {"DeleteDC", 2, [](Fuzzer& f) { f.delete_dc(); }},
+        {"GetDeviceCaps", 2, [](Fuzzer& f) { f.device_caps(); }},
+        {"GetStockObject", 2, [](Fuzzer& f) { f.stock_object(); }},
+        {"SelectObject", 20, [](Fuzzer& f) { f.select_object(); }},
+        {"DeleteObject", 8, [](Fuzzer& f) { f.delete_object(); }},
+        {"GetObjectType", 2, [](Fuzzer& f) { f.object_type(); }},
+        {"GetCurrentObject", 2, [](Fuzzer& f) { f.current_object(); }},
+        {"GetObjectA", 2, [](Fuzzer& f) { f.get_object(); }},
+        {"CreateCompatibleBitmap", 3, [](Fuzzer& f) { f.compatible_bitmap(); }},
+        {"CreateBitmap", 3, [](Fuzzer& f) { f.create_bitmap(); }},
+        {"BitBlt", 20, [](Fuzzer& f) { f.bitblt(); }},
+        {"CreatePalette", 1, [](Fuzzer& f) { f.create_palette(); }},
+        {"SelectPalette", 3, [](Fuzzer& f) { f.select_palette(); }},
+        {"RealizePalette", 1, [](Fuzzer& f) { f.realize_palette(); }},
+        {"UpdateColors", 1, [](Fuzzer& f) { f.update_colors(); }},
+        {"CreateSolidBrush", 3, [](Fuzzer& f) { f.solid_brush(); }},
+        {"CreatePatternBrush", 2, [](Fuzzer& f) { f.pattern_brush(); }},
+        {"CreatePen", 4, [](Fuzzer& f) { f.create_pen(); }},
+        {"ExtCreatePen", 4, [](Fuzzer& f) { f.ext_create_pen(); }},
+        {"CreateRectRgn", 3, [](Fuzzer& f) { f.create_region(); }},
+        {"SelectClipRgn", 6, [](Fuzzer& f) { f.select_clip(); }},
+        {"SetTextColor", 3, [](Fuzzer& f) { f.text_color(); }},
+        {"GetTextColor", 1, [](Fuzzer& f) { f.get_text_color(); }},
+        {"SetBkColor", 3, [](Fuzzer& f) { f.bk_color(); }},
+        {"GetBkColor", 1, [](Fuzzer& f) { f.get_bk_color(); }},
+        {"SetBkMode", 3, [](Fuzzer& f) { f.bk_mode(); }},
+        {"GetBkMode", 1, [](Fuzzer& f) { f.get_bk_mode(); }},
+        {"SetROP2", 4, [](Fuzzer& f) { f.rop2(); }},
+        {"GetROP2", 1, [](Fuzzer& f) { f.get_rop2(); }},
+        {"SetPixel", 30, [](Fuzzer& f) { f.set_pixel(); }},
+        {"GetPixel", 10, [](Fuzzer& f) { f.get_pixel(); }},
+        {"Polyline", 40, [](Fuzzer& f) { f.polyline(); }},
+        {"MoveToEx", 8, [](Fuzzer& f) { f.move_to(); }},
+        {"LineTo", 20, [](Fuzzer& f) { f.line_to(); }},
+        {"FillRect", 20, [](Fuzzer& f) { f.fill_rect(); }},
+        {"CreateFontA", 1, [](Fuzzer& f) { f.create_font(); }},
+        {"CreateFontIndirectA", 1, [](Fuzzer& f) { f.create_font_indirect(); }},
+        {"TextOutA", 4, [](Fuzzer& f) { f.text_out(); }},
+        {"GetTextExtentPoint32A", 2, [](Fuzzer& f) { f.text_extent(); }},
     };
     std::vector<int> wheel;
     for (size_t i = 0; i < std::size(ops); ++i)
@@ -166,17 +168,23 @@ class Fuzzer {
     names_.clear();
     for (const Op& op : ops) names_.push_back(op.name);
 
-    // The first part runs with a trace sink, so that the trace lines of
-    // hostile arguments are built too.
-    long traced = calls / 50;
+    // ZORVIC_FUZZ_PROFILE=1 prints where the time went.
+    const bool profile = std::getenv("ZORVIC_FUZZ_PROFILE") != nullptr;
+    std::vector<double> seconds(std::size(ops), 0.0);
+    if (traced < 0) traced = calls / 50;
     long lines = 0;
-    zorvic::trace::Sink previous =
-        zorvic::trace::set_sink([&lines](std::string_view) { ++lines; });
+    zorvic::trace::Sink previous = zorvic::trace::set_sink([&lines](std::string_view) { ++lines; });
     while (calls_ < calls) {
       if (calls_ >= traced && zorvic::trace::active()) zorvic::trace::set_sink(previous);
       int i = wheel[rng_() % wheel.size()];
       last_ = i;
-      (this->*ops[i].fn)();
+      if (profile) {
+        auto t0 = std::chrono::steady_clock::now();
+        ops[i].fn(*this);
+        seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      } else {
+        ops[i].fn(*this);
+      }
       ++counts_[i];
       if ((++ops_ & 1023) == 0) {
         check_guards();
@@ -186,10 +194,19 @@ class Fuzzer {
     }
     if (zorvic::trace::active()) zorvic::trace::set_sink(previous);
     check_guards();
+    if (profile)
+      for (size_t i = 0; i < std::size(ops); ++i)
+        std::printf("  %-24s %9ld calls %8.3f s\n", ops[i].name, counts_[i], seconds[i]);
   }
 
   long calls() const { return calls_; }
   const std::string& failure() const { return failure_; }
+  // Every pixel of the fenced surfaces, guards included.
+  std::vector<uint32_t> pixels() const {
+    std::vector<uint32_t> all;
+    for (const auto& g : guarded_) all.insert(all.end(), g->block.begin(), g->block.end());
+    return all;
+  }
   const std::vector<long>& counts() const { return counts_; }
   const std::vector<const char*>& names() const { return names_; }
 
@@ -206,19 +223,26 @@ class Fuzzer {
 
   // Any 32-bit value, weighted towards the edges and the surfaces' range.
   int any_int() {
-    static const int edges[] = {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 1, 0, 1, -1, 2, -2,
-                                32767, 32768, -32768, 65535, 65536, 1 << 30, -(1 << 30)};
+    static const int edges[] = {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 1, 0,     1,
+                                -1,      2,           -2,      32767,       32768, -32768,
+                                65535,   65536,       1 << 30, -(1 << 30)};
     switch (below(10)) {
       case 0:
-      case 1: return edges[below(static_cast<int>(std::size(edges)))];
+      case 1:
+        return edges[below(static_cast<int>(std::size(edges)))];
       case 2:
       case 3:
       case 4:
-      case 5: return between(-16, 80);
-      case 6: return between(-70000, 70000);
-      case 7: return INT_MAX - below(100);
-      case 8: return INT_MIN + below(100);
-      default: return static_cast<int>(u32());
+      case 5:
+        return between(-16, 80);
+      case 6:
+        return between(-70000, 70000);
+      case 7:
+        return INT_MAX - below(100);
+      case 8:
+        return INT_MIN + below(100);
+      default:
+        return static_cast<int>(u32());
     }
   }
   // A coordinate: mostly on or near the surfaces, often anywhere.
@@ -226,11 +250,16 @@ class Fuzzer {
 
   COLORREF color() {
     switch (below(6)) {
-      case 0: return u32();
-      case 1: return PALETTEINDEX(below(3) ? below(300) : below(65536));
-      case 2: return PALETTERGB(u32() & 0xFF, u32() & 0xFF, u32() & 0xFF);
-      case 3: return CLR_INVALID;
-      default: return u32() & 0x00FFFFFF;
+      case 0:
+        return u32();
+      case 1:
+        return PALETTEINDEX(below(3) ? below(300) : below(65536));
+      case 2:
+        return PALETTERGB(u32() & 0xFF, u32() & 0xFF, u32() & 0xFF);
+      case 3:
+        return CLR_INVALID;
+      default:
+        return u32() & 0x00FFFFFF;
     }
   }
 
@@ -248,37 +277,53 @@ class Fuzzer {
 
   void* forged() {
     switch (below(6)) {
-      case 0: return reinterpret_cast<void*>(static_cast<uintptr_t>(u32()));
-      case 1: return reinterpret_cast<void*>(static_cast<uintptr_t>(below(0x20000)));
-      case 2: return reinterpret_cast<void*>(~uintptr_t{0});
-      case 3: return reinterpret_cast<void*>(static_cast<uintptr_t>(0xFFFFFFFFu));
-      case 4: return reinterpret_cast<void*>(uintptr_t{0xDEADBEEF00000001ull & UINTPTR_MAX});
-      default: return this;  // an address, never a handle
+      case 0:
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(u32()));
+      case 1:
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(below(0x20000)));
+      case 2:
+        return reinterpret_cast<void*>(~uintptr_t{0});
+      case 3:
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(0xFFFFFFFFu));
+      case 4:
+        return reinterpret_cast<void*>(uintptr_t{0xDEADBEEF00000001ull & UINTPTR_MAX});
+      default:
+        return this;  // an address, never a handle
     }
   }
 
   // A handle that names no live object: null, a retired one or a forged value.
   void* bad_handle() {
     switch (below(3)) {
-      case 0: return nullptr;
+      case 0:
+        return nullptr;
       case 1:
         if (!stale_.empty()) return stale_[below(static_cast<int>(stale_.size()))];
         return nullptr;
-      default: return forged();
+      default:
+        return forged();
     }
   }
 
   // Any live object of any kind (contexts and stock objects included).
   void* any_live() {
     switch (below(8)) {
-      case 0: return pick_from(dcs_, rng_);
-      case 1: return pick_from(pens_, rng_);
-      case 2: return pick_from(brushes_, rng_);
-      case 3: return pick_from(bitmaps_, rng_);
-      case 4: return pick_from(palettes_, rng_);
-      case 5: return pick_from(regions_, rng_);
-      case 6: return pick_from(fonts_, rng_);
-      default: return GetStockObject(below(20));
+      case 0:
+        return pick_from(dcs_, rng_);
+      case 1:
+        return pick_from(pens_, rng_);
+      case 2:
+        return pick_from(brushes_, rng_);
+      case 3:
+        return pick_from(bitmaps_, rng_);
+      case 4:
+        return pick_from(palettes_, rng_);
+      case 5:
+        return pick_from(regions_, rng_);
+      case 6:
+        return pick_from(fonts_, rng_);
+      default:
+        return GetStockObject(below(20));
     }
   }
 
@@ -387,13 +432,27 @@ class Fuzzer {
     HDC h = dc();
     HGDIOBJ object;
     switch (below(7)) {
-      case 0: object = handle_from(pens_); break;
-      case 1: object = handle_from(brushes_); break;
-      case 2: object = handle_from(bitmaps_); break;
-      case 3: object = handle_from(regions_); break;
-      case 4: object = handle_from(fonts_); break;
-      case 5: object = GetStockObject(below(20)); break;
-      default: object = bad_handle(); break;
+      case 0:
+        object = handle_from(pens_);
+        break;
+      case 1:
+        object = handle_from(brushes_);
+        break;
+      case 2:
+        object = handle_from(bitmaps_);
+        break;
+      case 3:
+        object = handle_from(regions_);
+        break;
+      case 4:
+        object = handle_from(fonts_);
+        break;
+      case 5:
+        object = GetStockObject(below(20));
+        break;
+      default:
+        object = bad_handle();
+        break;
     }
     bool good_dc = zorvic::gdi::get_dc(h) != nullptr;
     HGDIOBJ previous = SelectObject(h, object);
@@ -408,13 +467,26 @@ class Fuzzer {
     HGDIOBJ h;
     std::vector<HGDIOBJ>* pool = nullptr;
     switch (below(8)) {
-      case 0: pool = &pens_; break;
-      case 1: pool = &brushes_; break;
-      case 2: pool = &bitmaps_; break;
-      case 3: pool = &palettes_; break;
-      case 4: pool = &regions_; break;
-      case 5: pool = &fonts_; break;
-      default: break;
+      case 0:
+        pool = &pens_;
+        break;
+      case 1:
+        pool = &brushes_;
+        break;
+      case 2:
+        pool = &bitmaps_;
+        break;
+      case 3:
+        pool = &palettes_;
+        break;
+      case 4:
+        pool = &regions_;
+        break;
+      case 5:
+        pool = &fonts_;
+        break;
+      default:
+        break;
     }
     h = pool ? handle_from(*pool) : (below(2) ? bad_handle() : any_live());
     bool was_live = live(h);
@@ -485,20 +557,16 @@ class Fuzzer {
     UINT planes = below(8) ? 1 : u32();
     UINT bpp = below(4) ? (below(2) ? 1 : 32) : static_cast<UINT>(below(3) ? below(40) : u32());
     // Bits only when the block below holds the whole bitmap.
-    long long need = bpp == 1 ? (static_cast<long long>(w) + 15) / 16 * 2 * h
-                              : static_cast<long long>(w) * 4 * h;
-    const void* bits = (w > 0 && h > 0 && need <= static_cast<long long>(sizeof bits_) && below(2))
-                           ? bits_
-                           : nullptr;
+    bool fits = w > 0 && h > 0 && w <= 64 && h <= 64;
+    const void* bits = fits && below(2) ? bits_ : nullptr;
     HBITMAP b = CreateBitmap(w, h, planes, bpp, bits);
     ++calls_;
     keep(bitmaps_, b);
   }
 
   void bitblt() {
-    static const DWORD rops[] = {SRCCOPY,   SRCPAINT,  SRCAND,    SRCINVERT,
-                                 PATCOPY,   PATINVERT, DSTINVERT, BLACKNESS,
-                                 WHITENESS, 0,         0xFFFFFFFF};
+    static const DWORD rops[] = {SRCCOPY,   SRCPAINT,  SRCAND,    SRCINVERT, PATCOPY,   PATINVERT,
+                                 DSTINVERT, BLACKNESS, WHITENESS, 0,         0xFFFFFFFF};
     DWORD rop = below(3) ? rops[below(static_cast<int>(std::size(rops)))] : u32();
     BitBlt(dc(), coord(), coord(), below(3) ? between(-80, 80) : any_int(),
            below(3) ? between(-80, 80) : any_int(), dc(), coord(), coord(), rop);
@@ -557,9 +625,10 @@ class Fuzzer {
     static const DWORD types[] = {PS_COSMETIC, PS_GEOMETRIC};
     static const DWORD caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
     static const DWORD joins[] = {PS_JOIN_ROUND, PS_JOIN_BEVEL, PS_JOIN_MITER};
-    DWORD style = below(4) ? (types[below(2)] | caps[below(3)] | joins[below(3)] |
-                              static_cast<DWORD>(below(9)))
-                           : u32();
+    DWORD style =
+        below(4)
+            ? (types[below(2)] | caps[below(3)] | joins[below(3)] | static_cast<DWORD>(below(9)))
+            : u32();
     DWORD width = below(3) ? static_cast<DWORD>(between(0, 70)) : u32();
     LOGBRUSH brush{static_cast<UINT>(below(4) ? BS_SOLID : below(5)), color(),
                    static_cast<ULONG_PTR>(u32())};
@@ -673,7 +742,8 @@ class Fuzzer {
 
   void fill_rect() {
     RECT r{coord(), coord(), coord(), coord()};
-    HBRUSH b = below(3) ? static_cast<HBRUSH>(handle_from(brushes_)) : static_cast<HBRUSH>(GetStockObject(below(6)));
+    HBRUSH b = below(3) ? static_cast<HBRUSH>(handle_from(brushes_))
+                        : static_cast<HBRUSH>(GetStockObject(below(6)));
     FillRect(dc(), below(20) ? &r : nullptr, b);
     ++calls_;
   }
@@ -683,16 +753,16 @@ class Fuzzer {
   int font_side() { return below(4) ? between(-40, 60) : any_int(); }
 
   void create_font() {
-    static const char* const faces[] = {"Arial", "Courier New", "Times New Roman", "",
-                                        "no such face at all", "Symbol"};
+    static const char* const faces[] = {"Arial", "Courier New",         "Times New Roman",
+                                        "",      "no such face at all", "Symbol"};
     const char* face = below(8) ? faces[below(static_cast<int>(std::size(faces)))] : nullptr;
     char long_face[64];
     std::memset(long_face, 'x', sizeof long_face - 1);
     long_face[sizeof long_face - 1] = '\0';
     if (!below(10)) face = long_face;
-    HFONT f = CreateFontA(font_side(), font_side(), below(2) ? below(3600) : any_int(),
-                          any_int(), below(2) ? below(1000) : any_int(), u32() & 1, u32() & 1,
-                          u32() & 1, below(2) ? 0 : u32(), u32(), u32(), u32(), u32(), face);
+    HFONT f = CreateFontA(font_side(), font_side(), below(2) ? below(3600) : any_int(), any_int(),
+                          below(2) ? below(1000) : any_int(), u32() & 1, u32() & 1, u32() & 1,
+                          below(2) ? 0 : u32(), u32(), u32(), u32(), u32(), face);
     ++calls_;
     keep(fonts_, f);
   }
@@ -744,18 +814,36 @@ class Fuzzer {
 // Handle counts of every drawing kind, to see that the run leaves nothing.
 std::vector<int> live_counts() {
   std::vector<int> v;
-  for (Kind k : {Kind::dc, Kind::pen, Kind::brush, Kind::bitmap, Kind::palette, Kind::font,
-                 Kind::region})
+  for (Kind k :
+       {Kind::dc, Kind::pen, Kind::brush, Kind::bitmap, Kind::palette, Kind::font, Kind::region})
     v.push_back(zorvic::handles::live_count(k));
   return v;
+}
+
+// The fence itself: a write just outside the surface on any side, or a
+// pixel with a top byte, is reported.
+TEST(ReliabilityDraw, GuardFenceReportsEveryStrayWrite) {
+  struct Case {
+    const char* name;
+    int x, y;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"left of row 0", -1, 0, 0}, {"right of the last row", 37, 4, 0},
+      {"above", 10, -1, 0x123456}, {"below", 0, 5, 0},
+      {"far corner", 44, 12, 0},   {"top byte inside", 3, 2, 0x01000000},
+  };
+  for (const Case& c : cases) {
+    GuardedSurface g(37, 5);
+    ASSERT_EQ(g.damage(), "");
+    g.surface.row(c.y)[c.x] = c.value;
+    EXPECT_NE(g.damage(), "") << c.name;
+  }
 }
 
 TEST(ReliabilityDraw, RandomCallsKeepGuardsIntactAndLeaveNoObjects) {
   const uint64_t seed = seed_from_environment();
   long calls = calls_from_environment();
-  // ASan and UBSan cost about ten times the plain run; a quarter of the
-  // calls keep the sanitized run well inside its time.
-  if (kSanitized && !std::getenv("ZORVIC_FUZZ_CALLS")) calls /= 4;
   std::printf("random drawing: seed %llu (rerun with ZORVIC_SEED=%llu), %ld calls%s\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), calls,
               kSanitized ? " (sanitized build)" : "");
@@ -772,11 +860,39 @@ TEST(ReliabilityDraw, RandomCallsKeepGuardsIntactAndLeaveNoObjects) {
     for (size_t i = 0; i < fuzzer.counts().size(); ++i)
       EXPECT_GT(fuzzer.counts()[i], 0) << fuzzer.names()[i] << " never ran; seed " << seed;
   }
-  double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("random drawing: %ld calls in %.1f s\n", made, seconds);
   EXPECT_GE(made, calls);
   EXPECT_EQ(live_counts(), before) << "objects left behind; seed " << seed;
+}
+
+// Tracing must never change what a call does: the same seed drawn with
+// every call traced and with none leaves the same pixels.
+TEST(ReliabilityDraw, TracingChangesNothingThatIsDrawn) {
+  const uint64_t seed = seed_from_environment();
+  const long calls = 30000;
+  std::printf("traced and plain drawing: seed %llu (rerun with ZORVIC_SEED=%llu)\n",
+              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  std::fflush(stdout);
+  std::vector<uint32_t> traced, plain;
+  {
+    Fuzzer fuzzer(seed);
+    fuzzer.run(calls, calls);
+    ASSERT_EQ(fuzzer.failure(), "") << "seed " << seed;
+    traced = fuzzer.pixels();
+  }
+  {
+    Fuzzer fuzzer(seed);
+    fuzzer.run(calls, 0);
+    ASSERT_EQ(fuzzer.failure(), "") << "seed " << seed;
+    plain = fuzzer.pixels();
+  }
+  ASSERT_EQ(traced.size(), plain.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < traced.size(); ++i) differing += traced[i] != plain[i];
+  EXPECT_EQ(differing, 0u) << "pixels differ with the trace on; seed " << seed;
+  EXPECT_NE(std::count(plain.begin(), plain.end(), 0u), static_cast<long>(plain.size()))
+      << "nothing was drawn";
 }
 
 }  // namespace

@@ -283,13 +283,17 @@ TEST(Keyboard, Utf8TextBecomesWindows1252) {
     int expected;
   };
   const Case cases[] = {
-      {"a", 'a'},           {"\xC3\xA9", 0xE9},      // é
-      {"\xE2\x82\xAC", 0x80},                        // €
-      {"\xC5\xB8", 0x9F},                            // Ÿ
-      {"\xC2\xA0", 0xA0},   {"\xE4\xB8\xAD", -1},    // a CJK character has no byte
-      {"\xC2\x81", -1},                              // a C1 control, undefined in 1252
-      {"\xC3", -1},         {"\xC0\xAF", -1},        // cut short, overlong
-      {"ab", -1},           {"", -1},
+      {"a", 'a'},
+      {"\xC3\xA9", 0xE9},      // é
+      {"\xE2\x82\xAC", 0x80},  // €
+      {"\xC5\xB8", 0x9F},      // Ÿ
+      {"\xC2\xA0", 0xA0},
+      {"\xE4\xB8\xAD", -1},  // a CJK character has no byte
+      {"\xC2\x81", -1},      // a C1 control, undefined in 1252
+      {"\xC3", -1},
+      {"\xC0\xAF", -1},  // cut short, overlong
+      {"ab", -1},
+      {"", -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(zorvic::user::windows1252_from_utf8(c.text), c.expected) << c.text;

@@ -86,8 +86,8 @@ class WindowTest : public ::testing::Test {
   }
   HWND make(const char* cls = "LoggingClass", DWORD style = WS_OVERLAPPEDWINDOW, int w = 648,
             int h = 507) {
-    HWND hwnd = CreateWindowExA(0, cls, "Test window", style, 0, 0, w, h, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND hwnd = CreateWindowExA(0, cls, "Test window", style, 0, 0, w, h, nullptr, nullptr, nullptr,
+                                nullptr);
     if (hwnd) made_.push_back(hwnd);
     return hwnd;
   }
@@ -124,10 +124,10 @@ TEST_F(WindowTest, FrameSizesFollowTheStyle) {
   };
   const Case cases[] = {
       {WS_OVERLAPPEDWINDOW, 640, 480},
-      {WS_OVERLAPPED, 648 - 6, 507 - 25},     // caption and dialog frame, always on overlapped
-      {WS_POPUP, 648, 507},                   // no frame at all
-      {WS_POPUP | WS_BORDER, 646, 505},       // thin border
-      {WS_POPUP | WS_THICKFRAME, 640, 499},   // sizing frame, no caption
+      {WS_OVERLAPPED, 648 - 6, 507 - 25},    // caption and dialog frame, always on overlapped
+      {WS_POPUP, 648, 507},                  // no frame at all
+      {WS_POPUP | WS_BORDER, 646, 505},      // thin border
+      {WS_POPUP | WS_THICKFRAME, 640, 499},  // sizing frame, no caption
   };
   for (const Case& c : cases) {
     HWND hwnd = make("LoggingClass", c.style);
@@ -144,10 +144,9 @@ TEST_F(WindowTest, ShowNormalSendsWin32SequenceThenSizeAndMove) {
   HWND hwnd = make();
   g_log.clear();
   EXPECT_FALSE(ShowWindow(hwnd, SW_SHOWNORMAL)) << "it was hidden before";
-  EXPECT_EQ(messages(),
-            (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE,
-                               WM_ACTIVATE, WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND,
-                               WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
+  EXPECT_EQ(messages(), (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP,
+                                           WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_NCPAINT,
+                                           WM_ERASEBKGND, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
   EXPECT_EQ(find(WM_SIZE)->wparam, static_cast<WPARAM>(SIZE_RESTORED));
   EXPECT_EQ(find(WM_SIZE)->lparam, MAKELONG(640, 480));
   EXPECT_EQ(find(WM_MOVE)->lparam, MAKELONG(4, 23));
@@ -197,7 +196,9 @@ TEST_F(WindowTest, EraseFillsWithTheClassBrushAndReportsWhetherItDid) {
   SetPixel(dc, 10, 10, RGB(255, 255, 255));
   ShowWindow(black, SW_SHOWNORMAL);
   EXPECT_EQ(GetPixel(dc, 10, 10), RGB(0, 0, 0)) << "the default erase fills with the brush";
-  EXPECT_EQ(DefWindowProcA(black, WM_ERASEBKGND, static_cast<WPARAM>(reinterpret_cast<uintptr_t>(dc)), 0), 1);
+  EXPECT_EQ(
+      DefWindowProcA(black, WM_ERASEBKGND, static_cast<WPARAM>(reinterpret_cast<uintptr_t>(dc)), 0),
+      1);
 
   HWND bare = make("BrushlessClass");
   HDC bare_dc = GetDC(bare);
@@ -265,10 +266,9 @@ TEST_F(WindowTest, DestroySequenceDependsOnVisibility) {
   ShowWindow(shown, SW_SHOWNORMAL);
   g_log.clear();
   EXPECT_TRUE(DestroyWindow(shown));
-  EXPECT_EQ(messages(),
-            (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE,
-                               WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_DESTROY,
-                               WM_NCDESTROY}));
+  EXPECT_EQ(messages(), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE,
+                                           WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_DESTROY,
+                                           WM_NCDESTROY}));
 
   HWND hidden = make();
   g_log.clear();
@@ -339,7 +339,8 @@ TEST_F(WindowTest, ProcedureCanRefuseCreation) {
   };
   const Case cases[] = {
       {WM_NCCREATE, FALSE, {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCDESTROY}},
-      {WM_CREATE, -1,
+      {WM_CREATE,
+       -1,
        {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}},
   };
   for (const Case& c : cases) {
@@ -354,6 +355,38 @@ TEST_F(WindowTest, ProcedureCanRefuseCreation) {
     EXPECT_EQ(messages(), c.expected);
     EXPECT_EQ(zorvic::handles::live_count(zorvic::Kind::window), windows_before);
     EXPECT_EQ(zorvic::handles::live_count(zorvic::Kind::dc), dcs_before);
+  }
+}
+
+TEST_F(WindowTest, ProcedureMayDestroyItsWindowInsideAnyCall) {
+  // Whatever message the procedure destroys its window in, the call that
+  // sent it ends cleanly (the sanitizer builds catch any use of the freed
+  // window) and the window is gone.
+  struct Case {
+    UINT message;
+    bool during_create;
+  };
+  const Case cases[] = {{WM_CREATE, true},      {WM_NCCALCSIZE, true},
+                        {WM_SHOWWINDOW, false}, {WM_WINDOWPOSCHANGING, false},
+                        {WM_ACTIVATE, false},   {WM_ERASEBKGND, false},
+                        {WM_SIZE, false},       {WM_PAINT, false}};
+  for (const Case& c : cases) {
+    int windows_before = zorvic::handles::live_count(zorvic::Kind::window);
+    g_hook = [&](HWND h, UINT m, WPARAM, LPARAM, bool*) -> LRESULT {
+      if (m == c.message) DestroyWindow(h);
+      return 0;
+    };
+    HWND hwnd = make();
+    if (c.during_create) {
+      EXPECT_EQ(hwnd, nullptr) << c.message;
+    } else {
+      ASSERT_NE(hwnd, nullptr) << c.message;
+      ShowWindow(hwnd, SW_SHOWNORMAL);
+      UpdateWindow(hwnd);
+      EXPECT_FALSE(IsWindow(hwnd)) << c.message;
+    }
+    g_hook = nullptr;
+    EXPECT_EQ(zorvic::handles::live_count(zorvic::Kind::window), windows_before) << c.message;
   }
 }
 
@@ -416,6 +449,47 @@ TEST_F(WindowTest, ClassRegistrationErrors) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
 }
 
+TEST_F(WindowTest, EndPaintReleasesTheSelectionsUnlessTheClassOwnsItsContext) {
+  WNDCLASSA own{};
+  own.lpfnWndProc = logging_proc;
+  own.style = CS_OWNDC;
+  own.lpszClassName = "OwnDcClass";
+  static const bool registered = RegisterClassA(&own) != 0;
+  ASSERT_TRUE(registered);
+  struct Case {
+    const char* cls;
+    bool kept;
+  };
+  for (const Case& c : {Case{"LoggingClass", false}, Case{"OwnDcClass", true}}) {
+    HWND hwnd = make(c.cls);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    HGDIOBJ stock_pen = SelectObject(dc, pen);
+    SetPixel(dc, 5, 5, RGB(7, 7, 7));
+    EndPaint(hwnd, &ps);
+    EXPECT_EQ(GetDC(hwnd), dc) << c.cls;
+    EXPECT_EQ(zorvic::gdi::get_dc(dc)->pen, c.kept ? pen : stock_pen) << c.cls;
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(7, 7, 7))
+        << c.cls << ": the context still draws into the window";
+    SelectObject(dc, stock_pen);
+    DeleteObject(pen);
+  }
+}
+
+TEST_F(WindowTest, DefaultHandlingNeverFollowsAForgedRecord) {
+  HWND hwnd = make();
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  g_log.clear();
+  // Numbers that are no record of the platform's: nothing is read or sent.
+  for (LPARAM forged : {LPARAM{0x12345678}, LPARAM{-8}, LPARAM{1}}) {
+    EXPECT_EQ(DefWindowProcA(hwnd, WM_WINDOWPOSCHANGED, 0, forged), 0);
+    EXPECT_EQ(DefWindowProcA(hwnd, WM_NCCALCSIZE, 0, forged), 0);
+  }
+  EXPECT_TRUE(g_log.empty());
+}
+
 TEST_F(WindowTest, ArrowCursorIsStable) {
   HCURSOR a = LoadCursorA(nullptr, IDC_ARROW);
   EXPECT_NE(a, nullptr);
@@ -435,7 +509,8 @@ TEST_F(WindowTest, CallsAreTracedWithHandleNames) {
                            0),
             0u)
       << lines[0];
-  EXPECT_EQ(lines[0].substr(lines[0].find(") = ")), ") = " + lines[1].substr(11, lines[1].find(',') - 11));
+  EXPECT_EQ(lines[0].substr(lines[0].find(") = ")),
+            ") = " + lines[1].substr(11, lines[1].find(',') - 11));
   EXPECT_EQ(lines[1].substr(lines[1].find(',')), ", 1) = 0");
   EXPECT_EQ(lines[2].substr(lines[2].find(')')), ") = 1");
 }

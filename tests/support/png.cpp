@@ -26,7 +26,8 @@ bool read_png(const std::string& path, Image* out, std::string* error) {
   out->height = static_cast<int>(image.height);
   out->pixels.resize(static_cast<size_t>(out->width) * out->height);
   for (size_t i = 0; i < out->pixels.size(); ++i)
-    out->pixels[i] = (uint32_t{rgb[i * 3]} << 16) | (uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
+    out->pixels[i] =
+        (uint32_t{rgb[i * 3]} << 16) | (uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,9 @@ bool Xvfb::start(int width, int height, std::string* why) {
     if (exists(lock) || exists(socket)) continue;
     pid_t pid = fork();
     if (pid == 0) {
+      // The server ends with the test process however that ends (a crash,
+      // _exit, a killed run), so no server is ever left behind.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 1);
@@ -81,7 +85,10 @@ bool Xvfb::start(int width, int height, std::string* why) {
       pid_ = pid;
       number_ = n;
       // The socket appears slightly before the server accepts clients.
-      for (int i = 0; i < 100 && run_shell("xdpyinfo >/dev/null 2>&1 || xwininfo -root >/dev/null 2>&1", display()) != 0; ++i)
+      for (int i = 0;
+           i < 100 &&
+           run_shell("xdpyinfo >/dev/null 2>&1 || xwininfo -root >/dev/null 2>&1", display()) != 0;
+           ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       return true;
     }

@@ -59,8 +59,15 @@ bool parse_screen(const char* text, ScreenSize* out) {
 Settings read(const std::function<const char*(const char*)>& lookup, std::FILE* errors) {
   Settings s;
   auto complain = [errors](const char* name, const char* value, const char* takes) {
-    if (errors)
-      std::fprintf(errors, "zorvic: %s='%s' is not understood; it takes %s\n", name, value, takes);
+    if (!errors) return;
+    // The value as the user may read it on one line: control and non-ASCII
+    // bytes as '?', and cut short when long.
+    std::string shown;
+    for (const char* p = value; *p && shown.size() < 40; ++p)
+      shown += (*p >= 0x20 && *p < 0x7F) ? *p : '?';
+    if (std::strlen(value) > 40) shown += "...";
+    std::fprintf(errors, "zorvic: %s='%s' is not understood; it takes %s\n", name, shown.c_str(),
+                 takes);
   };
   if (const char* v = lookup("ZORVIC_DISPLAY")) {
     if (!parse_display(v, &s.display))

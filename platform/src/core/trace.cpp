@@ -25,6 +25,10 @@ State& state() {
   static State* s = [] {
     auto* st = new State;
     const char* path = std::getenv("ZORVIC_TRACE");
+    if (path && !*path)
+      std::fprintf(stderr,
+                   "zorvic: ZORVIC_TRACE is empty; it takes a file path, or - for standard "
+                   "error; no trace is written\n");
     if (path && *path) {
       if (std::strcmp(path, "-") == 0) {
         st->file = stderr;

@@ -16,8 +16,8 @@ namespace zorvic::display {
 // What a window looks like when it is created.
 struct WindowSpec {
   std::string title;
-  int x = 0, y = 0;               // client area's top-left on the screen
-  int width = 0, height = 0;      // client size
+  int x = 0, y = 0;           // client area's top-left on the screen
+  int width = 0, height = 0;  // client size
   bool maximized = false;
 };
 
@@ -25,7 +25,15 @@ struct WindowSpec {
 // program's thread, which turns it into messages.
 struct InputEvent {
   // character: text typed with no key press of its own (an input method).
-  enum class Type : uint8_t { key_down, key_up, character, resized, focus_gained, focus_lost, close };
+  enum class Type : uint8_t {
+    key_down,
+    key_up,
+    character,
+    resized,
+    focus_gained,
+    focus_lost,
+    close
+  };
   Type type = Type::key_down;
   uint32_t window = 0;  // the id the window was created with
   // Keys: the Win32 virtual key, the scan code, whether it is an automatic

@@ -13,7 +13,9 @@ struct HeadlessWindow {
   bool visible = false;
 };
 
-ScreenSize screen(Backend*) { return settings::get().screen; }
+ScreenSize screen(Backend*) {
+  return settings::get().screen;
+}
 
 BackendWindow* create_window(Backend*, const WindowSpec&, uint32_t, std::string*) {
   return reinterpret_cast<BackendWindow*>(new HeadlessWindow);
@@ -27,13 +29,17 @@ void resize(Backend*, BackendWindow*, int, int) {}
 void present(Backend*, BackendWindow*, const Surface&) {}
 void pump(Backend*, const EventSink&) {}
 
-void destroy_window(Backend*, BackendWindow* w) { delete reinterpret_cast<HeadlessWindow*>(w); }
+void destroy_window(Backend*, BackendWindow* w) {
+  delete reinterpret_cast<HeadlessWindow*>(w);
+}
 
-void shutdown(Backend* self) { delete self; }
+void shutdown(Backend* self) {
+  delete self;
+}
 
 Backend* create(std::string*) {
-  return new Backend{"headless", 0,       screen,         create_window, show, resize, present,
-                     pump,       destroy_window, shutdown, nullptr};
+  return new Backend{"headless", 0,    screen,         create_window, show,   resize,
+                     present,    pump, destroy_window, shutdown,      nullptr};
 }
 
 }  // namespace

@@ -46,10 +46,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kInputCapacity = 1024;       // desktop events waiting for the program
-constexpr int kSnapshotIntervalMs = 250;   // at most four snapshots a second
-constexpr int kHeadlessTickMs = 33;        // headless ticks only for snapshots and signals
-constexpr int kCloseGraceMs = 5000;        // an untaken close request ends the process after this
+constexpr int kInputCapacity = 1024;      // desktop events waiting for the program
+constexpr int kSnapshotIntervalMs = 250;  // at most four snapshots a second
+constexpr int kHeadlessTickMs = 33;       // headless ticks only for snapshots and signals
+constexpr int kCloseGraceMs = 5000;       // an untaken close request ends the process after this
 
 int64_t now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
@@ -66,7 +66,9 @@ struct InputRing {
 };
 
 volatile std::sig_atomic_t g_signal = 0;
-void on_signal(int sig) { g_signal = sig; }
+void on_signal(int sig) {
+  g_signal = sig;
+}
 
 struct State {
   Backend* backend = nullptr;
@@ -88,6 +90,7 @@ struct State {
   int snapshot_width = -1, snapshot_height = -1;
   int64_t last_snapshot_ms = 0;
   bool snapshot_failure_told = false;
+  std::vector<uint32_t> snapshot_pixels;
 
   InputRing input;
   std::mutex surface_mutex;
@@ -132,7 +135,7 @@ void exposed(void*, uint32_t id) {
 void write_snapshot(State& s, bool only_when_changed) {
   Window* w = s.snapshot_window;
   if (!w || !w->shown_once || s.snapshot_path.empty()) return;
-  std::vector<uint32_t> copy;
+  std::vector<uint32_t>& copy = s.snapshot_pixels;  // kept: no allocation per snapshot
   int width, height;
   {
     std::lock_guard<std::mutex> lock(s.surface_mutex);
@@ -268,6 +271,13 @@ bool start_with_thread(State& s, const BackendEntry& entry, std::string* why) {
 void at_exit() {
   State& s = state();
   if (!s.has_thread) return;
+  // exit() called on the display thread (a library ending the process from
+  // inside a back-end call) cannot wait for that thread: write what can be
+  // written and leave the rest to the process's end.
+  if (std::this_thread::get_id() == s.thread_id) {
+    write_snapshot(s, true);
+    return;
+  }
   run([&] { write_snapshot(s, true); });
   {
     std::lock_guard<std::mutex> lock(s.command_mutex);
@@ -297,17 +307,19 @@ void start(State& s) {
   s.snapshot_path = set.snapshot;
   bool reachable = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   const BackendEntry* window = find_entry("window");
-  if (set.display != settings::Display::headless && window &&
-      (reachable || set.display == settings::Display::window)) {
+  if (set.display != settings::Display::headless && window && reachable) {
     std::string why;
     if (start_with_thread(s, *window, &why)) return;
     if (set.display == settings::Display::window)
-      std::fprintf(stderr, "zorvic: ZORVIC_DISPLAY=window: no display could be reached (%s); "
-                   "using the headless display\n", why.c_str());
+      std::fprintf(stderr,
+                   "zorvic: ZORVIC_DISPLAY=window: no display could be reached (%s); "
+                   "using the headless display\n",
+                   why.c_str());
   } else if (set.display == settings::Display::window) {
-    std::fprintf(stderr, "zorvic: ZORVIC_DISPLAY=window: %s; using the headless display\n",
-                 window ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
-                        : "this build has no desktop window");
+    // Not even tried: with neither variable set no display can be reached.
+    std::fprintf(
+        stderr, "zorvic: ZORVIC_DISPLAY=window: %s; using the headless display\n",
+        window ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : "this build has no desktop window");
   }
   // Headless: a display thread only when snapshots must be written.
   if (!s.snapshot_path.empty()) {
@@ -399,7 +411,9 @@ void close_window(Window* w) {
   });
 }
 
-std::mutex& surface_mutex() { return state().surface_mutex; }
+std::mutex& surface_mutex() {
+  return state().surface_mutex;
+}
 
 bool take_input(InputEvent* out) {
   InputRing& in = state().input;
@@ -432,7 +446,9 @@ void pump_now() {
   });
 }
 
-const char* backend_name() { return state().backend->name; }
+const char* backend_name() {
+  return state().backend->name;
+}
 
 }  // namespace zorvic::display
 

@@ -7,11 +7,14 @@
 #ifdef ZORVIC_HAVE_SDL
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -23,7 +26,8 @@ namespace {
 
 struct SdlWindow {
   SDL_Window* window = nullptr;
-  uint32_t id = 0;      // the generic layer's id
+  unsigned long x11_window = 0;  // its X window, 0 on other desktops
+  uint32_t id = 0;               // the generic layer's id
   Uint32 sdl_id = 0;
 };
 
@@ -31,9 +35,13 @@ struct SdlData {
   std::vector<SdlWindow*> windows;
 };
 
-SdlData& data_of(Backend* b) { return *static_cast<SdlData*>(b->data); }
+SdlData* g_data = nullptr;  // the one SDL back end, for the X error handler (display thread)
 
-int on_x_io_error(void*) {
+SdlData& data_of(Backend* b) {
+  return *static_cast<SdlData*>(b->data);
+}
+
+int on_x_io_error(Display*) {
   static const char note[] =
       "zorvic: the connection to the X display was lost; ending the program\n";
   ssize_t ignored = write(2, note, sizeof note - 1);
@@ -41,17 +49,39 @@ int on_x_io_error(void*) {
   _exit(1);
 }
 
-// Xlib's default on a broken connection prints several lines and calls
-// exit() from the display thread, which would run the program's exit code
-// under its feet; this handler ends the process in one line instead.
-void install_x_io_handler() {
+// A protocol error.  BadWindow means that another program destroyed the
+// window under us (the desktop gives no other sign of it): the program
+// cannot show anything any more, so it ends as on a lost display.  Other
+// errors are passed over: one failed request must not end the program.
+int on_x_error(Display*, XErrorEvent* error) {
+  bool ours = false;
+  if (g_data)
+    for (SdlWindow* w : g_data->windows) ours |= w->x11_window == error->resourceid;
+  if (error->error_code == BadWindow && ours) {
+    static const char note[] =
+        "zorvic: the window was destroyed by another program; ending the program\n";
+    ssize_t ignored = write(2, note, sizeof note - 1);
+    (void)ignored;
+    _exit(1);
+  }
+  return 0;
+}
+
+// Xlib's defaults print several lines and call exit() from the display
+// thread, which would run the program's exit code under its feet; these
+// handlers end the process in one line instead.  Xlib is reached through
+// the library SDL loaded, so the platform does not link it itself.
+void install_x_handlers() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
   void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!lib) return;
-  using Handler = int (*)(void*);
-  using Setter = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<Setter>(dlsym(lib, "XSetIOErrorHandler"))) set(on_x_io_error);
+  using IoHandler = int (*)(Display*);
+  using IoSetter = IoHandler (*)(IoHandler);
+  using ErrorHandler = int (*)(Display*, XErrorEvent*);
+  using ErrorSetter = ErrorHandler (*)(ErrorHandler);
+  if (auto set = reinterpret_cast<IoSetter>(dlsym(lib, "XSetIOErrorHandler"))) set(on_x_io_error);
+  if (auto set = reinterpret_cast<ErrorSetter>(dlsym(lib, "XSetErrorHandler"))) set(on_x_error);
   dlclose(lib);
 }
 
@@ -63,29 +93,47 @@ int vk_of(const SDL_Keysym& k) {
   if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + (s - SDL_SCANCODE_1);
   if (s == SDL_SCANCODE_0) return '0';
   if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return VK_F1 + (s - SDL_SCANCODE_F1);
-  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (s - SDL_SCANCODE_KP_1);
+  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
+    return VK_NUMPAD0 + 1 + (s - SDL_SCANCODE_KP_1);
   struct Pair {
     SDL_Scancode scancode;
     int vk;
   };
   static const Pair pairs[] = {
-      {SDL_SCANCODE_RETURN, VK_RETURN},      {SDL_SCANCODE_KP_ENTER, VK_RETURN},
-      {SDL_SCANCODE_ESCAPE, VK_ESCAPE},      {SDL_SCANCODE_BACKSPACE, VK_BACK},
-      {SDL_SCANCODE_TAB, VK_TAB},            {SDL_SCANCODE_SPACE, VK_SPACE},
-      {SDL_SCANCODE_LSHIFT, VK_SHIFT},       {SDL_SCANCODE_RSHIFT, VK_SHIFT},
-      {SDL_SCANCODE_LCTRL, VK_CONTROL},      {SDL_SCANCODE_RCTRL, VK_CONTROL},
-      {SDL_SCANCODE_LALT, VK_MENU},          {SDL_SCANCODE_RALT, VK_MENU},
-      {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},   {SDL_SCANCODE_LEFT, VK_LEFT},
-      {SDL_SCANCODE_RIGHT, VK_RIGHT},        {SDL_SCANCODE_UP, VK_UP},
-      {SDL_SCANCODE_DOWN, VK_DOWN},          {SDL_SCANCODE_DELETE, VK_DELETE},
-      {SDL_SCANCODE_SEMICOLON, VK_OEM_1},    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
-      {SDL_SCANCODE_COMMA, VK_OEM_COMMA},    {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
-      {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},  {SDL_SCANCODE_SLASH, VK_OEM_2},
-      {SDL_SCANCODE_GRAVE, VK_OEM_3},        {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
-      {SDL_SCANCODE_BACKSLASH, VK_OEM_5},    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
-      {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},   {SDL_SCANCODE_KP_0, VK_NUMPAD0},
-      {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY}, {SDL_SCANCODE_KP_PLUS, VK_ADD},
-      {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},  {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL},
+      {SDL_SCANCODE_RETURN, VK_RETURN},
+      {SDL_SCANCODE_KP_ENTER, VK_RETURN},
+      {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+      {SDL_SCANCODE_BACKSPACE, VK_BACK},
+      {SDL_SCANCODE_TAB, VK_TAB},
+      {SDL_SCANCODE_SPACE, VK_SPACE},
+      {SDL_SCANCODE_LSHIFT, VK_SHIFT},
+      {SDL_SCANCODE_RSHIFT, VK_SHIFT},
+      {SDL_SCANCODE_LCTRL, VK_CONTROL},
+      {SDL_SCANCODE_RCTRL, VK_CONTROL},
+      {SDL_SCANCODE_LALT, VK_MENU},
+      {SDL_SCANCODE_RALT, VK_MENU},
+      {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},
+      {SDL_SCANCODE_LEFT, VK_LEFT},
+      {SDL_SCANCODE_RIGHT, VK_RIGHT},
+      {SDL_SCANCODE_UP, VK_UP},
+      {SDL_SCANCODE_DOWN, VK_DOWN},
+      {SDL_SCANCODE_DELETE, VK_DELETE},
+      {SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+      {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+      {SDL_SCANCODE_COMMA, VK_OEM_COMMA},
+      {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+      {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},
+      {SDL_SCANCODE_SLASH, VK_OEM_2},
+      {SDL_SCANCODE_GRAVE, VK_OEM_3},
+      {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
+      {SDL_SCANCODE_BACKSLASH, VK_OEM_5},
+      {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
+      {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
+      {SDL_SCANCODE_KP_0, VK_NUMPAD0},
+      {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
+      {SDL_SCANCODE_KP_PLUS, VK_ADD},
+      {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},
+      {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL},
       {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},
   };
   for (const Pair& p : pairs)
@@ -117,6 +165,10 @@ BackendWindow* create_window(Backend* b, const WindowSpec& spec, uint32_t id, st
   w->window = window;
   w->id = id;
   w->sdl_id = SDL_GetWindowID(window);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    w->x11_window = info.info.x11.window;
   data_of(b).windows.push_back(w);
   return reinterpret_cast<BackendWindow*>(w);
 }
@@ -235,12 +287,16 @@ void pump(Backend* b, const EventSink& sink) {
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED: sink.exposed(sink.context, w->id); break;
-          default: break;
+          case SDL_WINDOWEVENT_RESTORED:
+            sink.exposed(sink.context, w->id);
+            break;
+          default:
+            break;
         }
         break;
       }
-      default: break;  // SDL_QUIT follows the last window's close: the close is what counts
+      default:
+        break;  // SDL_QUIT follows the last window's close: the close is what counts
     }
   }
   flush();
@@ -260,6 +316,7 @@ void shutdown(Backend* b) {
     delete w;
   }
   delete static_cast<SdlData*>(b->data);
+  g_data = nullptr;
   delete b;
   SDL_Quit();
 }
@@ -269,20 +326,47 @@ Backend* create(std::string* why) {
   // screen saver keeps working.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window surface is copied to the screen by the windowing system
+  // itself: no OpenGL context (a software one costs threads and shader
+  // compilation on machines without a GPU).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Without WAYLAND_DISPLAY only X11 can serve: asking SDL for it alone
+  // keeps other drivers' probes from writing their own complaints.
+  // (SDL_VIDEODRIVER, when the user set it, still wins.)
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!wayland || !*wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why) *why = SDL_GetError();
     return nullptr;
   }
-  install_x_io_handler();
+  install_x_handlers();
   SDL_StartTextInput();
-  return new Backend{"window", 16,      screen,         create_window, show, resize, present,
-                     pump,     destroy_window, shutdown, new SdlData};
+  g_data = new SdlData;
+  return new Backend{"window", 16,   screen,         create_window, show,  resize,
+                     present,  pump, destroy_window, shutdown,      g_data};
 }
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVIC_LSAN_HOOK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVIC_LSAN_HOOK 1
+#endif
+#endif
+
 const BackendEntry sdl_entry{"window", "a desktop window through SDL2 (X11 or Wayland)", create};
 
 }  // namespace zorvic::display
+
+#ifdef ZORVIC_LSAN_HOOK
+// Sanitizer builds: SDL and the D-Bus library it loads keep a few blocks
+// past SDL_Quit (their process-wide caches); they are not the platform's
+// leaks, so the leak checker is told to pass over them.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libSDL2\nleak:libdbus-1\nleak:libX11\n";
+}
+#endif
 
 #endif  // ZORVIC_HAVE_SDL

@@ -8,11 +8,50 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <unistd.h>
 #include <vector>
 
 namespace zorvic::display {
+namespace {
+
+// libpng and zlib allocate a few hundred KiB for every image; a snapshot
+// every 250 ms would churn that much memory for as long as the program
+// runs.  Their blocks come from one arena instead, reused for every file
+// (a block that does not fit falls back to malloc).
+struct Arena {
+  std::mutex mutex;  // one snapshot at a time
+  std::vector<unsigned char> bytes = std::vector<unsigned char>(4u << 20);
+  size_t top = 0;
+  std::vector<png_byte> row;
+};
+
+Arena& arena() {
+  static Arena* a = new Arena;  // never destroyed: a last snapshot may be written at exit
+  return *a;
+}
+
+png_voidp arena_malloc(png_structp png, png_alloc_size_t size) {
+  Arena& a = *static_cast<Arena*>(png_get_mem_ptr(png));
+  size_t need = (size + 15) & ~size_t{15};
+  if (a.top + need <= a.bytes.size()) {
+    void* p = a.bytes.data() + a.top;
+    a.top += need;
+    return p;
+  }
+  return std::malloc(size);
+}
+
+void arena_free(png_structp png, png_voidp p) {
+  Arena& a = *static_cast<Arena*>(png_get_mem_ptr(png));
+  auto* b = static_cast<unsigned char*>(p);
+  if (b >= a.bytes.data() && b < a.bytes.data() + a.bytes.size()) return;  // freed with the arena
+  std::free(p);
+}
+
+}  // namespace
 
 bool write_png(const std::string& path, const uint32_t* pixels, int width, int height, int pitch,
                std::string* why) {
@@ -26,9 +65,14 @@ bool write_png(const std::string& path, const uint32_t* pixels, int width, int h
     if (why) *why = std::strerror(errno);
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  Arena& a = arena();
+  std::lock_guard<std::mutex> lock(a.mutex);
+  a.top = 0;
+  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &a,
+                                              arena_malloc, arena_free);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+  std::vector<png_byte>& row = a.row;
+  row.resize(static_cast<size_t>(width) * 3);
   volatile bool ok = false;  // read after a libpng error jumps back
   if (png && info && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);

@@ -67,12 +67,17 @@ void note_retrieved_key(const MSG& m) {
   if (!down && !up) return;
   KeyState& k = keys();
   switch (m.wParam) {
-    case VK_SHIFT: k.shift = down; break;
-    case VK_CONTROL: k.control = down; break;
+    case VK_SHIFT:
+      k.shift = down;
+      break;
+    case VK_CONTROL:
+      k.control = down;
+      break;
     case VK_CAPITAL:
       if (down && !(static_cast<uint32_t>(m.lParam) & (1u << 30))) k.caps_lock = !k.caps_lock;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -122,14 +127,22 @@ int us_layout_character(int vk, bool shift, bool caps_lock, bool control) {
   }
   if (control) {
     switch (vk) {
-      case VK_RETURN: return 10;
-      case VK_BACK: return 127;
-      case VK_ESCAPE: return 27;
-      case VK_SPACE: return 32;
-      case VK_OEM_4: return 27;
-      case VK_OEM_5: return 28;
-      case VK_OEM_6: return 29;
-      default: return -1;
+      case VK_RETURN:
+        return 10;
+      case VK_BACK:
+        return 127;
+      case VK_ESCAPE:
+        return 27;
+      case VK_SPACE:
+        return 32;
+      case VK_OEM_4:
+        return 27;
+      case VK_OEM_5:
+        return 28;
+      case VK_OEM_6:
+        return 29;
+      default:
+        return -1;
     }
   }
   if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
@@ -139,13 +152,13 @@ int us_layout_character(int vk, bool shift, bool caps_lock, bool control) {
     char plain, shifted;
   };
   static const Pair pairs[] = {
-      {VK_SPACE, ' ', ' '},     {VK_RETURN, '\r', '\r'},  {VK_BACK, '\b', '\b'},
-      {VK_TAB, '\t', '\t'},     {VK_ESCAPE, 27, 27},      {VK_OEM_1, ';', ':'},
-      {VK_OEM_PLUS, '=', '+'},  {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
-      {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},
-      {VK_OEM_4, '[', '{'},     {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},
-      {VK_OEM_7, '\'', '"'},    {VK_MULTIPLY, '*', '*'},  {VK_ADD, '+', '+'},
-      {VK_SUBTRACT, '-', '-'},  {VK_DECIMAL, '.', '.'},   {VK_DIVIDE, '/', '/'},
+      {VK_SPACE, ' ', ' '},      {VK_RETURN, '\r', '\r'},  {VK_BACK, '\b', '\b'},
+      {VK_TAB, '\t', '\t'},      {VK_ESCAPE, 27, 27},      {VK_OEM_1, ';', ':'},
+      {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+      {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},     {VK_OEM_3, '`', '~'},
+      {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},
+      {VK_OEM_7, '\'', '"'},     {VK_MULTIPLY, '*', '*'},  {VK_ADD, '+', '+'},
+      {VK_SUBTRACT, '-', '-'},   {VK_DECIMAL, '.', '.'},   {VK_DIVIDE, '/', '/'},
   };
   for (const Pair& p : pairs)
     if (p.vk == vk) return static_cast<unsigned char>(shift ? p.shifted : p.plain);

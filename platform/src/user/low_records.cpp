@@ -72,4 +72,10 @@ void low_give_back(void* p) {
   a.top = static_cast<size_t>(static_cast<unsigned char*>(p) - a.base);
 }
 
+bool low_holds(const void* p, size_t bytes) {
+  Arena& a = arena();
+  auto* b = static_cast<const unsigned char*>(p);
+  return b >= a.base && b + bytes <= a.base + a.top;
+}
+
 }  // namespace zorvic::user

@@ -59,7 +59,9 @@ Queue& queue() {
   return *q;
 }
 
-Entry& at(Queue& q, int i) { return q.ring[(q.head + i) % kPostedCapacity]; }
+Entry& at(Queue& q, int i) {
+  return q.ring[(q.head + i) % kPostedCapacity];
+}
 
 void erase_at(Queue& q, int i) {
   if (i == 0) {  // the usual case: the oldest message
@@ -82,7 +84,9 @@ bool window_matches(HWND hwnd, HWND filter) {
   return hwnd == filter;
 }
 
-DWORD tick_count() { return static_cast<DWORD>(now_ms()); }
+DWORD tick_count() {
+  return static_cast<DWORD>(now_ms());
+}
 
 // Turns the desktop's waiting events into posted messages.  Input that
 // finds the queue full is dropped, as Win32 drops it.
@@ -107,8 +111,8 @@ void drain_input() {
         break;
       }
       case T::key_up:
-        post(hwnd, WM_KEYUP, static_cast<WPARAM>(e.vk),
-             key_bits | static_cast<LPARAM>(3u << 30), Origin::program);
+        post(hwnd, WM_KEYUP, static_cast<WPARAM>(e.vk), key_bits | static_cast<LPARAM>(3u << 30),
+             Origin::program);
         break;
       case T::character: {
         int c = windows1252_from_utf8(e.text);
@@ -120,9 +124,15 @@ void drain_input() {
           post(hwnd, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                MAKELONG(e.width, e.height), Origin::display_size);
         break;
-      case T::focus_gained: post(hwnd, WM_SETFOCUS, 0, 0, Origin::program); break;
-      case T::focus_lost: post(hwnd, WM_KILLFOCUS, 0, 0, Origin::program); break;
-      case T::close: post(hwnd, WM_CLOSE, 0, 0, Origin::program); break;
+      case T::focus_gained:
+        post(hwnd, WM_SETFOCUS, 0, 0, Origin::program);
+        break;
+      case T::focus_lost:
+        post(hwnd, WM_KILLFOCUS, 0, 0, Origin::program);
+        break;
+      case T::close:
+        post(hwnd, WM_CLOSE, 0, 0, Origin::program);
+        break;
     }
   }
 }
@@ -161,8 +171,12 @@ Found next_message(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     int64_t now = now_ms();
     for (Timer& t : q.timers) {
       if (t.due > now || !window_matches(t.hwnd, filter)) continue;
-      *out = MSG{t.hwnd, WM_TIMER, static_cast<WPARAM>(t.id),
-                 t.proc ? static_cast<LPARAM>(t.cookie) : 0, tick_count(), {0, 0}};
+      *out = MSG{t.hwnd,
+                 WM_TIMER,
+                 static_cast<WPARAM>(t.id),
+                 t.proc ? static_cast<LPARAM>(t.cookie) : 0,
+                 tick_count(),
+                 {0, 0}};
       if (remove) t.due = now + t.elapse;  // late ticks coalesce into this one
       return Found::message;
     }
@@ -246,8 +260,7 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_m
       // the next timer.  Headless with no timer, this sleeps until the
       // process ends, as a Win32 program waiting for input would.
       display::pump_now();
-      if (user::next_message(message, hwnd, filter_min, filter_max, true) !=
-          user::Found::nothing) {
+      if (user::next_message(message, hwnd, filter_min, filter_max, true) != user::Found::nothing) {
         result = message->message == WM_QUIT ? 0 : 1;
         break;
       }
@@ -259,8 +272,7 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_m
   return result;
 }
 
-BOOL WINAPI PeekMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_max,
-                         UINT remove) {
+BOOL WINAPI PeekMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
   BOOL result = FALSE;
   if (!message) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -282,6 +294,7 @@ BOOL WINAPI PeekMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* message) {
+  user::Busy busy;
   LRESULT result = 0;
   if (message) {
     if (message->message == WM_TIMER && message->lParam != 0) {
@@ -316,6 +329,7 @@ LRESULT WINAPI DispatchMessageA(const MSG* message) {
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  user::Busy busy;
   LRESULT result = 0;
   if (user::Window* w = user::get_window(hwnd))
     result = user::send(w, message, wparam, lparam);
@@ -385,9 +399,8 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
   if (hwnd && !user::get_window(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   } else {
-    auto it = std::find_if(q.timers.begin(), q.timers.end(), [&](const user::Timer& t) {
-      return t.hwnd == hwnd && t.id == id;
-    });
+    auto it = std::find_if(q.timers.begin(), q.timers.end(),
+                           [&](const user::Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it != q.timers.end()) {
       q.timers.erase(it);
       ok = TRUE;

@@ -39,9 +39,9 @@ struct Window : Object {
   std::string title;
   DWORD style = 0;
   DWORD ex_style = 0;
-  RECT frame{};        // the outer frame, screen coordinates
-  RECT client_area{};  // the client area, screen coordinates
-  RECT normal_frame{}; // the frame to return to from the maximised state
+  RECT frame{};         // the outer frame, screen coordinates
+  RECT client_area{};   // the client area, screen coordinates
+  RECT normal_frame{};  // the frame to return to from the maximised state
 
   // The client surface: a stable address for the window's context; its
   // pixels change only on the program's thread, under the surface lock.
@@ -54,9 +54,22 @@ struct Window : Object {
   bool visible = false;
   bool maximized = false;
   bool destroying = false;
+  bool dead = false;           // destroyed; the record lingers until the outermost call returns
   bool invalid = false;        // the update area is not empty
   RECT invalid_rect{};         // its bounding rectangle, client coordinates
   bool erase_pending = false;  // WM_ERASEBKGND still owed for the update area
+};
+
+// Held by every platform call that may call a window procedure.  A window
+// destroyed from inside a procedure is dead at once (its handle fails every
+// call), but its record is freed only when the outermost such call
+// returns, so that the calls still unwinding never touch freed memory; a
+// dead window's procedure is not called again.
+struct Busy {
+  Busy();
+  ~Busy();
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
 };
 
 // The window a handle names, or null (no error set).
@@ -89,6 +102,10 @@ int us_layout_character(int vk, bool shift, bool caps_lock, bool control);
 // so that they fit the 32-bit value.  Taken and given back in stack order.
 void* low_take(size_t bytes);
 void low_give_back(void* p);
+// Whether [p, p + bytes) is a record taken from the arena and not given
+// back: default handling reads a record only then, so a forged LPARAM
+// (a message a program sends with a number of its own) is never followed.
+bool low_holds(const void* p, size_t bytes);
 
 template <typename T>
 class LowRecord {

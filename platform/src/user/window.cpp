@@ -52,17 +52,23 @@ RECT client_of(const RECT& frame, DWORD style) {
   return r;
 }
 
-int width_of(const RECT& r) { return r.right - r.left; }
-int height_of(const RECT& r) { return r.bottom - r.top; }
+int width_of(const RECT& r) {
+  return r.right - r.left;
+}
+int height_of(const RECT& r) {
+  return r.bottom - r.top;
+}
 bool same_rect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 struct State {
   std::vector<std::unique_ptr<WindowClass>> classes;
-  ATOM next_atom = 0xC000;  // Win32's range for registered class atoms
+  ATOM next_atom = 0xC000;    // Win32's range for registered class atoms
   std::vector<HWND> windows;  // creation order
-  HWND active = nullptr;       // the active window, which also has the focus
+  HWND active = nullptr;      // the active window, which also has the focus
+  int busy = 0;               // depth of platform calls that may call procedures
+  std::vector<HWND> dead;     // destroyed windows whose records wait for busy == 0
 };
 
 State& state() {
@@ -74,8 +80,7 @@ WindowClass* find_class(LPCSTR name) {
   if (!name) return nullptr;
   auto value = reinterpret_cast<uintptr_t>(name);
   for (auto& c : state().classes) {
-    if (value < 0x10000 ? c->atom == value : strcasecmp(c->name.c_str(), name) == 0)
-      return c.get();
+    if (value < 0x10000 ? c->atom == value : strcasecmp(c->name.c_str(), name) == 0) return c.get();
   }
   return nullptr;
 }
@@ -128,6 +133,7 @@ void activate(Window* w) {
   } else {
     send(w, WM_ACTIVATEAPP, TRUE, 0);
   }
+  if (w->dead) return;  // destroyed by a procedure meanwhile
   s.active = w->self;
   send(w, WM_NCACTIVATE, TRUE, 0);
   send(w, WM_ACTIVATE, WA_ACTIVE, lparam_of_handle(previous));
@@ -162,8 +168,7 @@ void move_to(Window* w, const RECT& frame) {
 
 void show(Window* w, bool maximized, bool activating) {
   bool showing = !w->visible;
-  RECT target = maximized ? maximized_frame(w->style)
-                          : (w->maximized ? w->normal_frame : w->frame);
+  RECT target = maximized ? maximized_frame(w->style) : (w->maximized ? w->normal_frame : w->frame);
   bool state_change = maximized != w->maximized;
   if (!showing && !state_change && same_rect(target, w->frame)) {
     if (activating) activate(w);
@@ -186,8 +191,8 @@ void show(Window* w, bool maximized, bool activating) {
 
   if (maximized && !w->maximized) w->normal_frame = w->frame;
   w->maximized = maximized;
-  w->style = (w->style & ~static_cast<DWORD>(WS_MAXIMIZE)) | WS_VISIBLE |
-             (maximized ? WS_MAXIMIZE : 0);
+  w->style =
+      (w->style & ~static_cast<DWORD>(WS_MAXIMIZE)) | WS_VISIBLE | (maximized ? WS_MAXIMIZE : 0);
   move_to(w, target);
   w->visible = true;
   display::show_window(w->shown, true, maximized);
@@ -237,14 +242,34 @@ void retire(Window* w) {
     std::lock_guard<std::mutex> lock(display::surface_mutex());
     w->client.pixels = nullptr;
   }
-  handles::remove(hwnd);
+  w->dead = true;
+  if (s.busy == 0)
+    handles::remove(hwnd);
+  else
+    s.dead.push_back(hwnd);
 }
 
 }  // namespace
 
-Window* get_window(HWND hwnd) { return handles::get_as<Window>(hwnd, Kind::window); }
+Busy::Busy() {
+  ++state().busy;
+}
+
+Busy::~Busy() {
+  State& s = state();
+  if (--s.busy > 0) return;
+  std::vector<HWND> dead;
+  dead.swap(s.dead);
+  for (HWND h : dead) handles::remove(h);
+}
+
+Window* get_window(HWND hwnd) {
+  Window* w = handles::get_as<Window>(hwnd, Kind::window);
+  return w && !w->dead ? w : nullptr;
+}
 
 LRESULT send(Window* w, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (w->dead) return 0;
   return w->proc(w->self, message, wparam, lparam);
 }
 
@@ -333,6 +358,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursor_name) {
 HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
                             int x, int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
+  user::Busy busy;
   HWND result = nullptr;
   auto trace_it = [&] {
     if (trace::active())
@@ -396,9 +422,8 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
   spec.width = w->client.width;
   spec.height = w->client.height;
   std::string why;
-  w->shown = display::open_window(spec, &w->client, static_cast<uint32_t>(
-                                                         reinterpret_cast<uintptr_t>(hwnd)),
-                                  &why);
+  w->shown = display::open_window(spec, &w->client,
+                                  static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd)), &why);
   if (!w->shown || !w->dc) {
     std::fprintf(stderr, "zorvic: the window \"%s\" cannot be created: %s\n", w->title.c_str(),
                  w->shown ? "no drawing context for it" : why.c_str());
@@ -446,6 +471,12 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
       refused = true;
     }
   }
+  if (w->dead) {
+    // The procedure destroyed the window while it was being created.
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    trace_it();
+    return nullptr;
+  }
   if (refused) {
     // As Win32: the last-error code stays what the window procedure left.
     user::retire(w);
@@ -459,6 +490,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
 }
 
 BOOL WINAPI ShowWindow(HWND hwnd, int command) {
+  user::Busy busy;
   BOOL was_visible = FALSE;
   Window* w = user::get_window(hwnd);
   if (!w) {
@@ -466,14 +498,26 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
   } else {
     was_visible = w->visible ? TRUE : FALSE;
     switch (command) {
-      case SW_HIDE: user::hide(w, false); break;
-      case SW_SHOWMAXIMIZED: user::show(w, true, true); break;
-      case SW_SHOWNOACTIVATE: user::show(w, w->maximized, false); break;
-      case SW_SHOW: user::show(w, w->maximized, true); break;
+      case SW_HIDE:
+        user::hide(w, false);
+        break;
+      case SW_SHOWMAXIMIZED:
+        user::show(w, true, true);
+        break;
+      case SW_SHOWNOACTIVATE:
+        user::show(w, w->maximized, false);
+        break;
+      case SW_SHOW:
+        user::show(w, w->maximized, true);
+        break;
       // Minimising is not modelled: the window is shown as it is.
       case SW_SHOWMINIMIZED:
-      case SW_MINIMIZE: user::show(w, w->maximized, false); break;
-      default: user::show(w, false, true); break;  // SW_SHOWNORMAL, SW_RESTORE, ...
+      case SW_MINIMIZE:
+        user::show(w, w->maximized, false);
+        break;
+      default:
+        user::show(w, false, true);
+        break;  // SW_SHOWNORMAL, SW_RESTORE, ...
     }
   }
   if (trace::active()) trace::Call("ShowWindow").handle(hwnd).num(command).ret_num(was_visible);
@@ -481,6 +525,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
 }
 
 BOOL WINAPI UpdateWindow(HWND hwnd) {
+  user::Busy busy;
   Window* w = user::get_window(hwnd);
   BOOL ok = FALSE;
   if (!w) {
@@ -494,6 +539,7 @@ BOOL WINAPI UpdateWindow(HWND hwnd) {
 }
 
 BOOL WINAPI DestroyWindow(HWND hwnd) {
+  user::Busy busy;
   Window* w = user::get_window(hwnd);
   BOOL ok = FALSE;
   if (!w || w->destroying) {
@@ -527,7 +573,8 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
     *rect = RECT{0, 0, w->client.width, w->client.height};
     ok = TRUE;
   }
-  if (trace::active()) trace::Call("GetClientRect").handle(hwnd).rect(ok ? rect : nullptr).ret_num(ok);
+  if (trace::active())
+    trace::Call("GetClientRect").handle(hwnd).rect(ok ? rect : nullptr).ret_num(ok);
   return ok;
 }
 
@@ -542,11 +589,13 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
     *rect = w->frame;
     ok = TRUE;
   }
-  if (trace::active()) trace::Call("GetWindowRect").handle(hwnd).rect(ok ? rect : nullptr).ret_num(ok);
+  if (trace::active())
+    trace::Call("GetWindowRect").handle(hwnd).rect(ok ? rect : nullptr).ret_num(ok);
   return ok;
 }
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
+  user::Busy busy;
   Window* w = user::get_window(hwnd);
   HDC hdc = nullptr;
   if (!w) {
@@ -559,6 +608,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
       w->erase_pending = false;
       erase = user::send(w, WM_ERASEBKGND, user::wparam_of_handle(w->dc), 0) == 0;
     }
+    if (w->dead) {  // the erase destroyed the window
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      if (trace::active()) trace::Call("BeginPaint").handle(hwnd).rect(nullptr).ret_handle(nullptr);
+      return nullptr;
+    }
     std::memset(paint, 0, sizeof *paint);
     paint->hdc = w->dc;
     paint->fErase = erase;
@@ -566,7 +620,8 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     w->invalid = false;
     hdc = w->dc;
   }
-  if (trace::active()) trace::Call("BeginPaint").handle(hwnd).rect(hdc ? &paint->rcPaint : nullptr).ret_handle(hdc);
+  if (trace::active())
+    trace::Call("BeginPaint").handle(hwnd).rect(hdc ? &paint->rcPaint : nullptr).ret_handle(hdc);
   return hdc;
 }
 
@@ -596,8 +651,8 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   auto mark = [&](Window* w) {
     RECT r{0, 0, w->client.width, w->client.height};
     if (rect)
-      r = RECT{std::max<LONG>(rect->left, 0), std::max<LONG>(rect->top, 0), std::min(rect->right, r.right),
-               std::min(rect->bottom, r.bottom)};
+      r = RECT{std::max<LONG>(rect->left, 0), std::max<LONG>(rect->top, 0),
+               std::min(rect->right, r.right), std::min(rect->bottom, r.bottom)};
     if (r.right <= r.left || r.bottom <= r.top) return;
     if (w->invalid) {
       RECT& u = w->invalid_rect;
@@ -618,8 +673,7 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     ok = FALSE;
   }
-  if (trace::active())
-    trace::Call("InvalidateRect").handle(hwnd).rect(rect).num(erase).ret_num(ok);
+  if (trace::active()) trace::Call("InvalidateRect").handle(hwnd).rect(rect).num(erase).ret_num(ok);
   return ok;
 }
 
@@ -638,11 +692,15 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
       // The update area is kept as one rectangle: a band cut off one edge
       // shrinks it; any other hole leaves it whole.
       if (rect->left <= u.left && rect->right >= u.right) {
-        if (rect->top <= u.top && rect->bottom > u.top) u.top = rect->bottom;
-        else if (rect->bottom >= u.bottom && rect->top < u.bottom) u.bottom = rect->top;
+        if (rect->top <= u.top && rect->bottom > u.top)
+          u.top = rect->bottom;
+        else if (rect->bottom >= u.bottom && rect->top < u.bottom)
+          u.bottom = rect->top;
       } else if (rect->top <= u.top && rect->bottom >= u.bottom) {
-        if (rect->left <= u.left && rect->right > u.left) u.left = rect->right;
-        else if (rect->right >= u.right && rect->left < u.right) u.right = rect->left;
+        if (rect->left <= u.left && rect->right > u.left)
+          u.left = rect->right;
+        else if (rect->right >= u.right && rect->left < u.right)
+          u.right = rect->left;
       }
       if (u.right <= u.left || u.bottom <= u.top) w->invalid = false;
     }
@@ -669,14 +727,19 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
 }
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  user::Busy busy;
   LRESULT result = 0;
   Window* w = user::get_window(hwnd);
   if (w) {
     auto record = [lparam](auto* type) {
-      return reinterpret_cast<decltype(type)>(static_cast<uintptr_t>(static_cast<uint32_t>(lparam)));
+      auto* p =
+          reinterpret_cast<decltype(type)>(static_cast<uintptr_t>(static_cast<uint32_t>(lparam)));
+      return user::low_holds(p, sizeof *p) ? p : nullptr;
     };
     switch (message) {
-      case WM_CLOSE: DestroyWindow(hwnd); break;
+      case WM_CLOSE:
+        DestroyWindow(hwnd);
+        break;
       case WM_ERASEBKGND:
         if (HBRUSH brush = w->window_class ? w->window_class->record.hbrBackground : nullptr) {
           RECT r{0, 0, w->client.width, w->client.height};
@@ -708,12 +771,20 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         break;
       }
       case WM_NCCREATE:
-      case WM_NCACTIVATE: result = TRUE; break;
-      default: break;
+      case WM_NCACTIVATE:
+        result = TRUE;
+        break;
+      default:
+        break;
     }
   }
   if (trace::active())
-    trace::Call("DefWindowProcA").handle(hwnd).num(message).unum(wparam).num(lparam).ret_num(result);
+    trace::Call("DefWindowProcA")
+        .handle(hwnd)
+        .num(message)
+        .unum(wparam)
+        .num(lparam)
+        .ret_num(result);
   return result;
 }
 
