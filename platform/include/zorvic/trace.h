@@ -27,7 +27,9 @@ std::string handle_name(const void* handle);
 namespace detail {
 extern bool active;
 }
-inline bool active() noexcept { return __builtin_expect(detail::active, false); }
+inline bool active() noexcept {
+  return __builtin_expect(detail::active, false);
+}
 
 // Builds one trace line.  Use only when active():
 //   if (trace::active()) trace::Call("SetPixel").handle(hdc).num(x).num(y).color(c).ret_color(r);
@@ -43,11 +45,12 @@ class Call {
   Call& hex(unsigned long long value);
   Call& handle(const void* handle);
   Call& color(unsigned value) { return hex(value); }
-  Call& text(const char* text);            // null prints as null
-  Call& text(const char* text, int length);  // at most length bytes, never past them
+  Call& text(const char* text);                 // null prints as null
+  Call& text(const char* text, int length);     // at most length bytes, never past them
   Call& points(const void* points, int count);  // POINT array
-  Call& rect(const void* rect);                  // RECT or null
-  Call& raw(std::string_view text);              // anything else, preformatted
+  Call& rect(const void* rect);                 // RECT or null
+  Call& message(const void* msg);               // MSG or null: {hwnd, message, wParam, lParam}
+  Call& raw(std::string_view text);             // anything else, preformatted
 
   void ret_num(long long value);
   void ret_hex(unsigned long long value);

@@ -63,9 +63,13 @@ Sink set_sink(Sink sink) {
   return previous;
 }
 
-std::string handle_name(const void* handle) { return handles::name(handle); }
+std::string handle_name(const void* handle) {
+  return handles::name(handle);
+}
 
-Call::Call(const char* name) : line_(name) { line_ += '('; }
+Call::Call(const char* name) : line_(name) {
+  line_ += '(';
+}
 
 void Call::sep() {
   if (!first_) line_ += ", ";
@@ -153,6 +157,18 @@ Call& Call::rect(const void* r) {
   return *this;
 }
 
+Call& Call::message(const void* m) {
+  sep();
+  if (!m) {
+    line_ += "null";
+    return *this;
+  }
+  const MSG* msg = static_cast<const MSG*>(m);
+  line_ += '{' + handles::name(msg->hwnd) + ", " + std::to_string(msg->message) + ", " +
+           std::to_string(msg->wParam) + ", " + std::to_string(msg->lParam) + '}';
+  return *this;
+}
+
 Call& Call::raw(std::string_view t) {
   sep();
   line_ += t;
@@ -196,7 +212,9 @@ Recorder::Recorder() {
   previous_ = set_sink([this](std::string_view line) { lines_.emplace_back(line); });
 }
 
-Recorder::~Recorder() { set_sink(std::move(previous_)); }
+Recorder::~Recorder() {
+  set_sink(std::move(previous_));
+}
 
 std::vector<std::string> Recorder::only(std::initializer_list<std::string_view> names) const {
   std::vector<std::string> out;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/last_error.h"
 #include "gdi/dc.h"
 #include "text/font_object.h"
 #include "text/stock.h"
@@ -96,11 +97,11 @@ long long total_advance(SizedFont& font, const char* text, int length) {
 BOOL text_out(HDC hdc, int x, int y, const char* text, int length) {
   gdi::DeviceContext* dc = gdi::get_dc(hdc);
   if (!dc) {
-    SetLastError(ERROR_INVALID_HANDLE);
+    set_last_error(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   if (length < 0 || (length > 0 && !text)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+    set_last_error(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   if (length == 0) return TRUE;
@@ -151,10 +152,10 @@ extern "C" {
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font) {
   HFONT result = nullptr;
   if (!font) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+    set_last_error(ERROR_INVALID_PARAMETER);
   } else {
     result = text::create_font(*font);
-    if (!result) SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    if (!result) set_last_error(ERROR_NOT_ENOUGH_QUOTA);
   }
   if (trace::active()) {
     std::string lf = "null";
@@ -194,7 +195,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
   lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
   if (face_name) std::memcpy(lf.lfFaceName, face_name, strnlen(face_name, LF_FACESIZE - 1));
   HFONT result = text::create_font(lf);
-  if (!result) SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+  if (!result) set_last_error(ERROR_NOT_ENOUGH_QUOTA);
   if (trace::active())
     trace::Call("CreateFontA")
         .num(height)
@@ -232,9 +233,9 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size)
   BOOL result = FALSE;
   text::SizedFont* font = text::selected_font(hdc);
   if (!font) {
-    SetLastError(ERROR_INVALID_HANDLE);
+    set_last_error(ERROR_INVALID_HANDLE);
   } else if (length < 0 || !size || (length > 0 && !text)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+    set_last_error(ERROR_INVALID_PARAMETER);
   } else {
     long long width = 0;
     for (int i = 0; i < length; ++i) width += font->advance(static_cast<unsigned char>(text[i]));

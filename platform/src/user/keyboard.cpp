@@ -186,18 +186,6 @@ extern "C" BOOL WINAPI TranslateMessage(const MSG* message) {
                    : FALSE;
     }
   }
-  if (trace::active()) {
-    trace::Call call("TranslateMessage");
-    if (message) {
-      char buffer[96];
-      std::snprintf(buffer, sizeof buffer, "{%s, %u, %u, %d}",
-                    trace::handle_name(message->hwnd).c_str(), message->message, message->wParam,
-                    message->lParam);
-      call.raw(buffer);
-    } else {
-      call.raw("null");
-    }
-    call.ret_num(posted);
-  }
+  if (trace::active()) trace::Call("TranslateMessage").message(message).ret_num(posted);
   return posted;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/last_error.h"
 #include "user/user.h"
 #include "zorvic/trace.h"
 
@@ -244,10 +245,10 @@ extern "C" {
 BOOL WINAPI GetMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_max) {
   BOOL result;
   if (!message) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+    set_last_error(ERROR_INVALID_PARAMETER);
     result = -1;
   } else if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !user::get_window(hwnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
     result = -1;
   } else {
     for (;;) {
@@ -275,9 +276,9 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_m
 BOOL WINAPI PeekMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
   BOOL result = FALSE;
   if (!message) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+    set_last_error(ERROR_INVALID_PARAMETER);
   } else if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !user::get_window(hwnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   } else {
     bool take = (remove & PM_REMOVE) != 0;
     user::Found f = user::next_message(message, hwnd, filter_min, filter_max, take);
@@ -309,22 +310,10 @@ LRESULT WINAPI DispatchMessageA(const MSG* message) {
       if (user::Window* w = user::get_window(message->hwnd))
         result = user::send(w, message->message, message->wParam, message->lParam);
       else
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
     }
   }
-  if (trace::active()) {
-    trace::Call call("DispatchMessageA");
-    if (message) {
-      char buffer[96];
-      std::snprintf(buffer, sizeof buffer, "{%s, %u, %u, %d}",
-                    trace::handle_name(message->hwnd).c_str(), message->message, message->wParam,
-                    message->lParam);
-      call.raw(buffer);
-    } else {
-      call.raw("null");
-    }
-    call.ret_num(result);
-  }
+  if (trace::active()) trace::Call("DispatchMessageA").message(message).ret_num(result);
   return result;
 }
 
@@ -334,7 +323,7 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   if (user::Window* w = user::get_window(hwnd))
     result = user::send(w, message, wparam, lparam);
   else
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   if (trace::active())
     trace::Call("SendMessageA").handle(hwnd).num(message).unum(wparam).num(lparam).ret_num(result);
   return result;
@@ -343,9 +332,9 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   BOOL ok = FALSE;
   if (hwnd && !user::get_window(hwnd))
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   else if (!user::post(hwnd, message, wparam, lparam, user::Origin::program))
-    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    set_last_error(ERROR_NOT_ENOUGH_QUOTA);
   else
     ok = TRUE;
   if (trace::active())
@@ -364,7 +353,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC callback
   UINT_PTR result = 0;
   user::Queue& q = user::queue();
   if (hwnd && !user::get_window(hwnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   } else {
     elapse = std::clamp(elapse, user::kMinimumElapse, user::kMaximumElapse);
     user::Timer* t = nullptr;
@@ -397,7 +386,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
   BOOL ok = FALSE;
   user::Queue& q = user::queue();
   if (hwnd && !user::get_window(hwnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   } else {
     auto it = std::find_if(q.timers.begin(), q.timers.end(),
                            [&](const user::Timer& t) { return t.hwnd == hwnd && t.id == id; });

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/last_error.h"
 #include "core/screen.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
@@ -304,9 +305,9 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
   auto& s = user::state();
   auto name_is_text = [](LPCSTR n) { return n && reinterpret_cast<uintptr_t>(n) >= 0x10000; };
   if (!wc || !wc->lpfnWndProc || !name_is_text(wc->lpszClassName) || !*wc->lpszClassName) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+    set_last_error(ERROR_INVALID_PARAMETER);
   } else if (user::find_class(wc->lpszClassName)) {
-    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    set_last_error(ERROR_CLASS_ALREADY_EXISTS);
   } else {
     auto c = std::make_unique<user::WindowClass>();
     c->record = *wc;
@@ -325,9 +326,9 @@ BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
   BOOL ok = FALSE;
   user::WindowClass* c = user::find_class(class_name);
   if (!c) {
-    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    set_last_error(ERROR_CLASS_DOES_NOT_EXIST);
   } else if (c->windows > 0) {
-    SetLastError(ERROR_CLASS_HAS_WINDOWS);
+    set_last_error(ERROR_CLASS_HAS_WINDOWS);
   } else {
     auto& list = user::state().classes;
     list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
@@ -346,7 +347,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursor_name) {
   if (!instance && id != 0 && id < 0x10000)
     cursor = reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(0x0F000000u | id));
   else
-    SetLastError(user::kErrorResourceNameNotFound);
+    set_last_error(user::kErrorResourceNameNotFound);
   if (trace::active())
     trace::Call("LoadCursorA")
         .handle(instance)
@@ -379,7 +380,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
   };
   user::WindowClass* cls = user::find_class(class_name);
   if (!cls) {
-    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    set_last_error(ERROR_CANNOT_FIND_WND_CLASS);
     trace_it();
     return nullptr;
   }
@@ -396,7 +397,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
   Window* w = owned.get();
   HWND hwnd = static_cast<HWND>(handles::add(Kind::window, std::move(owned)));
   if (!hwnd) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
     trace_it();
     return nullptr;
   }
@@ -428,7 +429,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
     std::fprintf(stderr, "zorvic: the window \"%s\" cannot be created: %s\n", w->title.c_str(),
                  w->shown ? "no drawing context for it" : why.c_str());
     user::retire(w);
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
     trace_it();
     return nullptr;
   }
@@ -473,7 +474,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
   }
   if (w->dead) {
     // The procedure destroyed the window while it was being created.
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
     trace_it();
     return nullptr;
   }
@@ -494,7 +495,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
   BOOL was_visible = FALSE;
   Window* w = user::get_window(hwnd);
   if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   } else {
     was_visible = w->visible ? TRUE : FALSE;
     switch (command) {
@@ -529,7 +530,7 @@ BOOL WINAPI UpdateWindow(HWND hwnd) {
   Window* w = user::get_window(hwnd);
   BOOL ok = FALSE;
   if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   } else {
     if (w->visible && w->invalid) user::send(w, WM_PAINT, 0, 0);
     ok = TRUE;
@@ -543,7 +544,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
   Window* w = user::get_window(hwnd);
   BOOL ok = FALSE;
   if (!w || w->destroying) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   } else {
     w->destroying = true;
     user::hide(w, true);
@@ -566,9 +567,9 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
   Window* w = user::get_window(hwnd);
   BOOL ok = FALSE;
   if (!w)
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   else if (!rect)
-    SetLastError(ERROR_INVALID_PARAMETER);
+    set_last_error(ERROR_INVALID_PARAMETER);
   else {
     *rect = RECT{0, 0, w->client.width, w->client.height};
     ok = TRUE;
@@ -582,9 +583,9 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
   Window* w = user::get_window(hwnd);
   BOOL ok = FALSE;
   if (!w)
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   else if (!rect)
-    SetLastError(ERROR_INVALID_PARAMETER);
+    set_last_error(ERROR_INVALID_PARAMETER);
   else {
     *rect = w->frame;
     ok = TRUE;
@@ -599,9 +600,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   Window* w = user::get_window(hwnd);
   HDC hdc = nullptr;
   if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   } else if (!paint) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+    set_last_error(ERROR_INVALID_PARAMETER);
   } else {
     BOOL erase = FALSE;
     if (w->erase_pending) {
@@ -609,7 +610,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
       erase = user::send(w, WM_ERASEBKGND, user::wparam_of_handle(w->dc), 0) == 0;
     }
     if (w->dead) {  // the erase destroyed the window
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      set_last_error(ERROR_INVALID_WINDOW_HANDLE);
       if (trace::active()) trace::Call("BeginPaint").handle(hwnd).rect(nullptr).ret_handle(nullptr);
       return nullptr;
     }
@@ -628,7 +629,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   Window* w = user::get_window(hwnd);
   BOOL ok = w ? TRUE : FALSE;
-  if (!ok) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  if (!ok) set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   // As Win32 releases a common context at the end of a paint, the window's
   // context goes back to its stock selections and default attributes
   // (objects whose deletion waited for it go now); a CS_OWNDC class keeps
@@ -670,7 +671,7 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   } else if (Window* w = user::get_window(hwnd)) {
     mark(w);
   } else {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
     ok = FALSE;
   }
   if (trace::active()) trace::Call("InvalidateRect").handle(hwnd).rect(rect).num(erase).ret_num(ok);
@@ -681,7 +682,7 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
   Window* w = user::get_window(hwnd);
   BOOL ok = FALSE;
   if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   } else {
     ok = TRUE;
     RECT& u = w->invalid_rect;
@@ -714,7 +715,7 @@ HDC WINAPI GetDC(HWND hwnd) {
   Window* w = user::get_window(hwnd);
   HDC hdc = w ? w->dc : nullptr;
   // No context for the whole screen exists in the subset: GetDC(NULL) fails too.
-  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  if (!w) set_last_error(ERROR_INVALID_WINDOW_HANDLE);
   if (trace::active()) trace::Call("GetDC").handle(hwnd).ret_handle(hdc);
   return hdc;
 }
