@@ -98,7 +98,7 @@ void bare_leaf(double x, double y, double angle) {
 
 // The demo's recursion, written the same way (two separate roundings of the
 // angle kept by volatile), ending in the bare leaf.  noinline keeps it a
-// real recursion that callgrind can toggle collection on.
+// real recursion, as the demo's is.
 __attribute__((noinline)) void bare_branch(double x, double y, int depth, double angle) {
   if (depth <= 0) {
     bare_leaf(x, y, angle);
@@ -188,7 +188,6 @@ void BM_bare_reference(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_leaves)->Arg(10)->Unit(benchmark::kMillisecond);
 // Not a target: the bare reference with the page bitmap's row pitch instead
 // of rows of exactly 4,096 bytes, to show how much of the real path's time
 // the platform's bitmap layout saves.
@@ -201,6 +200,7 @@ void BM_bare_padded_page(benchmark::State& state) {
   bare_page = plain_page;
 }
 
+BENCHMARK(BM_leaves)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bare_reference)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bare_padded_page)->Arg(10)->Unit(benchmark::kMillisecond);
 
@@ -251,8 +251,9 @@ __attribute__((noinline)) void workload(bool bare, int depth) {
 
 }  // namespace
 
-// Runs one workload once, outside Google Benchmark, for callgrind:
+// With no --workload: the benchmarks and the summary lines.  With
 //   leaves_bench --workload=leaves|bare --depth=N
+// that workload once, outside Google Benchmark, for bench/instructions.sh.
 int main(int argc, char** argv) {
   bench::default_display();
   std::string which;
