@@ -94,6 +94,9 @@ void load_default_palette() {
     g.palette_info.color_numbers[i] = static_cast<uint8_t>(i);
     if (entries) entries[16 + i] = default_colors[i];
   }
+  // A focus message between two windows may have left a rebuilt palette
+  // here, selected in no context: it is released rather than lost.
+  if (g.palette) DeleteObject(g.palette);
   // Without a block palette stays null and the contexts keep the platform's
   // default palette.
   if (entries) g.palette = CreatePalette(g.logical_palette);

@@ -14,7 +14,8 @@ void draw_text_at(int x, int y, const char* text) {
     SetTextColor(g.window_dc, PALETTEINDEX(16 + g.text_color_in_dc));
     SetTextColor(g.memory_dc, PALETTEINDEX(16 + g.text_color_in_dc));
   }
-  const int length = static_cast<int>(std::strlen(text));
+  // A null text draws nothing (the platform refuses it) rather than crash.
+  const int length = text ? static_cast<int>(std::strlen(text)) : 0;
   if (mirror_to_memory || g.active_page != g.visual_page) TextOutA(g.memory_dc, x, y, text, length);
   if (g.active_page == g.visual_page) TextOutA(g.window_dc, x, y, text, length);
 }

@@ -26,6 +26,11 @@ RECT page_rectangle() {
 void build_surfaces(HWND window) {
   graphics_record& g = graphics_state;
   g.window_dc = BeginPaint(window, &g.paint_info);
+  // A paint for a window that is gone gets no context: nothing is built,
+  // since no destroy would come to release it (every such paint would
+  // otherwise leave three memory contexts, and the palettes selected in
+  // them, for the rest of the process).
+  if (!g.window_dc) return;
   SelectPalette(g.window_dc, g.palette, FALSE);
   RealizePalette(g.window_dc);
   HDC* memory_contexts[3] = {&g.memory_dc, &g.aux_dc[0], &g.aux_dc[1]};
@@ -52,6 +57,7 @@ void build_surfaces(HWND window) {
 void paint(HWND window) {
   graphics_record& g = graphics_state;
   if (!g.window_dc) build_surfaces(window);
+  if (!g.window_dc) return;  // no window to paint (see build_surfaces)
   if (g.clip_region) SelectClipRgn(g.window_dc, nullptr);
   if (g.visual_page != g.active_page) SelectObject(g.memory_dc, g.page_bitmaps[g.visual_page]);
   BitBlt(g.window_dc, -g.viewport_left, -g.viewport_top, g.width, g.height, g.memory_dc,
@@ -81,6 +87,7 @@ void rebuild_palette() {
 
 void destroy(HWND window) {
   graphics_record& g = graphics_state;
+  const HDC window_dc = g.window_dc;
   EndPaint(window, &g.paint_info);
   g.window_dc = nullptr;
   DeleteDC(g.memory_dc);
@@ -98,7 +105,13 @@ void destroy(HWND window) {
       bitmap = nullptr;
     }
   }
-  DeleteObject(g.palette);
+  if (!DeleteObject(g.palette) && g.palette && window_dc) {
+    // Still selected in the window's context: a destroy message delivered
+    // for another window ends no paint of this one.  Taken out of that
+    // context it can go, rather than being lost while selected.
+    SelectPalette(window_dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(g.palette);
+  }
   g.palette = nullptr;
   PostQuitMessage(0);
 }

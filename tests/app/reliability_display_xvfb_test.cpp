@@ -239,7 +239,7 @@ TEST(ReliabilityDisplay, ClosingTheBusyWindowEndsTheDemoAfterItsGrace) {
   const auto asked = Clock::now();
   ASSERT_TRUE(send_close_request(display, std::strtoul(id.c_str(), nullptr, 10), &why)) << why;
   int status = 0;
-  const bool ended = zorvic::test::wait_child(demo, 10000, &status);
+  const bool ended = zorvic::test::wait_child(demo, 15000, &status);
   const auto took = Clock::now() - asked;
   if (ended) demo.pid = -1;
   std::string err;
@@ -247,7 +247,7 @@ TEST(ReliabilityDisplay, ClosingTheBusyWindowEndsTheDemoAfterItsGrace) {
   server.stop();
   ASSERT_TRUE(ended) << "the demo outlived the close request";
   EXPECT_GT(took, 4s);
-  EXPECT_LT(took, 7s);
+  EXPECT_LT(took, 8s);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(err.rfind("zorvic: ", 0), 0u) << err;

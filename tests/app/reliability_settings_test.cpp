@@ -31,7 +31,7 @@ constexpr const char* kFolder = "@FOLDER@";
 struct Case {
   const char* name;
   std::vector<EnvChange> env;  // values may contain @FOLDER@
-  // Text each expected line of standard error contains, one per line.
+  // The lines standard error must hold: one for each text, in any order.
   std::vector<std::string> lines;
   // Files that must exist afterwards (names in the folder); nothing else
   // may be there.
@@ -122,6 +122,13 @@ TEST(ReliabilitySettings, BadValuesGiveOneLineAndTheDefault) {
        {"ZORVIC_DISPLAY=window"},
        both,
        "1024x768"},
+      {"largest screen", {trace, snapshot, {"ZORVIC_SCREEN", "8192x8192"}}, {}, both, "8192x8192"},
+      {"smallest screen", {trace, snapshot, {"ZORVIC_SCREEN", "1x1"}}, {}, both, "1x1"},
+      {"screen too large for its page",
+       {trace, snapshot, {"ZORVIC_SCREEN", "16384x16384"}},
+       {"ZORVIC_SCREEN"},
+       both,
+       "1024x768"},
       {"screen empty",
        {trace, snapshot, {"ZORVIC_SCREEN", ""}},
        {"ZORVIC_SCREEN"},
@@ -179,6 +186,26 @@ TEST(ReliabilitySettings, BadValuesGiveOneLineAndTheDefault) {
        {"s.png"},
        ""},
       {"trace is a folder", {snapshot, {"ZORVIC_TRACE", kFolder}}, {"ZORVIC_TRACE"}, {"s.png"}, ""},
+      {"trace named with a newline, in a missing folder",
+       {snapshot, {"ZORVIC_TRACE", std::string(kFolder) + "/missing/a\nb"}},
+       {"ZORVIC_TRACE"},
+       {"s.png"},
+       ""},
+      {"snapshot named with a newline, in a missing folder",
+       {trace, {"ZORVIC_SNAPSHOT", std::string(kFolder) + "/missing/a\nb.png"}},
+       {"ZORVIC_SNAPSHOT"},
+       {"trace.txt"},
+       "1024x768"},
+      {"trace path too long",
+       {snapshot, {"ZORVIC_TRACE", std::string(kFolder) + "/" + long_value}},
+       {"ZORVIC_TRACE"},
+       {"s.png"},
+       ""},
+      {"snapshot path too long",
+       {trace, {"ZORVIC_SNAPSHOT", std::string(kFolder) + "/" + long_value + ".png"}},
+       {"ZORVIC_SNAPSHOT"},
+       {"trace.txt"},
+       "1024x768"},
       {"every setting bad at once",
        {{"ZORVIC_DISPLAY", "?"},
         {"ZORVIC_SCREEN", "0x0"},
@@ -213,7 +240,7 @@ TEST(ReliabilitySettings, BadValuesGiveOneLineAndTheDefault) {
   }
   // Each run goes on until its trace shows the screen and its snapshot the
   // spokes (or, for cases without them, for a moment), then is ended.
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
   std::this_thread::sleep_for(700ms);
   for (DemoRun& run : runs) {
     const Case& c = *run.c;

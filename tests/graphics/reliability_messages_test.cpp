@@ -4,7 +4,7 @@
 // size messages of 0 x 0 and 65535 x 65535, paint and focus messages before
 // the first paint and after the destroy, and floods of characters.  The
 // layer must not crash, keep the last 255 characters in order, and never
-// reallocate a surface for a size message.  ZORVIC_SEED=n reruns one seed.
+// reallocate a surface for a size message.  ZORVIC_SEED=n reruns one seed (see support/seed.h).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -16,17 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "support/seed.h"
 #include "core/handles.h"
 #include "graphics/layer_fixture.h"
 
 namespace {
 
 using zorvic::Kind;
-
-uint64_t seed_from_environment() {
-  if (const char* s = std::getenv("ZORVIC_SEED")) return std::strtoull(s, nullptr, 0);
-  return std::random_device{}() ^ (static_cast<uint64_t>(std::random_device{}()) << 32);
-}
 
 // The characters key_queue holds, oldest first, read from its ring.
 std::vector<uint8_t> queued_characters() {
@@ -54,6 +50,7 @@ class MessageFuzzer {
   // the queue.  Returns false with a reason in failure().
   bool run(long messages) {
     open();
+    sweep();
     while (sent_ < messages && failure_.empty()) {
       switch (below(10)) {
         case 0:
@@ -107,9 +104,9 @@ class MessageFuzzer {
     drain();
   }
 
-  // A window destroyed by a message (WM_CLOSE) or a procedure whose
-  // surfaces a WM_DESTROY released: start again with a fresh window, as a
-  // program that opens the layer again would.
+  // A window destroyed by a message (WM_CLOSE reaches DestroyWindow through
+  // default handling): start again with a fresh window, as a program that
+  // opens the layer again would.
   void reopen_when_gone() {
     if (IsWindow(graphics_state.window)) return;
     drain();
@@ -192,6 +189,23 @@ class MessageFuzzer {
     }
   }
 
+  // Every number of the system range once, straight to the procedure and
+  // then through the queue, before the random part.
+  void sweep() {
+    for (UINT msg = 0; msg < 0x400 && failure_.empty(); ++msg) {
+      reopen_when_gone();
+      WPARAM wp = wparam();
+      graphics_window_proc(graphics_state.window, msg, wp, lparam(msg));
+      ++sent_;
+      if (msg == WM_CHAR) note_character(wp);
+    }
+    for (UINT msg = 0; msg < 0x400 && failure_.empty(); ++msg) {
+      reopen_when_gone();
+      post(msg, wparam());
+      pump();
+    }
+  }
+
   // Posted and then pumped by the layer's own pump_message.
   void posted_burst() {
     reopen_when_gone();
@@ -260,7 +274,7 @@ class MessageFuzzer {
 };
 
 TEST(ReliabilityMessages, RandomMessagesNeverCrashKeepCharactersAndSurfaces) {
-  const uint64_t seed = seed_from_environment();
+  const uint64_t seed = zorvic::test::test_seed();
   std::printf("random messages: seed %llu (rerun with ZORVIC_SEED=%llu)\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
   std::fflush(stdout);
@@ -278,6 +292,10 @@ TEST(ReliabilityMessages, RandomMessagesNeverCrashKeepCharactersAndSurfaces) {
       fuzzer.sent(), fuzzer.posted(), fuzzer.refused(), fuzzer.reopened());
   ASSERT_TRUE(ok) << fuzzer.failure() << "; seed " << seed;
   EXPECT_GE(fuzzer.sent(), 200000);
+  // A palette rebuilt by a focus message after the last destroy waits for
+  // the next window; one more open and close is that next use.
+  open_graphics(driver, mode, " ");
+  close_graphics();
   // Pens and fonts cached by the layer may remain; nothing else.
   std::vector<int> after = live_counts();
   after[1] = before[1];

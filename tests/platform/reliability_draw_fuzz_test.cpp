@@ -1,7 +1,8 @@
 // Seeded random drawing: at least a million calls of the drawing services
 // with arguments from the whole 32-bit range and null, stale, forged and
 // wrong-type handles, on contexts whose surfaces are fenced by guard bytes.
-// ZORVIC_SEED=n reruns one seed, ZORVIC_FUZZ_CALLS=n changes the count.
+// ZORVIC_SEED=n reruns one seed (see support/seed.h), ZORVIC_FUZZ_CALLS=n changes the count and
+// ZORVIC_FUZZ_PROFILE=1 prints the calls and time of each operation.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/seed.h"
 #include "core/handles.h"
 #include "core/surface.h"
 #include "gdi/dc.h"
@@ -25,6 +27,15 @@
 namespace {
 
 using zorvic::Kind;
+
+// Before the first platform call: the one real window below stays in memory,
+// on a small screen, so that maximising it keeps drawing cheap.
+[[maybe_unused]] const bool headless = [] {
+  setenv("ZORVIC_DISPLAY", "headless", 1);
+  setenv("ZORVIC_SCREEN", "160x120", 1);
+  unsetenv("ZORVIC_SNAPSHOT");
+  return true;
+}();
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -75,11 +86,6 @@ struct GuardedSurface {
   zorvic::Surface surface;
 };
 
-uint64_t seed_from_environment() {
-  if (const char* s = std::getenv("ZORVIC_SEED")) return std::strtoull(s, nullptr, 0);
-  return std::random_device{}() ^ (static_cast<uint64_t>(std::random_device{}()) << 32);
-}
-
 long calls_from_environment() {
   if (const char* s = std::getenv("ZORVIC_FUZZ_CALLS")) return std::strtol(s, nullptr, 0);
   return 1'000'000;
@@ -95,6 +101,21 @@ class Fuzzer {
       window_dcs_.push_back(hdc);
       dcs_.push_back(hdc);
     }
+    // And one real window, whose client surface ShowWindow resizes under
+    // the drawing.
+    static const bool registered = [] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = DefWindowProcA;
+      wc.lpszClassName = "ReliabilityDrawClass";
+      return RegisterClassA(&wc) != 0;
+    }();
+    if (registered)
+      window_ = CreateWindowExA(0, "ReliabilityDrawClass", "fuzz", WS_POPUP, 0, 0, 48, 40, nullptr,
+                                nullptr, nullptr, nullptr);
+    if (HDC hdc = GetDC(window_)) {
+      window_dcs_.push_back(hdc);
+      dcs_.push_back(hdc);
+    }
     text_.resize(kTextBytes);
     for (char& c : text_) c = static_cast<char>(rng_());
     palette_block_.resize(sizeof(LOGPALETTE) + 65536 * sizeof(PALETTEENTRY));
@@ -106,7 +127,8 @@ class Fuzzer {
     // contexts, then every object that is left.
     for (HDC hdc : dcs_)
       if (!is_window_dc(hdc)) DeleteDC(hdc);
-    for (HDC hdc : window_dcs_) zorvic::gdi::destroy_window_dc(hdc);
+    for (size_t i = 0; i < guarded_.size(); ++i) zorvic::gdi::destroy_window_dc(window_dcs_[i]);
+    if (window_) DestroyWindow(window_);
     for (auto* pool : {&pens_, &brushes_, &bitmaps_, &palettes_, &regions_, &fonts_})
       for (HGDIOBJ h : *pool) DeleteObject(h);
   }
@@ -160,6 +182,7 @@ class Fuzzer {
         {"CreateFontIndirectA", 1, [](Fuzzer& f) { f.create_font_indirect(); }},
         {"TextOutA", 4, [](Fuzzer& f) { f.text_out(); }},
         {"GetTextExtentPoint32A", 2, [](Fuzzer& f) { f.text_extent(); }},
+        {"ShowWindow", 1, [](Fuzzer& f) { f.show_window(); }},
     };
     std::vector<int> wheel;
     for (size_t i = 0; i < std::size(ops); ++i)
@@ -632,9 +655,12 @@ class Fuzzer {
     DWORD width = below(3) ? static_cast<DWORD>(between(0, 70)) : u32();
     LOGBRUSH brush{static_cast<UINT>(below(4) ? BS_SOLID : below(5)), color(),
                    static_cast<ULONG_PTR>(u32())};
+    // The array holds as many lengths as a count up to kPoints claims; a
+    // larger count is refused before anything is read.
     DWORD lengths[kPoints];
     for (DWORD& l : lengths) l = below(3) ? static_cast<DWORD>(below(12)) : u32();
-    DWORD count = below(3) ? static_cast<DWORD>(below(18)) : static_cast<DWORD>(below(kPoints));
+    DWORD count = below(3) ? static_cast<DWORD>(below(18))
+                           : (below(2) ? static_cast<DWORD>(below(kPoints + 1)) : u32() | 0x10000u);
     keep(pens_, ExtCreatePen(style, width, below(10) ? &brush : nullptr, count,
                              below(10) ? lengths : nullptr));
     ++calls_;
@@ -786,6 +812,22 @@ class Fuzzer {
     ++calls_;
   }
 
+  // Maximised, normal or hidden: the window's client surface is made anew
+  // at its new size while its context keeps drawing.
+  void show_window() {
+    static const int commands[] = {SW_SHOWMAXIMIZED, SW_SHOWNORMAL, SW_HIDE, SW_SHOW};
+    ShowWindow(window_, below(8) ? commands[below(4)] : any_int());
+    ++calls_;
+    RECT client{};
+    GetClientRect(window_, &client);
+    ++calls_;
+    zorvic::gdi::DeviceContext* d = zorvic::gdi::get_dc(GetDC(window_));
+    ++calls_;
+    if (!d || !d->surface || d->surface->width != client.right ||
+        d->surface->height != client.bottom)
+      fail("the window's context does not draw into its resized client area");
+  }
+
   void text_extent() {
     SIZE size;
     int length = below(2) ? between(-3, 40) : -below(100000);
@@ -796,7 +838,8 @@ class Fuzzer {
 
   std::mt19937_64 rng_;
   std::vector<std::unique_ptr<GuardedSurface>> guarded_;
-  std::vector<HDC> window_dcs_;
+  HWND window_ = nullptr;
+  std::vector<HDC> window_dcs_;  // the fenced surfaces' contexts, then the real window's
   std::vector<HDC> dcs_;
   std::vector<HGDIOBJ> pens_, brushes_, bitmaps_, palettes_, regions_, fonts_;
   std::vector<void*> stale_;
@@ -842,7 +885,7 @@ TEST(ReliabilityDraw, GuardFenceReportsEveryStrayWrite) {
 }
 
 TEST(ReliabilityDraw, RandomCallsKeepGuardsIntactAndLeaveNoObjects) {
-  const uint64_t seed = seed_from_environment();
+  const uint64_t seed = zorvic::test::test_seed();
   long calls = calls_from_environment();
   std::printf("random drawing: seed %llu (rerun with ZORVIC_SEED=%llu), %ld calls%s\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), calls,
@@ -869,7 +912,7 @@ TEST(ReliabilityDraw, RandomCallsKeepGuardsIntactAndLeaveNoObjects) {
 // Tracing must never change what a call does: the same seed drawn with
 // every call traced and with none leaves the same pixels.
 TEST(ReliabilityDraw, TracingChangesNothingThatIsDrawn) {
-  const uint64_t seed = seed_from_environment();
+  const uint64_t seed = zorvic::test::test_seed();
   const long calls = 30000;
   std::printf("traced and plain drawing: seed %llu (rerun with ZORVIC_SEED=%llu)\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));

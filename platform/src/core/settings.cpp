@@ -56,26 +56,37 @@ bool parse_screen(const char* text, ScreenSize* out) {
   return true;
 }
 
+std::string printable(const char* text, size_t limit) {
+  std::string shown;
+  if (!text) return shown;
+  const char* p = text;
+  for (; *p && shown.size() < limit; ++p) shown += (*p >= 0x20 && *p < 0x7F) ? *p : '?';
+  if (*p) shown += "...";
+  return shown;
+}
+
 Settings read(const std::function<const char*(const char*)>& lookup, std::FILE* errors) {
   Settings s;
   auto complain = [errors](const char* name, const char* value, const char* takes) {
-    if (!errors) return;
-    // The value as the user may read it on one line: control and non-ASCII
-    // bytes as '?', and cut short when long.
-    std::string shown;
-    for (const char* p = value; *p && shown.size() < 40; ++p)
-      shown += (*p >= 0x20 && *p < 0x7F) ? *p : '?';
-    if (std::strlen(value) > 40) shown += "...";
-    std::fprintf(errors, "zorvic: %s='%s' is not understood; it takes %s\n", name, shown.c_str(),
-                 takes);
+    // The value as the user may read it on one line, cut short when long.
+    if (errors)
+      std::fprintf(errors, "zorvic: %s='%s' is not understood; it takes %s\n", name,
+                   printable(value, 40).c_str(), takes);
   };
   if (const char* v = lookup("ZORVIC_DISPLAY")) {
     if (!parse_display(v, &s.display))
       complain("ZORVIC_DISPLAY", v, "auto, window or headless (default auto)");
   }
   if (const char* v = lookup("ZORVIC_SCREEN")) {
-    if (!parse_screen(v, &s.screen))
+    ScreenSize size{};
+    if (!parse_screen(v, &size))
       complain("ZORVIC_SCREEN", v, "WIDTHxHEIGHT, each side 1..16384 (default 1024x768)");
+    else if (static_cast<long long>(size.width) * size.height > kMaxScreenPixels)
+      complain("ZORVIC_SCREEN", v,
+               "WIDTHxHEIGHT of at most 8192x8192 pixels in all, the largest page the "
+               "drawing services make (default 1024x768)");
+    else
+      s.screen = size;
   }
   if (const char* v = lookup("ZORVIC_SNAPSHOT")) {
     if (*v)

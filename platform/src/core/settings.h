@@ -26,6 +26,15 @@ struct Settings {
 };
 
 constexpr int kMaxScreenSide = 16384;
+// Largest headless screen in pixels.  The graphics layer's page bitmap is
+// screen-sized and the drawing services make no bitmap past 512 MiB, so a
+// larger screen would leave the layer without its memory surface; 8192 x
+// 8192 (256 MiB of pixels) leaves room for row padding.
+constexpr long long kMaxScreenPixels = 8192LL * 8192;
+
+// A setting's value as it may appear inside one line of a message: bytes
+// outside printable ASCII as '?', cut after `limit` bytes with "..." added.
+std::string printable(const char* text, size_t limit);
 
 // The settings of this process (read on the first call).
 const Settings& get();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/handles.h"
+#include "core/settings.h"
 #include "windows.h"
 
 namespace zorvic::trace {
@@ -36,7 +37,7 @@ State& state() {
         st->file = std::fopen(path, "w");
         if (!st->file)
           std::fprintf(stderr, "zorvic: ZORVIC_TRACE: cannot write '%s'; no trace is written\n",
-                       path);
+                       settings::printable(path, 200).c_str());
       }
     }
     detail::active = st->file != nullptr;

@@ -158,7 +158,7 @@ void write_snapshot(State& s, bool only_when_changed) {
       !s.snapshot_failure_told) {
     s.snapshot_failure_told = true;
     std::fprintf(stderr, "zorvic: ZORVIC_SNAPSHOT: cannot write '%s' (%s); the run goes on\n",
-                 s.snapshot_path.c_str(), why.c_str());
+                 settings::printable(s.snapshot_path.c_str(), 200).c_str(), why.c_str());
   }
 }
 
