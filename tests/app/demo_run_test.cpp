@@ -3,15 +3,14 @@
 // an interrupt ends it.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "support/demo.h"
+#include "support/demo_process.h"
 
 namespace {
 
@@ -19,13 +18,12 @@ using namespace std::chrono_literals;
 using zorvic::test::Image;
 
 TEST(DemoRun, HeadlessSnapshotShowsTheSevenSpokes) {
-  char folder[] = "/tmp/zorvic-demo-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string snapshot = std::string(folder) + "/window.png";
+  zorvic::test::TempFolder folder;
+  const std::string snapshot = folder / "window.png";
 
-  zorvic::test::Child demo = zorvic::test::spawn_demo({{"ZORVIC_DISPLAY", "headless"},
-                                                       {"ZORVIC_SCREEN", "1024x768"},
-                                                       {"ZORVIC_SNAPSHOT", snapshot}});
+  zorvic::test::Child demo = zorvic::test::spawn_demo_with({{"ZORVIC_DISPLAY", "headless"},
+                                                            {"ZORVIC_SCREEN", "1024x768"},
+                                                            {"ZORVIC_SNAPSHOT", snapshot}});
   ASSERT_GT(demo.pid, 0);
 
   Image image;
@@ -42,15 +40,8 @@ TEST(DemoRun, HeadlessSnapshotShowsTheSevenSpokes) {
   }
   EXPECT_TRUE(shown) << why;
 
-  kill(demo.pid, SIGTERM);
-  int status = 0;
-  EXPECT_TRUE(zorvic::test::wait_child(demo, 5000, &status)) << "the demo outlived SIGTERM";
-  if (waitpid(demo.pid, &status, WNOHANG) == 0) {
-    kill(demo.pid, SIGKILL);
-    waitpid(demo.pid, &status, 0);
-  }
-  unlink(snapshot.c_str());
-  rmdir(folder);
+  const int status = zorvic::test::end_child(demo, SIGTERM, 5000);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the demo outlived SIGTERM";
 }
 
 }  // namespace

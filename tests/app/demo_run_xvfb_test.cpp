@@ -6,31 +6,17 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "support/demo.h"
+#include "support/demo_process.h"
 #include "support/xvfb.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using zorvic::test::Image;
-
-bool client_origin(const std::string& display, int* x, int* y) {
-  std::string out;
-  if (zorvic::test::run_shell("xwininfo -name 'Windows Zorvic'", display, &out) != 0) return false;
-  std::istringstream in(out);
-  std::string line;
-  bool got_x = false, got_y = false;
-  while (std::getline(in, line)) {
-    got_x = got_x || std::sscanf(line.c_str(), " Absolute upper-left X: %d", x) == 1;
-    got_y = got_y || std::sscanf(line.c_str(), " Absolute upper-left Y: %d", y) == 1;
-  }
-  return got_x && got_y;
-}
 
 TEST(DemoRunOnX, ScreenCaptureShowsTheSevenSpokes) {
   for (const char* tool : {"Xvfb", "xwd", "convert", "xwininfo"})
@@ -43,7 +29,7 @@ TEST(DemoRunOnX, ScreenCaptureShowsTheSevenSpokes) {
   ASSERT_TRUE(server.start(1024, 768, &why)) << why;
 
   zorvic::test::Child demo =
-      zorvic::test::spawn_demo({{"DISPLAY", server.display()}, {"ZORVIC_DISPLAY", "window"}});
+      zorvic::test::spawn_demo_with({{"DISPLAY", server.display()}, {"ZORVIC_DISPLAY", "window"}});
   ASSERT_GT(demo.pid, 0);
 
   bool shown = false;
@@ -52,19 +38,14 @@ TEST(DemoRunOnX, ScreenCaptureShowsTheSevenSpokes) {
        !shown && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
     int x = 0, y = 0;
     Image screen;
-    if (!client_origin(server.display(), &x, &y)) continue;
+    if (!zorvic::test::window_origin(server.display(), "Windows Zorvic", &x, &y)) continue;
     if (!zorvic::test::capture_screen(server.display(), &screen, &why)) continue;
     shown = zorvic::test::shows_the_spokes(screen, x, y, &why);
   }
   EXPECT_TRUE(shown) << why;
 
-  kill(demo.pid, SIGTERM);
-  int status = 0;
-  if (!zorvic::test::wait_child(demo, 5000, &status)) {
-    kill(demo.pid, SIGKILL);
-    waitpid(demo.pid, &status, 0);
-    ADD_FAILURE() << "the demo outlived SIGTERM";
-  }
+  const int status = zorvic::test::end_child(demo, SIGTERM, 5000);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the demo outlived SIGTERM";
 }
 
 }  // namespace

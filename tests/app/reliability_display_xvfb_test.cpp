@@ -91,20 +91,6 @@ TEST(ReliabilityDisplay, LosingTheXServerEndsTheDemoWithinASecond) {
   }
 }
 
-// The client area's origin on the screen, from xwininfo.
-bool client_origin(const std::string& display, int* x, int* y) {
-  std::string out;
-  if (zorvic::test::run_shell("xwininfo -name 'Windows Zorvic'", display, &out) != 0) return false;
-  std::istringstream in(out);
-  std::string line;
-  bool got_x = false, got_y = false;
-  while (std::getline(in, line)) {
-    got_x = got_x || std::sscanf(line.c_str(), " Absolute upper-left X: %d", x) == 1;
-    got_y = got_y || std::sscanf(line.c_str(), " Absolute upper-left Y: %d", y) == 1;
-  }
-  return got_x && got_y;
-}
-
 TEST(ReliabilityDisplay, ResizedHiddenAndMovedFromOutsideItKeepsShowingTheFigure) {
   std::string missing;
   if (!have_tools(&missing)) GTEST_SKIP() << missing << " is not installed";
@@ -137,7 +123,8 @@ TEST(ReliabilityDisplay, ResizedHiddenAndMovedFromOutsideItKeepsShowingTheFigure
        std::this_thread::sleep_for(100ms)) {
     int x = 0, y = 0;
     zorvic::test::Image screen;
-    if (!client_origin(display, &x, &y) || !zorvic::test::capture_screen(display, &screen, &why))
+    if (!zorvic::test::window_origin(display, "Windows Zorvic", &x, &y) ||
+        !zorvic::test::capture_screen(display, &screen, &why))
       continue;
     shown = zorvic::test::shows_the_spokes(screen, x, y, &why);
   }

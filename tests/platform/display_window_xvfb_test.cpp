@@ -66,22 +66,6 @@ HWND open_window() {
   for (unsigned i = 0;; ++i) SetPixel(dc, i % 640, (i / 640) % 480, RGB(i & 0xFF, 0, 0));
 }();
 
-bool window_origin(const std::string& display, int* x, int* y) {
-  std::string out;
-  if (zorvic::test::run_shell(std::string("xwininfo -name '") + kTitle + "'", display, &out) != 0)
-    return false;
-  std::istringstream in(out);
-  std::string line;
-  bool got_x = false, got_y = false;
-  while (std::getline(in, line)) {
-    if (line.find("Absolute upper-left X:") != std::string::npos)
-      got_x = std::sscanf(line.c_str(), " Absolute upper-left X: %d", x) == 1;
-    if (line.find("Absolute upper-left Y:") != std::string::npos)
-      got_y = std::sscanf(line.c_str(), " Absolute upper-left Y: %d", y) == 1;
-  }
-  return got_x && got_y;
-}
-
 class DesktopWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -126,7 +110,7 @@ TEST_F(DesktopWindowTest, DrawingReachesTheScreenAndSurvivesBeingCovered) {
 
   std::string display = server_->display();
   int x = 0, y = 0;
-  ASSERT_TRUE(window_origin(display, &x, &y));
+  ASSERT_TRUE(zorvic::test::window_origin(display, kTitle, &x, &y));
   // Polls the screen for the drawing (a loaded machine may be slow to
   // capture), failing when it has not appeared within a second.
   auto check = [&](const char* when) {

@@ -1,8 +1,5 @@
-// Demo-running helpers for the end-to-end tests.
+// Judging the demo's window in the end-to-end tests.
 #include "support/demo.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,37 +9,6 @@ namespace zorvic::test {
 
 const int kSpokeEnds[7][2] = {{300, 250}, {250, 336}, {150, 336}, {100, 250},
                               {149, 163}, {249, 163}, {299, 249}};
-
-Child spawn_demo(const std::vector<std::pair<std::string, std::string>>& env) {
-  Child c;
-  int out[2], err[2];
-  if (pipe(out) != 0) return c;
-  if (pipe(err) != 0) {
-    close(out[0]);
-    close(out[1]);
-    return c;
-  }
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null_in = open("/dev/null", O_RDONLY);
-    if (null_in >= 0) dup2(null_in, 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    close(out[0]);
-    close(out[1]);
-    close(err[0]);
-    close(err[1]);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    execl(ZORVIC_DEMO_BINARY, ZORVIC_DEMO_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  c.pid = pid;
-  c.out = out[0];
-  c.err = err[0];
-  return c;
-}
 
 namespace {
 

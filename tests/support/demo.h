@@ -1,19 +1,12 @@
-// Running the demo program from tests, and judging what its window shows:
-// the seven yellow spokes from (200, 250) on black and nothing else.
+// Judging what the demo's window shows: the seven yellow spokes from
+// (200, 250) on black and nothing else.
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "support/png.h"
-#include "support/xvfb.h"
 
 namespace zorvic::test {
-
-// Starts the demo binary with these extra environment variables (standard
-// input from /dev/null, standard output and error on pipes).
-Child spawn_demo(const std::vector<std::pair<std::string, std::string>>& env);
 
 // The end pixels of the seven spokes, in the order the figure first draws them.
 extern const int kSpokeEnds[7][2];

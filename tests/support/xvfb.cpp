@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <thread>
 
 namespace zorvic::test {
@@ -225,6 +227,19 @@ std::string read_rest(int fd) {
     all.append(buffer, static_cast<size_t>(n));
   }
   return all;
+}
+
+bool window_origin(const std::string& display, const std::string& title, int* x, int* y) {
+  std::string out;
+  if (run_shell("xwininfo -name '" + title + "'", display, &out) != 0) return false;
+  std::istringstream in(out);
+  std::string line;
+  bool got_x = false, got_y = false;
+  while (std::getline(in, line)) {
+    got_x = got_x || std::sscanf(line.c_str(), " Absolute upper-left X: %d", x) == 1;
+    got_y = got_y || std::sscanf(line.c_str(), " Absolute upper-left Y: %d", y) == 1;
+  }
+  return got_x && got_y;
 }
 
 }  // namespace zorvic::test

@@ -39,6 +39,11 @@ class Xvfb {
 int run_shell(const std::string& command, const std::string& display,
               std::string* output = nullptr);
 
+// The top-left of the window titled `title` on the screen (xwininfo's
+// absolute position of the window, which is its client area: no window
+// manager draws frames on our own servers).  False when it is not there.
+bool window_origin(const std::string& display, const std::string& title, int* x, int* y);
+
 // The whole screen of the display as an image.
 bool capture_screen(const std::string& display, Image* out, std::string* why = nullptr);
 
