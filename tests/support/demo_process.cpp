@@ -21,24 +21,7 @@ extern char** environ;
 namespace zorvic::test {
 
 Child spawn_demo_with(const std::vector<EnvChange>& env, const std::string& folder) {
-  Child c;
-  int out[2], err[2];
-  if (pipe(out) != 0) return c;
-  if (pipe(err) != 0) {
-    close(out[0]);
-    close(out[1]);
-    return c;
-  }
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null_in = open("/dev/null", O_RDONLY);
-    if (null_in >= 0) dup2(null_in, 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    close(out[0]);
-    close(out[1]);
-    close(err[0]);
-    close(err[1]);
+  return spawn_program(ZORVIC_DEMO_BINARY, {}, [&] {
     std::vector<std::string> doomed;
     for (char** e = environ; *e; ++e)
       if (std::strncmp(*e, "ZORVIC_", 7) == 0)
@@ -59,20 +42,7 @@ Child spawn_demo_with(const std::vector<EnvChange>& env, const std::string& fold
     setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1);
 #endif
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-    execl(ZORVIC_DEMO_BINARY, ZORVIC_DEMO_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  if (pid < 0) {
-    close(out[0]);
-    close(err[0]);
-    return c;
-  }
-  c.pid = pid;
-  c.out = out[0];
-  c.err = err[0];
-  return c;
+  });
 }
 
 long resident_kib(pid_t pid) {

@@ -159,8 +159,8 @@ bool capture_screen(const std::string& display, Image* out, std::string* why) {
   return ok;
 }
 
-Child spawn_self(const std::string& filter,
-                 const std::vector<std::pair<std::string, std::string>>& env) {
+Child spawn_program(const std::string& path, const std::vector<std::string>& args,
+                    const std::function<void()>& prepare) {
   Child c;
   int out[2], err[2];
   if (pipe(out) != 0) return c;
@@ -169,29 +169,46 @@ Child spawn_self(const std::string& filter,
     close(out[1]);
     return c;
   }
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return c;
-  self[n] = '\0';
   pid_t pid = fork();
   if (pid == 0) {
+    int null_in = open("/dev/null", O_RDONLY);
+    if (null_in >= 0) dup2(null_in, 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
     close(out[0]);
     close(out[1]);
     close(err[0]);
     close(err[1]);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    std::string f = "--gtest_filter=" + filter;
-    execl(self, self, f.c_str(), static_cast<char*>(nullptr));
+    if (prepare) prepare();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
     _exit(127);
   }
   close(out[1]);
   close(err[1]);
+  if (pid < 0) {
+    close(out[0]);
+    close(err[0]);
+    return c;
+  }
   c.pid = pid;
   c.out = out[0];
   c.err = err[0];
   return c;
+}
+
+Child spawn_self(const std::string& filter,
+                 const std::vector<std::pair<std::string, std::string>>& env) {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return Child{};
+  self[n] = '\0';
+  return spawn_program(self, {"--gtest_filter=" + filter}, [&] {
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+  });
 }
 
 bool wait_child(Child& child, int timeout_ms, int* status) {

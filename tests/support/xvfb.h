@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,11 @@ struct Child {
 };
 Child spawn_self(const std::string& filter,
                  const std::vector<std::pair<std::string, std::string>>& env);
+// Starts `path` with `args` (argv[1..]), standard input from /dev/null,
+// standard output and error on pipes; `prepare` runs in the child before
+// the program starts (environment, working folder).
+Child spawn_program(const std::string& path, const std::vector<std::string>& args,
+                    const std::function<void()>& prepare);
 // Waits up to timeout_ms for the child to end; false when it is still
 // running.  `status` is waitpid's.
 bool wait_child(Child& child, int timeout_ms, int* status);
