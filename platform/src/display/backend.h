@@ -68,7 +68,7 @@ struct Backend {
   int tick_ms;  // how often the generic layer should pump and present; 0: never
   ScreenSize (*screen_size)(Backend* self);
   // Null (and a reason in `why`) when the window cannot be made.
-  BackendWindow* (*create_window)(Backend* self, const WindowSpec& spec, uint32_t id,
+  BackendWindow* (*create_window)(Backend* self, const WindowSpec& wanted, uint32_t id,
                                   std::string* why);
   void (*show)(Backend* self, BackendWindow* window, bool visible, bool maximized);
   void (*resize)(Backend* self, BackendWindow* window, int width, int height);

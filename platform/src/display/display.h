@@ -16,7 +16,7 @@ namespace zorvic::display {
 struct Window;  // the generic layer's record of one shown window
 
 // Null with a reason when the back end cannot make the window.
-Window* open_window(const WindowSpec& spec, Surface* client, uint32_t id, std::string* why);
+Window* open_window(const WindowSpec& wanted, Surface* client, uint32_t id, std::string* why);
 void show_window(Window* window, bool visible, bool maximized);
 // Tells the back end that the client surface has a new size (after the
 // window services resized it under surface_mutex()).

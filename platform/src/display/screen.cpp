@@ -353,11 +353,11 @@ State& state() {
 
 }  // namespace
 
-Window* open_window(const WindowSpec& spec, Surface* client, uint32_t id, std::string* why) {
+Window* open_window(const WindowSpec& wanted, Surface* client, uint32_t id, std::string* why) {
   State& s = state();
   Window* made = nullptr;
   run([&] {
-    BackendWindow* bw = s.backend->create_window(s.backend, spec, id, why);
+    BackendWindow* bw = s.backend->create_window(s.backend, wanted, id, why);
     if (!bw) return;
     made = new Window;
     made->backend_window = bw;

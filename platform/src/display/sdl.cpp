@@ -153,10 +153,10 @@ ScreenSize screen(Backend*) {
   return {r.w, r.h};
 }
 
-BackendWindow* create_window(Backend* b, const WindowSpec& spec, uint32_t id, std::string* why) {
+BackendWindow* create_window(Backend* b, const WindowSpec& wanted, uint32_t id, std::string* why) {
   SDL_Window* window =
-      SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, std::max(spec.width, 1),
-                       std::max(spec.height, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+      SDL_CreateWindow(wanted.title.c_str(), wanted.x, wanted.y, std::max(wanted.width, 1),
+                       std::max(wanted.height, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window) {
     if (why) *why = SDL_GetError();
     return nullptr;

@@ -416,14 +416,14 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
   cls->windows++;
   user::state().windows.push_back(hwnd);
 
-  display::WindowSpec spec;
-  spec.title = w->title;
-  spec.x = x;
-  spec.y = y;
-  spec.width = w->client.width;
-  spec.height = w->client.height;
+  display::WindowSpec wanted;
+  wanted.title = w->title;
+  wanted.x = x;
+  wanted.y = y;
+  wanted.width = w->client.width;
+  wanted.height = w->client.height;
   std::string why;
-  w->shown = display::open_window(spec, &w->client,
+  w->shown = display::open_window(wanted, &w->client,
                                   static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd)), &why);
   if (!w->shown || !w->dc) {
     std::fprintf(stderr, "zorvic: the window \"%s\" cannot be created: %s\n", w->title.c_str(),
