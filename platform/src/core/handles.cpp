@@ -30,7 +30,9 @@ Table& table() {
   return *t;
 }
 
-bool is_window_kind(Kind k) { return k == Kind::window; }
+bool is_window_kind(Kind k) {
+  return k == Kind::window;
+}
 
 int class_count(const Table& t, Kind k) {
   if (is_window_kind(k)) return t.live[static_cast<int>(Kind::window)];
@@ -56,15 +58,24 @@ Slot* lookup(const void* handle) {
 
 const char* kind_prefix(Kind k) {
   switch (k) {
-    case Kind::dc: return "hdc";
-    case Kind::pen: return "hpen";
-    case Kind::brush: return "hbrush";
-    case Kind::bitmap: return "hbitmap";
-    case Kind::palette: return "hpalette";
-    case Kind::font: return "hfont";
-    case Kind::region: return "hrgn";
-    case Kind::window: return "hwnd";
-    default: return "h";
+    case Kind::dc:
+      return "hdc";
+    case Kind::pen:
+      return "hpen";
+    case Kind::brush:
+      return "hbrush";
+    case Kind::bitmap:
+      return "hbitmap";
+    case Kind::palette:
+      return "hpalette";
+    case Kind::font:
+      return "hfont";
+    case Kind::region:
+      return "hrgn";
+    case Kind::window:
+      return "hwnd";
+    default:
+      return "h";
   }
 }
 
@@ -137,6 +148,8 @@ std::string name(const void* handle) {
   return buffer;
 }
 
-int live_count(Kind kind) { return table().live[static_cast<int>(kind)]; }
+int live_count(Kind kind) {
+  return table().live[static_cast<int>(kind)];
+}
 
 }  // namespace zorvic::handles

@@ -18,7 +18,9 @@ struct Surface {
   std::atomic<uint32_t> changes{0};
 
   // Drawing is single-threaded: a plain increment, published for readers.
-  void touch() { changes.store(changes.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+  void touch() {
+    changes.store(changes.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+  }
   uint32_t* row(int y) const { return pixels + static_cast<intptr_t>(y) * pitch; }
 };
 
