@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +23,6 @@ namespace zorvic::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
 
 }  // namespace
 
@@ -50,56 +46,45 @@ bool Xvfb::start(int width, int height, std::string* why) {
     return false;
   }
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  for (int n = 90 + (getpid() % 50); n < 400; ++n) {
-    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (exists(lock) || exists(socket)) continue;
-    pid_t pid = fork();
-    if (pid == 0) {
-      // The server ends with the test process however that ends (a crash,
-      // _exit, a killed run), so no server is ever left behind.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::string d = ":" + std::to_string(n);
-      execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (pid < 0) break;
-    auto deadline = Clock::now() + std::chrono::seconds(10);
-    bool up = false, died = false;
-    while (Clock::now() < deadline) {
-      int status;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        died = true;
-        break;
-      }
-      if (exists(socket)) {
-        up = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (up) {
-      pid_ = pid;
-      number_ = n;
-      // The socket appears slightly before the server accepts clients.
-      for (int i = 0;
-           i < 100 &&
-           run_shell("xdpyinfo >/dev/null 2>&1 || xwininfo -root >/dev/null 2>&1", display()) != 0;
-           ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      return true;
-    }
-    if (!died) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    // The number was taken meanwhile (or the server failed): try the next.
+  // The server picks a free display number itself and writes it to a pipe
+  // once it accepts clients (-displayfd): parallel tests never race for a
+  // number, and never mistake another test's server for their own.
+  int ready[2];
+  if (pipe(ready) != 0) {
+    if (why) *why = "no pipe for Xvfb";
+    return false;
   }
+  pid_t pid = fork();
+  if (pid == 0) {
+    // The server ends with the test process however that ends (a crash,
+    // _exit, a killed run), so no server is ever left behind.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    close(ready[0]);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  if (pid < 0) {
+    close(ready[0]);
+    if (why) *why = "fork failed";
+    return false;
+  }
+  std::string line;
+  const bool got = read_line(ready[0], 10000, &line);
+  close(ready[0]);
+  if (got && !line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) {
+    pid_ = pid;
+    number_ = std::atoi(line.c_str());
+    return true;
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
   if (why) *why = "no Xvfb server could be started";
   return false;
 }
