@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +51,26 @@ bool wait_for_window(const std::string& display, std::chrono::milliseconds timeo
   return false;
 }
 
+// Does `cause` to the running demo and expects it to end within a second,
+// with a non-zero exit code and one "zorvic: " line on standard error.
+void expect_ends_at_once(zorvic::test::Child& demo, zorvic::test::Xvfb& server,
+                         const std::function<void()>& cause, const char* hang) {
+  const auto start = Clock::now();
+  cause();
+  int status = 0;
+  const bool ended = zorvic::test::wait_child(demo, 3000, &status);
+  const auto took = Clock::now() - start;
+  if (ended) demo.pid = -1;
+  std::string err;
+  zorvic::test::end_child(demo, SIGKILL, 1000, &err);
+  server.stop();
+  ASSERT_TRUE(ended) << hang;
+  EXPECT_LT(took, 1s);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "status " << status;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.rfind("zorvic: ", 0), 0u) << err;
+}
+
 TEST(ReliabilityDisplay, LosingTheXServerEndsTheDemoWithinASecond) {
   std::string missing;
   if (!have_tools(&missing)) GTEST_SKIP() << missing << " is not installed";
@@ -74,20 +95,9 @@ TEST(ReliabilityDisplay, LosingTheXServerEndsTheDemoWithinASecond) {
     ASSERT_GT(demo.pid, 0);
     ASSERT_TRUE(wait_for_window(server.display(), 15s)) << "the window never appeared";
     std::this_thread::sleep_for(300ms);  // drawing and presenting
-    const auto lost = Clock::now();
-    kill(server.pid(), c.server_signal);
-    int status = 0;
-    const bool ended = zorvic::test::wait_child(demo, 3000, &status);
-    const auto took = Clock::now() - lost;
-    if (ended) demo.pid = -1;
-    std::string err;
-    zorvic::test::end_child(demo, SIGKILL, 1000, &err);
-    server.stop();
-    ASSERT_TRUE(ended) << "the demo hangs on a dead display";
-    EXPECT_LT(took, 1s);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "status " << status;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(err.rfind("zorvic: ", 0), 0u) << err;
+    expect_ends_at_once(
+        demo, server, [&] { kill(server.pid(), c.server_signal); },
+        "the demo hangs on a dead display");
   }
 }
 
@@ -150,22 +160,14 @@ TEST(ReliabilityDisplay, WindowDestroyedFromOutsideEndsTheDemoInOneLine) {
   ASSERT_GT(demo.pid, 0);
   ASSERT_TRUE(wait_for_window(server.display(), 15s)) << "the window never appeared";
   std::this_thread::sleep_for(300ms);
-  const auto destroyed = Clock::now();
-  EXPECT_EQ(zorvic::test::run_shell("xdotool search --name 'Windows Zorvic' windowclose",
-                                    server.display()),
-            0);
-  int status = 0;
-  const bool ended = zorvic::test::wait_child(demo, 3000, &status);
-  const auto took = Clock::now() - destroyed;
-  if (ended) demo.pid = -1;
-  std::string err;
-  zorvic::test::end_child(demo, SIGKILL, 1000, &err);
-  server.stop();
-  ASSERT_TRUE(ended) << "the demo went on without its window";
-  EXPECT_LT(took, 1s);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "status " << status;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_EQ(err.rfind("zorvic: ", 0), 0u) << err;
+  expect_ends_at_once(
+      demo, server,
+      [&] {
+        EXPECT_EQ(zorvic::test::run_shell("xdotool search --name 'Windows Zorvic' windowclose",
+                                          server.display()),
+                  0);
+      },
+      "the demo went on without its window");
 }
 
 // Asks the window to close as a desktop's close button does: a

@@ -14,6 +14,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/graphics_state.h"
+#include "core/handles.h"
 #include "zorvic/trace.h"
 
 namespace layer_test {
@@ -23,6 +24,17 @@ inline const bool headless = (setenv("ZORVIC_DISPLAY", "headless", 1), true);
 
 inline std::string H(const void* handle) {
   return zorvic::trace::handle_name(handle);
+}
+
+// Live objects of every kind, windows included: compared before and after
+// to show that nothing was left behind.
+inline std::vector<int> live_counts() {
+  using zorvic::Kind;
+  std::vector<int> v;
+  for (Kind k : {Kind::dc, Kind::pen, Kind::brush, Kind::bitmap, Kind::palette, Kind::font,
+                 Kind::region, Kind::window})
+    v.push_back(zorvic::handles::live_count(k));
+  return v;
 }
 
 inline std::string call_name(const std::string& line) {

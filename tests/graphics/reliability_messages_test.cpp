@@ -22,22 +22,12 @@
 
 namespace {
 
-using zorvic::Kind;
-
 // The characters key_queue holds, oldest first, read from its ring.
 std::vector<uint8_t> queued_characters() {
   std::vector<uint8_t> out;
   for (int i = key_queue.get_index; i != key_queue.put_index; i = (i + 1) % key_queue.size)
     out.push_back(key_queue.buffer[i]);
   return out;
-}
-
-std::vector<int> live_counts() {
-  std::vector<int> v;
-  for (Kind k : {Kind::dc, Kind::pen, Kind::brush, Kind::bitmap, Kind::palette, Kind::font,
-                 Kind::region, Kind::window})
-    v.push_back(zorvic::handles::live_count(k));
-  return v;
 }
 
 class MessageFuzzer {
@@ -283,7 +273,7 @@ TEST(ReliabilityMessages, RandomMessagesNeverCrashKeepCharactersAndSurfaces) {
   int driver = 0, mode = 0;
   open_graphics(driver, mode, " ");
   close_graphics();
-  const std::vector<int> before = live_counts();
+  const std::vector<int> before = layer_test::live_counts();
   MessageFuzzer fuzzer(seed);
   bool ok = fuzzer.run(200000);
   std::printf(
@@ -297,7 +287,7 @@ TEST(ReliabilityMessages, RandomMessagesNeverCrashKeepCharactersAndSurfaces) {
   open_graphics(driver, mode, " ");
   close_graphics();
   // Pens and fonts cached by the layer may remain; nothing else.
-  std::vector<int> after = live_counts();
+  std::vector<int> after = layer_test::live_counts();
   after[1] = before[1];
   after[5] = before[5];
   EXPECT_EQ(after, before) << "objects or windows left behind; seed " << seed;
@@ -320,7 +310,7 @@ TEST(ReliabilityMessages, PaintAndFocusWithoutSurfacesMakeNothingThatStays) {
   EXPECT_NE(graphics_state.memory_dc, nullptr);
   close_graphics();
   // After the window is gone, paints and focus messages for it build nothing.
-  const std::vector<int> closed = live_counts();
+  const std::vector<int> closed = layer_test::live_counts();
   for (int i = 0; i < 200; ++i) {
     palette_changed = 1;
     graphics_window_proc(window, WM_SETFOCUS, 0, 0);
@@ -328,7 +318,7 @@ TEST(ReliabilityMessages, PaintAndFocusWithoutSurfacesMakeNothingThatStays) {
     graphics_window_proc(nullptr, WM_PAINT, 0, 0);
   }
   EXPECT_EQ(graphics_state.window_dc, nullptr);
-  std::vector<int> after = live_counts();
+  std::vector<int> after = layer_test::live_counts();
   EXPECT_EQ(after[0], closed[0]) << "paints after the destroy left contexts behind";
   EXPECT_EQ(after[3], closed[3]) << "paints after the destroy left bitmaps behind";
   EXPECT_LE(after[4], closed[4] + 1) << "focus messages after the destroy left palettes behind";

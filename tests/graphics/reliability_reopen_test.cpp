@@ -11,16 +11,6 @@
 
 namespace {
 
-using zorvic::Kind;
-
-std::vector<int> live_counts() {
-  std::vector<int> v;
-  for (Kind k : {Kind::dc, Kind::pen, Kind::brush, Kind::bitmap, Kind::palette, Kind::font,
-                 Kind::region, Kind::window})
-    v.push_back(zorvic::handles::live_count(k));
-  return v;
-}
-
 TEST(ReliabilityReopen, EveryCloseReleasesWhatItsOpenMade) {
   struct Case {
     const char* name;
@@ -84,9 +74,9 @@ TEST(ReliabilityReopen, EveryCloseReleasesWhatItsOpenMade) {
   for (const Case& c : cases) cycle(c);
   for (const Case& c : cases) {
     cycle(c);  // the state this case leaves between windows
-    const std::vector<int> before = live_counts();
+    const std::vector<int> before = layer_test::live_counts();
     for (int round = 0; round < 50; ++round) cycle(c);
-    EXPECT_EQ(live_counts(), before)
+    EXPECT_EQ(layer_test::live_counts(), before)
         << c.name << ": dc, pen, brush, bitmap, palette, font, region, window";
   }
 }

@@ -563,7 +563,10 @@ BOOL WINAPI IsWindow(HWND hwnd) {
   return ok;
 }
 
-BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
+namespace {
+
+// GetClientRect and GetWindowRect: one rectangle of a live window.
+BOOL copy_window_rect(const char* name, HWND hwnd, LPRECT rect, RECT (*pick)(const Window&)) {
   Window* w = user::get_window(hwnd);
   BOOL ok = FALSE;
   if (!w)
@@ -571,28 +574,23 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
   else if (!rect)
     set_last_error(ERROR_INVALID_PARAMETER);
   else {
-    *rect = RECT{0, 0, w->client.width, w->client.height};
+    *rect = pick(*w);
     ok = TRUE;
   }
-  if (trace::active())
-    trace::Call("GetClientRect").handle(hwnd).rect(ok ? rect : nullptr).ret_num(ok);
+  if (trace::active()) trace::Call(name).handle(hwnd).rect(ok ? rect : nullptr).ret_num(ok);
   return ok;
 }
 
+}  // namespace
+
+BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
+  return copy_window_rect("GetClientRect", hwnd, rect, [](const Window& w) {
+    return RECT{0, 0, w.client.width, w.client.height};
+  });
+}
+
 BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
-  Window* w = user::get_window(hwnd);
-  BOOL ok = FALSE;
-  if (!w)
-    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-  else if (!rect)
-    set_last_error(ERROR_INVALID_PARAMETER);
-  else {
-    *rect = w->frame;
-    ok = TRUE;
-  }
-  if (trace::active())
-    trace::Call("GetWindowRect").handle(hwnd).rect(ok ? rect : nullptr).ret_num(ok);
-  return ok;
+  return copy_window_rect("GetWindowRect", hwnd, rect, [](const Window& w) { return w.frame; });
 }
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
