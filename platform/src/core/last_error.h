@@ -1,6 +1,6 @@
-// The thread's last-error code for the platform's own use: setting it from
-// inside a Win32 call of the subset, without the SetLastError trace line
-// that a program's own call reports.
+// The thread's last-error code, as the platform's own code sets and reads
+// it from inside a Win32 call (no trace line: only a program's own
+// SetLastError and GetLastError calls are traced).
 #pragma once
 
 #include "windows.h"
@@ -8,5 +8,6 @@
 namespace zorvic {
 
 void set_last_error(DWORD code);
+DWORD last_error();
 
 }  // namespace zorvic

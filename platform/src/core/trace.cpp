@@ -1,10 +1,14 @@
-// The call trace: line building, the in-process sink and the ZORVIC_TRACE
-// file.
+// The call trace: the nesting of calls into lines, the in-process sink and
+// recorder, and the ZORVIC_TRACE file.  The relay (core/relay.h) formats
+// each call and hands it here on entry and on return.
 #include "zorvic/trace.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+
+#include "core/relay.h"
 
 #include "core/handles.h"
 #include "core/settings.h"
@@ -18,8 +22,10 @@ bool active = false;
 namespace {
 
 struct State {
+  std::mutex mutex;  // guards everything below: calls may come from any thread
   Sink sink;
   std::FILE* file = nullptr;
+  Recorder* recorder = nullptr;
 };
 
 State& state() {
@@ -49,24 +55,110 @@ State& state() {
 // Reads ZORVIC_TRACE before main, so that the first platform call is traced.
 [[maybe_unused]] const bool initialised = (state(), true);
 
-void update_active() {
-  State& s = state();
-  detail::active = s.file != nullptr || static_cast<bool>(s.sink);
+void update_active(State& s) {
+  detail::active = s.file != nullptr || static_cast<bool>(s.sink) || s.recorder != nullptr;
+}
+
+// One open call of this thread.
+struct Open {
+  std::string call;    // "Name(args)"
+  bool written;        // its opening line went out (a call was made inside it)
+  Recorder* recorder;  // the recorder that holds its entry, if any
+  size_t slot;         // that entry's index
+};
+
+thread_local std::vector<Open> open_calls;
+
+}  // namespace
+
+struct RecorderAccess {
+  static std::vector<std::string>& lines(Recorder& r) { return r.lines_; }
+  static std::vector<std::string>& text(Recorder& r) { return r.text_; }
+  static Recorder*& previous(Recorder& r) { return r.previous_; }
+};
+
+namespace {
+
+// Writes one line at a depth, under the state lock.
+void write_line(State& s, size_t depth, const std::string& text) {
+  std::string line(depth * 2, ' ');
+  line += text;
+  if (s.recorder) RecorderAccess::text(*s.recorder).push_back(line);
+  if (s.sink) s.sink(line);
+  if (s.file) {
+    std::fputs(line.c_str(), s.file);
+    std::fputc('\n', s.file);
+    std::fflush(s.file);
+  }
+}
+
+// The opening line of the innermost open call, once a call is made inside it.
+void write_pending_opening(State& s) {
+  if (open_calls.empty() || open_calls.back().written) return;
+  Open& parent = open_calls.back();
+  write_line(s, open_calls.size() - 1, parent.call + " {");
+  parent.written = true;
 }
 
 }  // namespace
 
+}  // namespace zorvic::trace
+
+namespace zorvic::relay::detail {
+
+void enter(std::string&& call, Role role) {
+  trace::State& s = trace::state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  trace::write_pending_opening(s);
+  trace::Open open{std::move(call), false, nullptr, 0};
+  if (s.recorder && role == Role::entry) {
+    auto& lines = trace::RecorderAccess::lines(*s.recorder);
+    open.recorder = s.recorder;
+    open.slot = lines.size();
+    lines.emplace_back();
+  }
+  trace::open_calls.push_back(std::move(open));
+}
+
+void leave(std::string&& result) {
+  trace::State& s = trace::state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (trace::open_calls.empty()) return;
+  trace::Open open = std::move(trace::open_calls.back());
+  trace::open_calls.pop_back();
+  size_t depth = trace::open_calls.size();
+  std::string tail = result.empty() ? std::string() : " " + result;
+  if (open.written)
+    trace::write_line(s, depth, "}" + tail);
+  else
+    trace::write_line(s, depth, open.call + tail);
+  // The entry is filled in only while the recorder that reserved it lives.
+  for (trace::Recorder* r = s.recorder; r; r = trace::RecorderAccess::previous(*r))
+    if (r == open.recorder) {
+      auto& lines = trace::RecorderAccess::lines(*r);
+      if (open.slot < lines.size()) lines[open.slot] = open.call + tail;
+      break;
+    }
+}
+
+}  // namespace zorvic::relay::detail
+
+namespace zorvic::trace {
+
 Sink set_sink(Sink sink) {
   State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
   Sink previous = std::move(s.sink);
   s.sink = std::move(sink);
-  update_active();
+  update_active(s);
   return previous;
 }
 
 std::string handle_name(const void* handle) {
   return handles::name(handle);
 }
+
+// ---- Lines still built by hand ------------------------------------------------
 
 Call::Call(const char* name) : line_(name) {
   line_ += '(';
@@ -91,9 +183,7 @@ Call& Call::unum(unsigned long long value) {
 
 Call& Call::hex(unsigned long long value) {
   sep();
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "0x%08llX", value);
-  line_ += buffer;
+  relay::format::put(line_, relay::Hex{value});
   return *this;
 }
 
@@ -105,68 +195,31 @@ Call& Call::handle(const void* h) {
 
 Call& Call::text(const char* t) {
   sep();
-  if (!t) {
-    line_ += "null";
-  } else if (reinterpret_cast<uintptr_t>(t) < 0x10000) {
-    line_ += "#" + std::to_string(reinterpret_cast<uintptr_t>(t));  // resource number
-  } else {
-    line_ += '"';
-    line_ += t;
-    line_ += '"';
-  }
+  relay::format::put(line_, t);
   return *this;
 }
 
 Call& Call::text(const char* t, int length) {
   sep();
-  if (!t) {
-    line_ += "null";
-    return *this;
-  }
-  line_ += '"';
-  for (int i = 0; i < length; ++i) line_ += t[i];
-  line_ += '"';
+  relay::format::put(line_, relay::Text{t, length});
   return *this;
 }
 
 Call& Call::points(const void* p, int count) {
   sep();
-  if (!p) {
-    line_ += "null";
-    return *this;
-  }
-  const POINT* pts = static_cast<const POINT*>(p);
-  line_ += '[';
-  for (int i = 0; i < count && i < 64; ++i) {
-    if (i) line_ += ',';
-    line_ += '(' + std::to_string(pts[i].x) + ',' + std::to_string(pts[i].y) + ')';
-  }
-  if (count > 64) line_ += ",...";
-  line_ += ']';
+  relay::format::put(line_, relay::Points{static_cast<const POINT*>(p), count});
   return *this;
 }
 
 Call& Call::rect(const void* r) {
   sep();
-  if (!r) {
-    line_ += "null";
-    return *this;
-  }
-  const RECT* rc = static_cast<const RECT*>(r);
-  line_ += '{' + std::to_string(rc->left) + ',' + std::to_string(rc->top) + ',' +
-           std::to_string(rc->right) + ',' + std::to_string(rc->bottom) + '}';
+  relay::format::put(line_, static_cast<const RECT*>(r));
   return *this;
 }
 
 Call& Call::message(const void* m) {
   sep();
-  if (!m) {
-    line_ += "null";
-    return *this;
-  }
-  const MSG* msg = static_cast<const MSG*>(m);
-  line_ += '{' + handles::name(msg->hwnd) + ", " + std::to_string(msg->message) + ", " +
-           std::to_string(msg->wParam) + ", " + std::to_string(msg->lParam) + '}';
+  relay::format::put(line_, static_cast<const MSG*>(m));
   return *this;
 }
 
@@ -177,44 +230,51 @@ Call& Call::raw(std::string_view t) {
 }
 
 void Call::ret_num(long long value) {
-  line_ += ") = " + std::to_string(value);
+  result_ = "= " + std::to_string(value);
   done_ = true;
 }
 
 void Call::ret_hex(unsigned long long value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, ") = 0x%08llX", value);
-  line_ += buffer;
+  result_ = "= ";
+  relay::format::put(result_, relay::Hex{value});
   done_ = true;
 }
 
 void Call::ret_handle(const void* h) {
-  line_ += ") = " + handles::name(h);
+  result_ = "= " + handles::name(h);
   done_ = true;
 }
 
 void Call::ret_void() {
-  line_ += ')';
   done_ = true;
 }
 
 Call::~Call() {
-  if (!done_) line_ += ')';
-  State& s = state();
-  if (s.sink) s.sink(line_);
-  if (s.file) {
-    std::fputs(line_.c_str(), s.file);
-    std::fputc('\n', s.file);
-    std::fflush(s.file);
-  }
+  line_ += ')';
+  relay::detail::enter(std::move(line_), relay::detail::Role::entry);
+  relay::detail::leave(std::move(result_));
 }
 
+// ---- Recorder -----------------------------------------------------------------
+
 Recorder::Recorder() {
-  previous_ = set_sink([this](std::string_view line) { lines_.emplace_back(line); });
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  previous_ = s.recorder;
+  s.recorder = this;
+  update_active(s);
 }
 
 Recorder::~Recorder() {
-  set_sink(std::move(previous_));
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  // Recorders nest; one that outlives a later one unlinks itself wherever it is.
+  for (Recorder** r = &s.recorder; *r; r = &(*r)->previous_)
+    if (*r == this) {
+      *r = previous_;
+      break;
+    }
+  update_active(s);
 }
 
 std::vector<std::string> Recorder::only(std::initializer_list<std::string_view> names) const {

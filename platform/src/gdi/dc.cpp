@@ -8,6 +8,7 @@
 
 #include "core/screen.h"
 #include "gdi/dc.h"
+#include "gdi/driver.h"
 #include "gdi/objects.h"
 #include "windows.h"
 #include "zorvic/trace.h"
@@ -82,6 +83,15 @@ HDC create_window_dc(HWND window, Surface* surface) {
 void destroy_window_dc(HDC hdc) {
   DeviceContext* dc = get_dc(hdc);
   if (dc && !dc->memory) delete_context(hdc, dc);
+}
+
+void reset_window_dc(HDC hdc) {
+  DeviceContext* dc = get_dc(hdc);
+  if (!dc || dc->memory) return;
+  Surface* client = dc->surface;  // a window context always draws into its window
+  release_selections(*dc);
+  select_defaults(*dc);
+  dc->surface = client;
 }
 
 int set_clip(DeviceContext& dc, HRGN region) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gdi/dc.h"
+#include "gdi/driver.h"
 #include "gdi/objects.h"
 #include "raster/blit.h"
 #include "raster/line.h"
@@ -183,6 +184,17 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
 // Fills left..right-1 by top..bottom-1.  An inverted rectangle is taken as
 // Win32 takes it: left 30, right 10 covers x = 11..30.
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  int result = rect && fill_rect(hdc, *rect, brush) ? 1 : 0;
+  if (trace::active()) trace::Call("FillRect").handle(hdc).rect(rect).handle(brush).ret_num(result);
+  return result;
+}
+
+}  // extern "C"
+
+namespace zorvic::gdi {
+
+bool fill_rect(HDC hdc, const RECT& area, HBRUSH brush) {
+  const RECT* rect = &area;
   int result = 0;
   DeviceContext* dc = get_dc(hdc);
   auto* b = handles::get_as<BrushObject>(brush, Kind::brush);
@@ -212,9 +224,12 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
       dc->surface->touch();
     }
   }
-  if (trace::active()) trace::Call("FillRect").handle(hdc).rect(rect).handle(brush).ret_num(result);
-  return result;
+  return result != 0;
 }
+
+}  // namespace zorvic::gdi
+
+extern "C" {
 
 // Any ternary raster operation (its index byte decides; the low word is
 // not examined).  A negative extent puts the rectangle on the other side of
