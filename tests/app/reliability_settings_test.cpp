@@ -60,6 +60,7 @@ std::string traced_screen(const std::string& trace_path) {
   std::ifstream in(trace_path);
   std::string width, height;
   for (std::string line; std::getline(in, line) && (width.empty() || height.empty());) {
+    line.erase(0, line.find_first_not_of(' '));  // calls inside the window procedure are indented
     if (line.rfind("GetDeviceCaps(", 0) != 0) continue;
     size_t eq = line.rfind(" = ");
     if (line.find(", 8)") != std::string::npos) width = line.substr(eq + 3);

@@ -42,7 +42,8 @@ TEST_F(FirstOpen, MakesThePlatformCallsInOrder) {
       "CreatePalette",
       "CreateWindowExA",
       "ShowWindow",
-      // the first paint, delivered inside UpdateWindow (traced when done)
+      "UpdateWindow",
+      // the first paint, delivered inside UpdateWindow
       "BeginPaint",
       "SelectPalette",
       "RealizePalette",
@@ -65,7 +66,6 @@ TEST_F(FirstOpen, MakesThePlatformCallsInOrder) {
       "FillRect",
       "BitBlt",
       "ValidateRect",
-      "UpdateWindow",
   };
   expected.insert(expected.end(), rest.begin(), rest.end());
   ASSERT_EQ(names(lines), expected);
@@ -113,10 +113,11 @@ TEST_F(FirstOpen, MakesThePlatformCallsInOrder) {
   l = next();
   EXPECT_EQ(arg(l, 0), H(g.window));
   EXPECT_EQ(num_arg(l, 1), SW_SHOWNORMAL);
+  EXPECT_EQ(arg(next(), 0), H(g.window));  // UpdateWindow
 
   // The paint.
   const std::string wdc = H(g.window_dc), mdc = H(g.memory_dc), pal = H(g.palette);
-  EXPECT_EQ(result(next()), wdc);
+  EXPECT_EQ(result(next()), wdc + " -> {" + wdc + ", erase 0, {0,0,640,480}}");  // BeginPaint
   EXPECT_EQ(args(next()), (std::vector<std::string>{wdc, pal, "0"}));
   EXPECT_EQ(arg(next(), 0), wdc);
   for (HDC dc : {g.memory_dc, g.aux_dc[0], g.aux_dc[1]}) {
@@ -156,7 +157,6 @@ TEST_F(FirstOpen, MakesThePlatformCallsInOrder) {
   EXPECT_EQ(num_arg(l, 7), 0);
   EXPECT_EQ(num_arg(l, 8), SRCCOPY);
   EXPECT_EQ(args(next()), (std::vector<std::string>{H(g.window), "null"}));
-  EXPECT_EQ(arg(next(), 0), H(g.window));
 
   EXPECT_EQ(g.last_error, 0u);
   EXPECT_EQ(g.width, 640);

@@ -124,7 +124,7 @@ TEST_F(WindowProc, CharactersTimersAndOtherMessages) {
   const auto defaults = trace.only({"DefWindowProcA"});
   ASSERT_EQ(defaults.size(), 1u);
   EXPECT_EQ(arg(defaults[0], 0), H(graphics_state.window));
-  EXPECT_EQ(num_arg(defaults[0], 1), WM_USER + 1);
+  EXPECT_EQ(arg(defaults[0], 1), "WM_USER+1");
   EXPECT_EQ(num_arg(defaults[0], 2), 2);
   EXPECT_EQ(num_arg(defaults[0], 3), 3);
   EXPECT_EQ(num(result(defaults[0])), r);
@@ -165,15 +165,16 @@ TEST_F(WindowProc, DestroyReleasesTheSurfacesAndPostsQuitZero) {
   DestroyWindow(g.window);
   const auto lines =
       trace.only({"EndPaint", "DeleteDC", "DeleteObject", "PostQuitMessage", "DestroyWindow"});
-  ASSERT_EQ(names(lines), (std::vector<std::string>{"EndPaint", "DeleteDC", "DeleteDC", "DeleteDC",
-                                                    "DeleteObject", "DeleteObject", "DeleteObject",
-                                                    "PostQuitMessage", "DestroyWindow"}));
-  EXPECT_EQ(arg(lines[0], 0), wnd);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(arg(lines[1 + i], 0), dcs[i]);
-  EXPECT_EQ(arg(lines[4], 0), page0_name);  // pages in order, then the palette
-  EXPECT_EQ(arg(lines[5], 0), page3_name);
-  EXPECT_EQ(arg(lines[6], 0), palette_name);
-  EXPECT_EQ(num_arg(lines[7], 0), 0);
+  ASSERT_EQ(names(lines), (std::vector<std::string>{"DestroyWindow", "EndPaint", "DeleteDC",
+                                                    "DeleteDC", "DeleteDC", "DeleteObject",
+                                                    "DeleteObject", "DeleteObject",
+                                                    "PostQuitMessage"}));
+  EXPECT_EQ(arg(lines[1], 0), wnd);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(arg(lines[2 + i], 0), dcs[i]);
+  EXPECT_EQ(arg(lines[5], 0), page0_name);  // pages in order, then the palette
+  EXPECT_EQ(arg(lines[6], 0), page3_name);
+  EXPECT_EQ(arg(lines[7], 0), palette_name);
+  EXPECT_EQ(num_arg(lines[8], 0), 0);
   for (HDC dc : memory_dcs) EXPECT_EQ(zorvic::handles::kind_of(dc), zorvic::Kind::none);
   EXPECT_EQ(zorvic::handles::kind_of(page0), zorvic::Kind::none);
   EXPECT_EQ(zorvic::handles::kind_of(palette), zorvic::Kind::none)

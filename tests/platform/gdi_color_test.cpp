@@ -273,4 +273,87 @@ TEST(GdiColour, CallsAreTracedWithResults) {
   EXPECT_EQ(recorder.lines().back().find("DeleteObject(stale:"), 0u);
 }
 
+// A monochrome surface holds black and white only: a colour whose red,
+// green and blue add up to 384 or more becomes white, one below black.
+// Every way a colour reaches such a surface splits at the same sum.
+TEST(GdiColour, MonochromeSurfacesSplitColoursAtTheSum384) {
+  struct Shade {
+    COLORREF color;
+    bool white;
+  };
+  const Shade shades[] = {
+      {RGB(128, 128, 128), true},  {RGB(128, 128, 127), false}, {RGB(127, 128, 128), false},
+      {RGB(128, 127, 128), false}, {RGB(255, 129, 0), true},    {RGB(255, 128, 0), false},
+      {RGB(0, 129, 255), true},    {RGB(129, 255, 0), true},    {RGB(0, 255, 128), false},
+      {RGB(192, 0, 192), true},    {RGB(255, 255, 255), true},  {RGB(0, 0, 0), false},
+  };
+  constexpr int kW = 8, kH = 4;
+  struct Path {
+    const char* name;
+    void (*paint)(HDC dc, COLORREF color);
+  };
+  const Path paths[] = {
+      {"SetPixel",
+       [](HDC dc, COLORREF color) {
+         for (int y = 0; y < kH; ++y)
+           for (int x = 0; x < kW; ++x) SetPixel(dc, x, y, color);
+       }},
+      {"Polyline",
+       [](HDC dc, COLORREF color) {
+         HPEN pen = CreatePen(PS_SOLID, 1, color);
+         HGDIOBJ old = SelectObject(dc, pen);
+         for (int y = 0; y < kH; ++y) {
+           POINT row[2] = {{0, y}, {kW, y}};
+           Polyline(dc, row, 2);
+         }
+         SelectObject(dc, old);
+         DeleteObject(pen);
+       }},
+      {"FillRect",
+       [](HDC dc, COLORREF color) {
+         HBRUSH brush = CreateSolidBrush(color);
+         RECT all{0, 0, kW, kH};
+         FillRect(dc, &all, brush);
+         DeleteObject(brush);
+       }},
+      {"colour pattern brush",
+       [](HDC dc, COLORREF color) {
+         ColourDc pattern;  // a colour bitmap of the shade, as the brush's pattern
+         HBRUSH solid = CreateSolidBrush(color);
+         RECT whole{0, 0, 16, 16};
+         FillRect(pattern.dc, &whole, solid);
+         DeleteObject(solid);
+         HBRUSH brush = CreatePatternBrush(pattern.bitmap);
+         RECT all{0, 0, kW, kH};
+         FillRect(dc, &all, brush);
+         DeleteObject(brush);
+       }},
+  };
+  for (const Path& path : paths) {
+    for (const Shade& shade : shades) {
+      HDC dc = CreateCompatibleDC(nullptr);
+      HBITMAP mono = CreateBitmap(kW, kH, 1, 1, nullptr);
+      SelectObject(dc, mono);
+      // Start from the other end, so that a path that paints nothing shows.
+      RECT all{0, 0, kW, kH};
+      FillRect(dc, &all,
+               static_cast<HBRUSH>(GetStockObject(shade.white ? BLACK_BRUSH : WHITE_BRUSH)));
+      path.paint(dc, shade.color);
+      const COLORREF expected = shade.white ? RGB(255, 255, 255) : RGB(0, 0, 0);
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) wrong += GetPixel(dc, x, y) != expected;
+      EXPECT_EQ(wrong, 0) << path.name << " " << std::hex << shade.color;
+      DeleteDC(dc);
+      DeleteObject(mono);
+    }
+  }
+  // SetPixel reports the pixel as set.
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const Shade& shade : shades)
+    EXPECT_EQ(SetPixel(dc, 0, 0, shade.color), shade.white ? RGB(255, 255, 255) : RGB(0, 0, 0))
+        << std::hex << shade.color;
+  DeleteDC(dc);
+}
+
 }  // namespace

@@ -193,4 +193,115 @@ TEST(GdiLines, TheDemosLeafCallsAllocateNothing) {
   DeleteObject(page);
 }
 
+// The realised pen is kept between lines and made again only when something
+// it was made from changes.  These change one such thing while the same pen
+// stays selected, after a first line has realised it.
+
+// What a row of the canvas holds: pixels of the line colour, of the gap
+// colour, and any other.
+struct RowColours {
+  int line = 0, gap = 0, other = 0;
+};
+RowColours row_colours(HDC dc, int y, COLORREF line, COLORREF gap) {
+  RowColours r;
+  for (int x = 0; x < W; ++x) {
+    COLORREF p = GetPixel(dc, x, y);
+    if (p == line)
+      ++r.line;
+    else if (p == gap)
+      ++r.gap;
+    else
+      ++r.other;
+  }
+  return r;
+}
+
+TEST(GdiLines, StyledGapsFollowBackgroundChangesWhileThePenStaysSelected) {
+  constexpr COLORREF kDash = RGB(255, 255, 0), kFirstGap = RGB(0, 0, 200);
+  struct Case {
+    const char* what;
+    int style;
+    int first_mode;
+    void (*change)(HDC);
+    COLORREF gap_after;  // kGround: the gaps are left alone
+  };
+  const Case cases[] = {
+      {"dash, new background colour", PS_DASH, OPAQUE,
+       [](HDC dc) { SetBkColor(dc, RGB(0, 200, 0)); }, RGB(0, 200, 0)},
+      {"dot, new background colour", PS_DOT, OPAQUE,
+       [](HDC dc) { SetBkColor(dc, RGB(200, 0, 200)); }, RGB(200, 0, 200)},
+      {"dash, background index", PS_DASH, OPAQUE, [](HDC dc) { SetBkColor(dc, PALETTEINDEX(13)); },
+       RGB(255, 0, 0)},
+      {"dash, transparent", PS_DASH, OPAQUE, [](HDC dc) { SetBkMode(dc, TRANSPARENT); }, kGround},
+      {"dot, opaque again", PS_DOT, TRANSPARENT, [](HDC dc) { SetBkMode(dc, OPAQUE); }, kFirstGap},
+  };
+  for (const Case& k : cases) {
+    Canvas c;
+    HPEN pen = CreatePen(k.style, 1, kDash);
+    SelectObject(c.dc, pen);
+    SetBkColor(c.dc, kFirstGap);
+    SetBkMode(c.dc, k.first_mode);
+    POINT first[2] = {{0, 4}, {W, 4}};
+    Polyline(c.dc, first, 2);
+    RowColours before = row_colours(c.dc, 4, kDash, k.first_mode == OPAQUE ? kFirstGap : kGround);
+    EXPECT_GT(before.line, 0) << k.what;
+    EXPECT_GT(before.gap, 0) << k.what;
+    EXPECT_EQ(before.other, 0) << k.what;
+
+    k.change(c.dc);
+    POINT second[2] = {{0, 8}, {W, 8}};
+    Polyline(c.dc, second, 2);
+    RowColours after = row_colours(c.dc, 8, kDash, k.gap_after);
+    EXPECT_GT(after.line, 0) << k.what;
+    EXPECT_GT(after.gap, 0) << k.what;
+    EXPECT_EQ(after.other, 0) << k.what << ": the gaps kept the background of the first line";
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+}
+
+TEST(GdiLines, PaletteIndexPenFollowsEachPaletteSelectedUnderIt) {
+  // Two palettes that differ in entries 3 (the pen) and 4 (the background).
+  struct Entries {
+    PALETTEENTRY pen, gap;
+  };
+  const Entries entries[] = {{{200, 0, 0, 0}, {0, 0, 90, 0}}, {{0, 180, 0, 0}, {90, 90, 0, 0}}};
+  HPALETTE palettes[2];
+  for (int i = 0; i < 2; ++i) {
+    std::vector<unsigned char> block(4 + 8 * 4, 0);
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 8;
+    lp->palPalEntry[3] = entries[i].pen;
+    lp->palPalEntry[4] = entries[i].gap;
+    palettes[i] = CreatePalette(lp);
+    ASSERT_NE(palettes[i], nullptr);
+  }
+  Canvas c;
+  SelectPalette(c.dc, palettes[0], FALSE);
+  HPEN pen = CreatePen(PS_DASH, 1, PALETTEINDEX(3));
+  SelectObject(c.dc, pen);
+  SetBkColor(c.dc, PALETTEINDEX(4));
+  SetBkMode(c.dc, OPAQUE);
+  // Palette 0, then 1 under the same pen, then 0 again.
+  const int order[] = {0, 1, 0};
+  for (int step = 0; step < 3; ++step) {
+    const int i = order[step];
+    SelectPalette(c.dc, palettes[i], FALSE);
+    const int y = 3 + 4 * step;
+    POINT pts[2] = {{0, y}, {W, y}};
+    Polyline(c.dc, pts, 2);
+    const PALETTEENTRY &p = entries[i].pen, &g = entries[i].gap;
+    RowColours r =
+        row_colours(c.dc, y, RGB(p.peRed, p.peGreen, p.peBlue), RGB(g.peRed, g.peGreen, g.peBlue));
+    EXPECT_GT(r.line, 0) << "step " << step;
+    EXPECT_GT(r.gap, 0) << "step " << step;
+    EXPECT_EQ(r.other, 0) << "step " << step << ": drawn in the previous palette's colours";
+  }
+  SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  SelectPalette(c.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  DeleteObject(pen);
+  for (HPALETTE h : palettes) EXPECT_TRUE(DeleteObject(h));
+}
+
 }  // namespace

@@ -193,7 +193,7 @@ TEST(GdiObjects, ExtCreatePenAcceptsUpToSixteenLengths) {
     ExtCreatePen(geo_user, 1, &solid, 18, lengths.data());
     ASSERT_EQ(recorder.lines().size(), 1u);
     EXPECT_EQ(recorder.lines()[0],
-              "ExtCreatePen(0x00010007, 1, {0,0x00030201}, 18, "
+              "ExtCreatePen(0x00010007, 1, {0, 0x00030201, 0}, 18, "
               "[0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]) = null");
   }
   DWORD zeros[2] = {0, 0};
@@ -300,6 +300,92 @@ TEST(GdiObjects, WrongTypeAndStaleHandlesFailCleanly) {
       nullptr);
   EXPECT_EQ(CreatePalette(nullptr), nullptr);
   DeleteDC(dc);
+}
+
+// Win32 lets a process hold 10,000 drawing objects at once, of all kinds
+// together (stock objects included): the 10,000th is made, the 10,001st of
+// any kind is refused, and freeing one makes room for one more.
+int live_drawing_objects() {
+  int n = 0;
+  for (Kind k :
+       {Kind::dc, Kind::pen, Kind::brush, Kind::bitmap, Kind::palette, Kind::font, Kind::region})
+    n += live_count(k);
+  return n;
+}
+
+// Objects made to fill the table, deleted however the test ends.
+struct Filler {
+  std::vector<HGDIOBJ> objects;
+  ~Filler() {
+    for (HGDIOBJ h : objects) DeleteObject(h);
+  }
+};
+
+TEST(GdiObjects, TheTenThousandthLiveObjectIsMadeAndTheNextRefused) {
+  constexpr int kWin32Quota = 10000;
+  // The stock objects exist before counting: they count but are made lazily.
+  for (int i = WHITE_BRUSH; i <= DC_PEN; ++i) GetStockObject(i);
+  DeleteDC(CreateCompatibleDC(nullptr));
+  const int at_start = live_drawing_objects();
+  ASSERT_LT(at_start, kWin32Quota - 1);
+
+  Filler filler;
+  while (live_drawing_objects() < kWin32Quota - 1) {
+    HGDIOBJ pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    ASSERT_NE(pen, nullptr) << "refused with " << live_drawing_objects() << " live";
+    filler.objects.push_back(pen);
+  }
+
+  // One slot is left: each kind may take it, and then none may go past it.
+  static const LOGPALETTE kPalette{0x300, 1, {{1, 2, 3, 0}}};
+  struct Case {
+    const char* kind;
+    HGDIOBJ (*make)();
+    BOOL (*destroy)(HGDIOBJ);
+  };
+  const Case cases[] = {
+      {"pen", [] { return HGDIOBJ(CreatePen(PS_DASH, 1, 0)); }, DeleteObject},
+      {"brush", [] { return HGDIOBJ(CreateSolidBrush(RGB(4, 5, 6))); }, DeleteObject},
+      {"bitmap", [] { return HGDIOBJ(CreateBitmap(4, 4, 1, 32, nullptr)); }, DeleteObject},
+      {"palette", [] { return HGDIOBJ(CreatePalette(&kPalette)); }, DeleteObject},
+      {"font",
+       [] {
+         return HGDIOBJ(
+             CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+       },
+       DeleteObject},
+      {"region", [] { return HGDIOBJ(CreateRectRgn(0, 0, 4, 4)); }, DeleteObject},
+      {"memory context", [] { return HGDIOBJ(CreateCompatibleDC(nullptr)); },
+       [](HGDIOBJ h) { return DeleteDC(static_cast<HDC>(h)); }},
+  };
+  for (const Case& k : cases) {
+    HGDIOBJ last = k.make();
+    ASSERT_NE(last, nullptr) << k.kind << " as the 10,000th object";
+    EXPECT_EQ(live_drawing_objects(), kWin32Quota) << k.kind;
+    HGDIOBJ over = k.make();
+    EXPECT_EQ(over, nullptr) << k.kind << " as the 10,001st object";
+    if (over) k.destroy(over);
+    EXPECT_EQ(CreateSolidBrush(0), nullptr) << "after a " << k.kind;
+    EXPECT_TRUE(k.destroy(last)) << k.kind;
+    EXPECT_EQ(live_drawing_objects(), kWin32Quota - 1) << k.kind;
+  }
+
+  // Freeing one of the full table lets exactly one more be made.
+  HGDIOBJ last = CreatePen(PS_SOLID, 1, 0);
+  ASSERT_NE(last, nullptr);
+  filler.objects.push_back(last);
+  EXPECT_EQ(CreatePen(PS_SOLID, 1, 0), nullptr);
+  EXPECT_TRUE(DeleteObject(filler.objects.front()));
+  filler.objects.erase(filler.objects.begin());
+  HGDIOBJ again = CreatePen(PS_SOLID, 1, 0);
+  EXPECT_NE(again, nullptr) << "room after one was freed";
+  if (again) filler.objects.push_back(again);
+  EXPECT_EQ(CreatePen(PS_SOLID, 1, 0), nullptr);
+  EXPECT_EQ(live_drawing_objects(), kWin32Quota);
+
+  for (HGDIOBJ h : filler.objects) DeleteObject(h);
+  filler.objects.clear();
+  EXPECT_EQ(live_drawing_objects(), at_start);
 }
 
 }  // namespace

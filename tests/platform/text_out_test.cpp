@@ -366,8 +366,8 @@ TEST_F(TextOut, CallsAreTraced) {
           trace::handle_name(indirect),
       "TextOutA(" + hdc + ", 10, 20, \"ab\", 2) = 1",
       "TextOutA(" + hdc + ", 1, 2, \"\", -1) = 0",
-      "GetTextExtentPoint32A(" + hdc + ", \"ab\", 2, {" + std::to_string(size.cx) + "," +
-          std::to_string(size.cy) + "}) = 1",
+      "GetTextExtentPoint32A(" + hdc + ", \"ab\", 2, &SIZE) = 1 -> {" + std::to_string(size.cx) +
+          "," + std::to_string(size.cy) + "}",
   };
   EXPECT_EQ(
       recorder.only({"CreateFontA", "CreateFontIndirectA", "TextOutA", "GetTextExtentPoint32A"}),

@@ -327,8 +327,38 @@ TEST_F(QueueTest, QueueCallsAreTraced) {
   std::string w = zorvic::trace::handle_name(hwnd_);
   auto lines = rec.only({"PostMessageA", "PeekMessageA"});
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "PostMessageA(" + w + ", 1024, 1, 2) = 1");
-  EXPECT_EQ(lines[1], "PeekMessageA({" + w + ", 1024, 1, 2}, null, 0, 0, 1) = 1");
+  EXPECT_EQ(lines[0], "PostMessageA(" + w + ", WM_USER+0, 1, 2) = 1");
+  EXPECT_EQ(lines[1],
+            "PeekMessageA(&MSG, null, 0, 0, 0x00000001) = 1 -> {" + w + ", WM_USER+0, 1, 2}");
+}
+
+// A message taken from inside the queue (a range filter picks it) leaves
+// every other one in place: each arrives once, in the order posted.  The
+// rounds are repeated until the queue's storage has wrapped around its end
+// several times, so that the messages also straddle the wrap.
+TEST_F(QueueTest, TakingOneFromInsideKeepsEveryOtherInOrder) {
+  constexpr int kPosted = 5;
+  constexpr UINT kFirst = WM_USER + 100;  // message k is kFirst + k, its wParam the round
+  const int kRounds = 2600;               // past 10,000 messages taken, whatever the start
+  for (int taken = 0; taken < kPosted; ++taken) {
+    for (int round = 0; round < kRounds; ++round) {
+      for (int k = 0; k < kPosted; ++k)
+        ASSERT_TRUE(PostMessageA(hwnd_, kFirst + k, static_cast<WPARAM>(round), 0));
+      MSG m{};
+      ASSERT_TRUE(PeekMessageA(&m, nullptr, kFirst + taken, kFirst + taken, PM_REMOVE));
+      ASSERT_EQ(m.message, kFirst + taken);
+      ASSERT_EQ(m.wParam, static_cast<WPARAM>(round));
+      std::vector<UINT> rest;
+      while (PeekMessageA(&m, nullptr, kFirst, kFirst + kPosted, PM_REMOVE)) {
+        ASSERT_EQ(m.wParam, static_cast<WPARAM>(round)) << "taken " << taken << " round " << round;
+        rest.push_back(m.message - kFirst);
+      }
+      std::vector<UINT> expected;
+      for (int k = 0; k < kPosted; ++k)
+        if (k != taken) expected.push_back(static_cast<UINT>(k));
+      ASSERT_EQ(rest, expected) << "taken " << taken << " round " << round;
+    }
+  }
 }
 
 }  // namespace

@@ -515,4 +515,74 @@ TEST_F(WindowTest, CallsAreTracedWithHandleNames) {
   EXPECT_EQ(lines[2].substr(lines[2].find(')')), ") = 1");
 }
 
+// The update area is kept as its bounding rectangle, which BeginPaint hands
+// over in rcPaint (all zero when nothing is left to paint).
+RECT paint_rect(HWND hwnd) {
+  PAINTSTRUCT ps{};
+  BeginPaint(hwnd, &ps);
+  EndPaint(hwnd, &ps);
+  return ps.rcPaint;
+}
+
+std::string text(const RECT& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+         std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+TEST_F(WindowTest, TwoInvalidatedRectanglesGiveTheirUnion) {
+  HWND hwnd = make();  // a 640 x 480 client area
+  struct Case {
+    RECT first, second, expected;
+  };
+  const Case cases[] = {
+      {{10, 20, 30, 40}, {50, 60, 70, 80}, {10, 20, 70, 80}},        // apart, second lower right
+      {{50, 60, 70, 80}, {10, 20, 30, 40}, {10, 20, 70, 80}},        // apart, second upper left
+      {{10, 60, 30, 80}, {50, 20, 70, 40}, {10, 20, 70, 80}},        // second upper right
+      {{50, 20, 70, 40}, {10, 60, 30, 80}, {10, 20, 70, 80}},        // second lower left
+      {{10, 10, 100, 100}, {20, 20, 30, 30}, {10, 10, 100, 100}},    // second inside
+      {{20, 20, 30, 30}, {10, 10, 100, 100}, {10, 10, 100, 100}},    // first inside
+      {{5, 5, 6, 6}, {7, 7, 8, 8}, {5, 5, 8, 8}},                    // single pixels
+      {{-50, -50, 10, 10}, {630, 470, 700, 900}, {0, 0, 640, 480}},  // cut to the client
+  };
+  for (const Case& k : cases) {
+    ValidateRect(hwnd, nullptr);
+    InvalidateRect(hwnd, &k.first, FALSE);
+    InvalidateRect(hwnd, &k.second, FALSE);
+    EXPECT_EQ(text(paint_rect(hwnd)), text(k.expected))
+        << text(k.first) << " and " << text(k.second);
+  }
+}
+
+TEST_F(WindowTest, ValidatingABandAcrossOneEdgeShrinksTheUpdateArea) {
+  HWND hwnd = make();
+  const RECT area{100, 50, 300, 250};
+  struct Case {
+    const char* what;
+    RECT band;
+    RECT expected;
+  };
+  const Case cases[] = {
+      {"top band", {0, 0, 640, 80}, {100, 80, 300, 250}},
+      {"top band, exact sides", {100, 50, 300, 51}, {100, 51, 300, 250}},
+      {"bottom band", {90, 200, 310, 480}, {100, 50, 300, 200}},
+      {"bottom band, all but one row", {100, 51, 300, 250}, {100, 50, 300, 51}},
+      {"left band", {0, 0, 150, 480}, {150, 50, 300, 250}},
+      {"left band, exact sides", {100, 50, 101, 250}, {101, 50, 300, 250}},
+      {"right band", {299, 40, 640, 260}, {100, 50, 299, 250}},
+      {"right band, all but one column", {101, 50, 300, 250}, {100, 50, 101, 250}},
+      {"hole in the middle", {150, 100, 250, 200}, {100, 50, 300, 250}},
+      {"top band not across the width", {120, 0, 640, 80}, {100, 50, 300, 250}},
+      {"left band not down the height", {0, 60, 150, 480}, {100, 50, 300, 250}},
+      {"band above the area", {0, 0, 640, 50}, {100, 50, 300, 250}},
+      {"band right of the area", {300, 0, 640, 480}, {100, 50, 300, 250}},
+      {"everything", {100, 50, 300, 250}, {0, 0, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    ValidateRect(hwnd, nullptr);
+    InvalidateRect(hwnd, &area, FALSE);
+    EXPECT_TRUE(ValidateRect(hwnd, &k.band)) << k.what;
+    EXPECT_EQ(text(paint_rect(hwnd)), text(k.expected)) << k.what;
+  }
+}
+
 }  // namespace

@@ -78,6 +78,18 @@ struct Block {  // a local memory block: "null" or its stable name
 struct NewBlock {  // a block just allocated: names it ("hlocal1", ...)
   const void* block;
 };
+// SelectObject's result: the object selected before, or for a region the
+// region's kind (NULLREGION, SIMPLEREGION), a number below any handle.
+struct Selected {
+  HGDIOBJ value;
+};
+// GetMessageA's result, as its work returns it: 1 for a message (the
+// record's fields follow the result), 0 for the quit message, -1 for a
+// failure, which fills no record.
+struct Retrieved {
+  BOOL value;
+  operator BOOL() const { return value; }
+};
 // A record the call fills in: "&NAME" on entry; after a call that returned
 // non-zero, its fields follow the result ("= 1 -> {...}").
 template <typename T>
@@ -166,6 +178,7 @@ void put(std::string& s, Entries v);
 void put(std::string& s, Data v);
 void put(std::string& s, Block v);
 void put(std::string& s, NewBlock v);
+void put(std::string& s, Selected v);
 const char* record_name(const MSG*);
 const char* record_name(const POINT*);
 const char* record_name(const SIZE*);
@@ -206,6 +219,12 @@ bool succeeded(const R& r) {
     return r != nullptr;
   else
     return r != 0;
+}
+inline void put(std::string& s, Retrieved v) {
+  put(s, v.value);
+}
+inline bool succeeded(const Retrieved& r) {
+  return r.value > 0;
 }
 }  // namespace format
 

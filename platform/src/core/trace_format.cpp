@@ -590,4 +590,12 @@ void put(std::string& s, NewBlock v) {
   put(s, Block{v.block});
 }
 
+void put(std::string& s, Selected v) {
+  auto value = reinterpret_cast<uintptr_t>(v.value);
+  if (value && value < 0x10000)  // handles carry their kind above bit 16
+    put(s, static_cast<unsigned long long>(value));
+  else
+    put_handle(s, v.value);
+}
+
 }  // namespace zorvic::relay::format

@@ -66,7 +66,8 @@ struct BackendWindow;  // private to each back end
 struct Backend {
   const char* name;
   int tick_ms;  // how often the generic layer should pump and present; 0: never
-  ScreenSize (*screen_size)(Backend* self);
+  // The screen's size and pixel format, asked once, when the display starts.
+  Screen (*screen)(Backend* self);
   // Null (and a reason in `why`) when the window cannot be made.
   BackendWindow* (*create_window)(Backend* self, const WindowSpec& wanted, uint32_t id,
                                   std::string* why);

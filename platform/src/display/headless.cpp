@@ -13,8 +13,8 @@ struct HeadlessWindow {
   bool visible = false;
 };
 
-ScreenSize screen(Backend*) {
-  return settings::get().screen;
+Screen screen(Backend*) {
+  return Screen{settings::get().screen, PixelFormat::xrgb8888};
 }
 
 BackendWindow* create_window(Backend*, const WindowSpec&, uint32_t, std::string*) {

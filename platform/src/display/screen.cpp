@@ -4,13 +4,17 @@
 // the program's thread, writes PNG snapshots (ZORVIC_SNAPSHOT) and ends the
 // process on a close request the program never takes.
 //
+// The display starts when the first window is opened (or on start()), never
+// sooner: memory-only drawing needs no display.  Starting it records the back
+// end's screen in core's screen record, which every later query reads.
+//
 // Threads: the display thread (when there is one) alone calls the back end
 // and touches the window list; the program's thread reaches it through
 // run(), which hands over one command and waits for it.  The input ring has
 // its own lock; client surfaces change size and are copied under
 // surface_mutex().  Drawing writes pixels without any lock while a copy may
-// be running: a frame may then show half of an operation (a torn frame),
-// which the next present, at most one tick later, puts right.
+// be running (torn_frame_copy): a frame may then show half of an operation
+// (a torn frame), which the next present, at most one tick later, puts right.
 #include <strings.h>
 
 #include <atomic>
@@ -28,6 +32,7 @@
 #include "core/settings.h"
 #include "display/display.h"
 #include "display/snapshot.h"
+#include "display/torn_copy.h"
 
 namespace zorvic::display {
 
@@ -147,8 +152,7 @@ void write_snapshot(State& s, bool only_when_changed) {
     width = c.width;
     height = c.height;
     copy.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-      std::copy(c.row(y), c.row(y) + width, copy.begin() + static_cast<ptrdiff_t>(y) * width);
+    torn_frame_copy(c, width, height, copy.data(), width);
     s.snapshot_changes = changes;
     s.snapshot_width = width;
     s.snapshot_height = height;
@@ -331,13 +335,22 @@ void start(State& s) {
 }
 
 State& state() {
+  static State* s = new State;  // never destroyed: used until the process ends
+  return *s;
+}
+
+std::atomic<bool> g_started{false};
+
+// The state of a started display: starts it on the first call.  (A static
+// local's initialisation runs once, even when two threads arrive at once.)
+State& running() {
   static State* s = [] {
-    auto* st = new State;  // never destroyed: used until the process ends
-    start(*st);
-    if (st->has_thread) {
+    State& st = state();
+    start(st);
+    if (st.has_thread) {
       // With a snapshot to keep, SIGINT and SIGTERM end the process from
       // the display thread after the last snapshot (within one tick).
-      if (!st->snapshot_path.empty()) {
+      if (!st.snapshot_path.empty()) {
         struct sigaction sa {};
         sa.sa_handler = on_signal;
         sigemptyset(&sa.sa_mask);
@@ -346,15 +359,28 @@ State& state() {
       }
       std::atexit(at_exit);
     }
-    return st;
+    // The back end tells its screen once; later queries read the record.
+    Screen reported{};
+    run([&] { reported = st.backend->screen(st.backend); });
+    set_screen(reported);
+    g_started.store(true, std::memory_order_release);
+    return &st;
   }();
   return *s;
 }
 
 }  // namespace
 
+void start() {
+  running();
+}
+
+bool started() {
+  return g_started.load(std::memory_order_acquire);
+}
+
 Window* open_window(const WindowSpec& wanted, Surface* client, uint32_t id, std::string* why) {
-  State& s = state();
+  State& s = running();
   Window* made = nullptr;
   run([&] {
     BackendWindow* bw = s.backend->create_window(s.backend, wanted, id, why);
@@ -370,7 +396,7 @@ Window* open_window(const WindowSpec& wanted, Surface* client, uint32_t id, std:
 
 void show_window(Window* w, bool visible, bool maximized) {
   if (!w) return;
-  State& s = state();
+  State& s = running();
   run([&] {
     s.backend->show(s.backend, w->backend_window, visible, maximized);
     w->visible = visible;
@@ -387,7 +413,7 @@ void show_window(Window* w, bool visible, bool maximized) {
 
 void client_resized(Window* w, int width, int height) {
   if (!w) return;
-  State& s = state();
+  State& s = running();
   run([&] {
     s.backend->resize(s.backend, w->backend_window, width, height);
     w->present_due = true;
@@ -396,7 +422,7 @@ void client_resized(Window* w, int width, int height) {
 
 void close_window(Window* w) {
   if (!w) return;
-  State& s = state();
+  State& s = running();
   run([&] {
     if (s.snapshot_window == w) {
       write_snapshot(s, false);
@@ -438,7 +464,8 @@ void wait_input(int timeout_ms) {
 }
 
 void pump_now() {
-  State& s = state();
+  if (!started()) return;  // no display, no desktop events
+  State& s = running();
   if (!s.has_thread || s.backend->tick_ms == 0) return;
   run([&] {
     EventSink sink{deliver, exposed, nullptr};
@@ -447,18 +474,8 @@ void pump_now() {
 }
 
 const char* backend_name() {
-  return state().backend->name;
+  State& s = running();
+  return s.backend->name;
 }
 
 }  // namespace zorvic::display
-
-namespace zorvic {
-
-ScreenSize screen_size() {
-  auto& s = display::state();
-  ScreenSize size{0, 0};
-  display::run([&] { size = s.backend->screen_size(s.backend); });
-  return size;
-}
-
-}  // namespace zorvic

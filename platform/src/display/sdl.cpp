@@ -1,8 +1,8 @@
 // The desktop window back end (SDL2 on X11 or Wayland).  Every SDL call is
 // made on the display thread.  Pixels reach the screen by copying the
-// client surface into the SDL window's own surface (SDL converts the pixel
-// format) and updating it; events become InputEvents for the program's
-// thread.  A lost X connection ends the process at once with a note: Xlib
+// client surface into the SDL window's own surface (converted by SDL when
+// its format differs) and updating it; events become InputEvents for the
+// program's thread.  A lost X connection ends the process at once with a note: Xlib
 // cannot go on after it, and the program must not hang on a dead display.
 #ifdef ZORVIC_HAVE_SDL
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "display/backend.h"
+#include "display/torn_copy.h"
 #include "windows.h"
 
 namespace zorvic::display {
@@ -29,6 +30,7 @@ struct SdlWindow {
   unsigned long x11_window = 0;  // its X window, 0 on other desktops
   uint32_t id = 0;               // the generic layer's id
   Uint32 sdl_id = 0;
+  std::vector<uint32_t> staging;  // the client's pixels when SDL must convert them
 };
 
 struct SdlData {
@@ -147,10 +149,12 @@ SdlWindow* find(Backend* b, Uint32 sdl_id) {
   return nullptr;
 }
 
-ScreenSize screen(Backend*) {
+// The desktop's size.  Whatever the desktop's own depth, the program sees
+// 32-bit colour: present converts to the window surface's format.
+Screen screen(Backend*) {
   SDL_Rect r;
-  if (SDL_GetDisplayBounds(0, &r) != 0) return {1024, 768};
-  return {r.w, r.h};
+  if (SDL_GetDisplayBounds(0, &r) != 0) return Screen{{1024, 768}, PixelFormat::xrgb8888};
+  return Screen{{r.w, r.h}, PixelFormat::xrgb8888};
 }
 
 BackendWindow* create_window(Backend* b, const WindowSpec& wanted, uint32_t id, std::string* why) {
@@ -194,6 +198,9 @@ void resize(Backend*, BackendWindow* bw, int width, int height) {
     SDL_SetWindowSize(w->window, width, height);
 }
 
+// The client's pixels go straight into the window surface when it has their
+// format (the usual 24-bit desktop); otherwise through a copy of the window's
+// own that SDL then converts.  Either way they are read by torn_frame_copy.
 void present(Backend*, BackendWindow* bw, const Surface& client) {
   auto* w = reinterpret_cast<SdlWindow*>(bw);
   SDL_Surface* target = SDL_GetWindowSurface(w->window);  // renewed by SDL after a resize
@@ -201,9 +208,17 @@ void present(Backend*, BackendWindow* bw, const Surface& client) {
   int width = std::min(client.width, target->w), height = std::min(client.height, target->h);
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   if (width < target->w || height < target->h) SDL_FillRect(target, nullptr, 0);
-  if (width > 0 && height > 0)
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, client.pixels, client.pitch * 4,
-                      target->format->format, target->pixels, target->pitch);
+  if (width > 0 && height > 0) {
+    if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->pitch % 4 == 0) {
+      torn_frame_copy(client, width, height, static_cast<uint32_t*>(target->pixels),
+                      target->pitch / 4);
+    } else {
+      w->staging.resize(static_cast<size_t>(width) * height);
+      torn_frame_copy(client, width, height, w->staging.data(), width);
+      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, w->staging.data(), width * 4,
+                        target->format->format, target->pixels, target->pitch);
+    }
+  }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_UpdateWindowSurface(w->window);
 }

@@ -1,17 +1,15 @@
 // Device contexts: creation and deletion of memory and window contexts, the
-// fast handle-to-context index, device capabilities, attributes and the
-// clip rectangle.
+// fast handle-to-context index and the device capabilities.
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <string>
 
 #include "core/screen.h"
+#include "gdi/attributes.h"
 #include "gdi/dc.h"
 #include "gdi/driver.h"
 #include "gdi/objects.h"
 #include "windows.h"
-#include "zorvic/trace.h"
 
 namespace zorvic::gdi {
 
@@ -94,191 +92,56 @@ void reset_window_dc(HDC hdc) {
   dc->surface = client;
 }
 
-int set_clip(DeviceContext& dc, HRGN region) {
-  if (!region) {
-    dc.has_clip = false;
-    return SIMPLEREGION;
-  }
-  auto* r = handles::get_as<RegionObject>(region, Kind::region);
-  if (!r) return ERROR;
-  dc.has_clip = true;
-  dc.clip = r->rect;
-  bool empty = r->rect.right <= r->rect.left || r->rect.bottom <= r->rect.top;
-  return empty ? NULLREGION : SIMPLEREGION;
+HDC create_memory_dc() {
+  return new_context(true, nullptr, nullptr);
 }
 
-}  // namespace zorvic::gdi
-
-using namespace zorvic;
-using namespace zorvic::gdi;
-
-extern "C" {
-
-// A memory context of the display's format, whatever context (or none) it
-// is made compatible with; a handle that names no context fails.
-HDC WINAPI CreateCompatibleDC(HDC hdc) {
-  HDC result = nullptr;
-  if (!hdc || get_dc(hdc)) result = new_context(true, nullptr, nullptr);
-  if (trace::active()) trace::Call("CreateCompatibleDC").handle(hdc).ret_handle(result);
-  return result;
-}
-
-// Only memory contexts: a window's context belongs to its window.
-BOOL WINAPI DeleteDC(HDC hdc) {
-  std::string name;
-  if (trace::active()) name = trace::handle_name(hdc);
-  BOOL result = FALSE;
+bool delete_memory_dc(HDC hdc) {
   DeviceContext* dc = get_dc(hdc);
-  if (dc && dc->memory) {
-    delete_context(hdc, dc);
-    result = TRUE;
-  }
-  if (trace::active()) trace::Call("DeleteDC").raw(name).ret_num(result);
-  return result;
+  if (!dc || !dc->memory) return false;
+  delete_context(hdc, dc);
+  return true;
 }
 
 // The display: true colour at 32 bits per pixel and 96 pixels per inch,
 // the same for window and memory contexts.
-int WINAPI GetDeviceCaps(HDC hdc, int index) {
-  int result = 0;
-  if (get_dc(hdc)) {
-    ScreenSize screen = screen_size();
-    switch (index) {
-      case HORZRES:
-        result = screen.width;
-        break;
-      case VERTRES:
-        result = screen.height;
-        break;
-      case HORZSIZE:
-        result = static_cast<int>((screen.width * 254LL + 480) / 960);
-        break;
-      case VERTSIZE:
-        result = static_cast<int>((screen.height * 254LL + 480) / 960);
-        break;
-      case BITSPIXEL:
-        result = 32;
-        break;
-      case PLANES:
-        result = 1;
-        break;
-      case NUMCOLORS:
-        result = -1;
-        break;
-      case NUMBRUSHES:
-        result = -1;
-        break;
-      case NUMPENS:
-        result = -1;
-        break;
-      case SIZEPALETTE:
-        result = 0;
-        break;
-      case NUMRESERVED:
-        result = 20;
-        break;
-      case COLORRES:
-        result = 24;
-        break;
-      case LOGPIXELSX:
-      case LOGPIXELSY:
-        result = 96;
-        break;
-      case TECHNOLOGY:
-        result = DT_RASDISPLAY;
-        break;
-      case RASTERCAPS:
-        result = RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
-                 RC_STRETCHDIB | RC_FLOODFILL;
-        break;
-      default:
-        break;
-    }
+int device_caps(int index) {
+  ScreenSize screen = screen_size();
+  switch (index) {
+    case HORZRES:
+      return screen.width;
+    case VERTRES:
+      return screen.height;
+    case HORZSIZE:
+      return static_cast<int>((screen.width * 254LL + 480) / 960);
+    case VERTSIZE:
+      return static_cast<int>((screen.height * 254LL + 480) / 960);
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+    case NUMBRUSHES:
+    case NUMPENS:
+      return -1;
+    case SIZEPALETTE:
+      return 0;
+    case NUMRESERVED:
+      return 20;
+    case COLORRES:
+      return 24;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      return 96;
+    case TECHNOLOGY:
+      return DT_RASDISPLAY;
+    case RASTERCAPS:
+      return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB |
+             RC_FLOODFILL;
+    default:
+      return 0;
   }
-  if (trace::active()) trace::Call("GetDeviceCaps").handle(hdc).num(index).ret_num(result);
-  return result;
 }
 
-int WINAPI SelectClipRgn(HDC hdc, HRGN region) {
-  int result = ERROR;
-  if (DeviceContext* dc = get_dc(hdc)) result = set_clip(*dc, region);
-  if (trace::active()) trace::Call("SelectClipRgn").handle(hdc).handle(region).ret_num(result);
-  return result;
-}
+}  // namespace zorvic::gdi
 
-COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
-  COLORREF result = CLR_INVALID;
-  if (DeviceContext* dc = get_dc(hdc)) {
-    result = dc->text_color;
-    dc->text_color = color;
-  }
-  if (trace::active()) trace::Call("SetTextColor").handle(hdc).color(color).ret_color(result);
-  return result;
-}
-
-COLORREF WINAPI GetTextColor(HDC hdc) {
-  DeviceContext* dc = get_dc(hdc);
-  COLORREF result = dc ? dc->text_color : CLR_INVALID;
-  if (trace::active()) trace::Call("GetTextColor").handle(hdc).ret_color(result);
-  return result;
-}
-
-COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
-  COLORREF result = CLR_INVALID;
-  if (DeviceContext* dc = get_dc(hdc)) {
-    result = dc->bk_color;
-    dc->bk_color = color;
-    dc->line_pen_stale = true;
-  }
-  if (trace::active()) trace::Call("SetBkColor").handle(hdc).color(color).ret_color(result);
-  return result;
-}
-
-COLORREF WINAPI GetBkColor(HDC hdc) {
-  DeviceContext* dc = get_dc(hdc);
-  COLORREF result = dc ? dc->bk_color : CLR_INVALID;
-  if (trace::active()) trace::Call("GetBkColor").handle(hdc).ret_color(result);
-  return result;
-}
-
-int WINAPI SetBkMode(HDC hdc, int mode) {
-  int result = 0;
-  DeviceContext* dc = get_dc(hdc);
-  if (dc && (mode == TRANSPARENT || mode == OPAQUE)) {
-    result = dc->bk_mode;
-    dc->bk_mode = mode;
-    dc->line_pen_stale = true;
-  }
-  if (trace::active()) trace::Call("SetBkMode").handle(hdc).num(mode).ret_num(result);
-  return result;
-}
-
-int WINAPI GetBkMode(HDC hdc) {
-  DeviceContext* dc = get_dc(hdc);
-  int result = dc ? dc->bk_mode : 0;
-  if (trace::active()) trace::Call("GetBkMode").handle(hdc).ret_num(result);
-  return result;
-}
-
-int WINAPI SetROP2(HDC hdc, int rop2) {
-  int result = 0;
-  DeviceContext* dc = get_dc(hdc);
-  if (dc && rop2 >= R2_BLACK && rop2 <= R2_WHITE) {
-    result = dc->rop2;
-    if (rop2 != dc->rop2) {
-      dc->rop2 = rop2;
-      dc->line_pen_stale = true;
-    }
-  }
-  if (trace::active()) trace::Call("SetROP2").handle(hdc).num(rop2).ret_num(result);
-  return result;
-}
-
-int WINAPI GetROP2(HDC hdc) {
-  DeviceContext* dc = get_dc(hdc);
-  int result = dc ? dc->rop2 : 0;
-  if (trace::active()) trace::Call("GetROP2").handle(hdc).ret_num(result);
-  return result;
-}
-
-}  // extern "C"

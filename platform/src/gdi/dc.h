@@ -1,23 +1,53 @@
 // Device contexts: the drawing state of one target surface (a window's
-// client area or the bitmap selected into a memory context) and the
-// functions the other platform modules use to reach it.
+// client area or the bitmap selected into a memory context), its selected
+// objects in device form, and how a handle finds its context.
 //
-// Stable for other modules (window services, text): the fields marked
+// Stable for the rest of the driver (text drawing): the fields marked
 // "shared" and the functions below.  The drawing module may add fields.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/handles.h"
 #include "core/surface.h"
+#include "gdi/driver.h"
+#include "raster/blit.h"
+#include "raster/format.h"
 #include "raster/line.h"
 #include "windows.h"
+
+namespace zorvic::text {
+class SizedFont;  // text/font_face.h
+}
 
 namespace zorvic::gdi {
 
 struct PenObject;
 struct BrushObject;
+
+// A brush in device form for one context: its cells in the context's
+// surface format, with a monochrome pattern's bits already in the text and
+// background colours.  The cells are kept between realisations, so making
+// it again allocates nothing once it has held a pattern that large.
+struct RealisedBrush {
+  bool null = true;  // paints nothing: BS_NULL, or a pattern with no pixels
+  bool solid = true;
+  uint32_t solid_cell = 0;
+  std::vector<uint32_t> cells;  // a pattern's cells, row by row
+  int width = 1;
+  int height = 1;
+  // A monochrome pattern: the text and background colours its cells were
+  // made in, so that a change of either is seen where the brush is used.
+  bool two_colour = false;
+  COLORREF text_color = 0;
+  COLORREF bk_color = 0;
+
+  raster::Pattern pattern() const {
+    return {solid ? &solid_cell : cells.data(), width, height};
+  }
+};
 
 struct DeviceContext : Object {
   // shared: where pixels go.  For a window context the window's client
@@ -48,7 +78,9 @@ struct DeviceContext : Object {
   // Drawing module only.
   HDC self = nullptr;
   bool memory = false;      // a memory context (OBJ_MEMDC)
-  bool monochrome = false;  // the selected bitmap is monochrome: colours map to black/white
+  // The format of the surface: colour for a window, the selected bitmap's
+  // for a memory context.  Chosen when the bitmap is selected.
+  const raster::Format* format = &raster::colour_format;
   // The selected objects themselves.  They stay valid while selected: a
   // selected pen or brush is only marked for deletion, a selected palette
   // cannot be deleted.
@@ -57,10 +89,25 @@ struct DeviceContext : Object {
   const uint32_t* palette_pixels = nullptr;  // the selected palette's entries as pixels
   uint32_t palette_count = 0;                // >= 1 once a palette is selected
   // The selected pen realised for the rasteriser, rebuilt only when the pen,
-  // the mix, the background colour or mode, the palette or the monochrome
-  // flag changed.
+  // the mix, the background colour or mode, the palette or the surface
+  // format changed.
   raster::LinePen line_pen{};
   bool line_pen_stale = true;
+  // The selected brush realised as a span filler, rebuilt when another
+  // brush, palette or surface format is selected, or (a monochrome pattern)
+  // when the text or background colour is not the one it was made in.
+  RealisedBrush fill;
+  bool fill_stale = true;
+  // FillRect's brush when it is not the selected one, made for each call.
+  RealisedBrush spare_fill;
+
+  // Text drawing only (gdi/text_draw.cpp): the selected font realised as
+  // the context's glyph source, made when text first needs it (creating a
+  // context does no font work).  It belongs to the font object whose serial
+  // is `glyph_font_serial` (0: none yet); any other font selected, or a new
+  // font reusing the old one's handle, has another serial.
+  text::SizedFont* glyph_source = nullptr;
+  uint64_t glyph_font_serial = 0;
 };
 
 namespace detail {
@@ -88,22 +135,21 @@ inline DeviceContext* get_dc(HDC hdc) {
   return detail::get_dc_slow(hdc);
 }
 
-// A context drawing into a window's client surface.  Owned by the window
-// module, which destroys it with destroy_window_dc when the window goes.
-HDC create_window_dc(HWND window, Surface* surface);
-void destroy_window_dc(HDC hdc);
+// A memory context (of the display's format until a bitmap is selected),
+// or null when the handle quota is spent.  Window contexts come and go with
+// their windows (gdi/driver.h).
+HDC create_memory_dc();
+// DeleteDC's work: false for a handle that names no memory context.
+bool delete_memory_dc(HDC hdc);
 
-// A pixel for the context's surface: monochrome surfaces hold black or
-// white only; a colour becomes white when the sum of its red, green and blue
-// is at least 384 (the nearer end of the grey scale), black otherwise.
+// A pixel (0x00RRGGBB) as a cell of the context's surface format:
+// monochrome surfaces hold black or white only (raster/format.h).
 inline uint32_t to_surface_pixel(const DeviceContext& dc, uint32_t pixel) {
-  if (!dc.monochrome) return pixel;
-  unsigned sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
-  return sum >= 384 ? 0xFFFFFFu : 0u;
+  return raster::cell(*dc.format, pixel);
 }
 
 // A colour reference resolved for the context at this moment (palette
-// indices through its selected palette), as a surface pixel 0x00RRGGBB.
+// indices through its selected palette), as a cell of its surface.
 // As on a true-colour display: RGB and PALETTERGB values stand as they are;
 // PALETTEINDEX(i) takes the red, green and blue bytes of entry i whatever
 // its flags (entry 0 when i is past the end); any other high byte is

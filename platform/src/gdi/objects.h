@@ -1,6 +1,8 @@
 // The drawing objects the handle table owns (pens, brushes, bitmaps,
-// palettes, regions) and the bookkeeping that keeps a selected object alive
-// until no context holds it any more.  Internal to the drawing module.
+// palettes, regions), the driver work of making, selecting, describing and
+// deleting them, and the bookkeeping that keeps a selected object alive
+// until no context holds it any more.  Arguments arrive checked; nothing
+// here reports to the call trace.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include "core/handles.h"
 #include "core/surface.h"
 #include "raster/bitmap_layout.h"
+#include "raster/format.h"
 #include "windows.h"
 
 namespace zorvic::gdi {
@@ -36,7 +39,7 @@ struct BrushObject : Object {
 
 struct BitmapObject : Object {
   Surface surface;
-  bool monochrome = false;
+  const raster::Format* format = &raster::colour_format;
   raster::PixelBlock block;
   HDC selected_in = nullptr;  // the memory context holding it (not tracked for the stock bitmap)
 };
@@ -60,6 +63,8 @@ struct StockObjects {
   HPEN dc_pen;
 };
 const StockObjects& stock();
+// GetStockObject's work: null for an index that names no stock object.
+HGDIOBJ stock_object(int index);
 
 struct DeviceContext;
 // Every live context, window and memory alike (a handful at a time).
@@ -73,6 +78,26 @@ void release_selections(DeviceContext& dc);
 // SelectClipRgn's work: the region copied as the clip (null removes it).
 // SIMPLEREGION, NULLREGION, or ERROR for a handle that is no region.
 int set_clip(DeviceContext& dc, HRGN region);
+// SelectObject's work: the previously selected object of the kind, or for a
+// region the region's kind as SelectClipRgn gives it.  Null when the object
+// cannot be selected (a bitmap into a window context or into a second
+// memory context, a palette, a stale handle).
+HGDIOBJ select_object(DeviceContext& dc, HGDIOBJ object);
+// SelectPalette's work: the previous palette.
+HPALETTE select_palette(DeviceContext& dc, HPALETTE handle, const PaletteObject& palette);
+
+// DeleteObject's work.  Stock objects stay (and say yes); a selected pen,
+// brush or font is marked and goes when its last context lets go; a
+// selected bitmap or palette is refused.
+bool delete_object(HGDIOBJ object);
+// GetObjectType's work: OBJ_PEN, OBJ_MEMDC, ..., or 0.
+DWORD object_type(HGDIOBJ object);
+// GetCurrentObject's work: the selected object of an OBJ_ type, or null.
+HGDIOBJ current_object(const DeviceContext& dc, UINT type);
+// GetObjectA's work: the object's record (BITMAP, LOGPEN, LOGBRUSH, a
+// palette's entry count) copied into `buffer`, or with a null buffer its
+// size; 0 for a buffer too small and for objects with no record here.
+int describe_object(HGDIOBJ object, int size, void* buffer);
 
 // Whether any live context has the object selected.
 bool selected_anywhere(const void* handle);
@@ -81,8 +106,26 @@ void release_if_pending(const void* handle);
 
 // Largest bitmap the module makes: 32767 pixels a side and 512 MiB of pixels.
 bool bitmap_size_ok(int width, int height);
-// A new bitmap object (zero-filled) with its handle, or null with the last
-// error set.
-HBITMAP make_bitmap(int width, int height, bool monochrome, const char* stock_name = nullptr);
+// A new bitmap object of the format (zero-filled, or holding `bits` laid
+// out as the format's bitmap bits) with its handle; null when the size is
+// too large, its pixels cannot be had or the handle quota is spent.
+HBITMAP make_bitmap(int width, int height, const raster::Format& format,
+                    const uint8_t* bits = nullptr, const char* stock_name = nullptr);
+
+HPALETTE make_palette(const PALETTEENTRY* entries, int count);
+HBRUSH make_solid_brush(COLORREF color);
+// The brush keeps its own copy of the bitmap's pixels, its whole size.
+HBRUSH make_pattern_brush(const BitmapObject& bitmap);
+// CreatePen's work for a style PS_SOLID .. PS_INSIDEFRAME.
+HPEN make_pen(int style, int width, COLORREF color);
+// Whether ExtCreatePen takes these: only solid brushes; a user style needs
+// 1..16 lengths, not all zero; cosmetic pens are one pixel wide and not
+// PS_INSIDEFRAME, geometric ones not PS_ALTERNATE.
+bool ext_pen_ok(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD style_count,
+                const DWORD* style_lengths);
+// ExtCreatePen's work, for arguments ext_pen_ok takes.
+HPEN make_ext_pen(DWORD style, DWORD width, COLORREF color, DWORD style_count,
+                  const DWORD* style_lengths);
+HRGN make_rect_region(int left, int top, int right, int bottom);
 
 }  // namespace zorvic::gdi

@@ -1,28 +1,48 @@
-// Rectangle fills and ternary raster operations over pixel rows.  The common
-// operations have their own loops; the rest go through the general
-// sum-of-minterms form, which costs up to eight masks per pixel.
+// Rectangle fills and block transfers.  A pattern row is laid down once and
+// then doubled by copies; transfers work through a row in chunks held on
+// the stack, so nothing here allocates.  The common raster operations have
+// their own loops; the rest go through the general sum-of-minterms form.
 #include "raster/blit.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zorvic::raster {
 
-void fill_solid(uint32_t* pixels, int pitch, const RECT& r, uint32_t pixel) {
+void fill_solid(const Surface& surface, const RECT& r, uint32_t cell) {
   for (int y = r.top; y < r.bottom; ++y) {
-    uint32_t* row = pixels + static_cast<intptr_t>(y) * pitch;
-    std::fill(row + r.left, row + r.right, pixel);
+    uint32_t* row = surface.row(y);
+    std::fill(row + r.left, row + r.right, cell);
   }
 }
 
-void fill_pattern(uint32_t* pixels, int pitch, const RECT& r, const uint32_t* pattern, int width,
-                  int height) {
+namespace {
+
+// Cells left .. left + n - 1 of pattern row `prow` into out[0 .. n-1].
+void pattern_span(uint32_t* out, const uint32_t* prow, int width, int left, int n) {
+  int px = left % width;
+  for (int k = 0; k < n; ++k) {
+    out[k] = prow[px];
+    if (++px == width) px = 0;
+  }
+}
+
+}  // namespace
+
+void fill_pattern(const Surface& surface, const RECT& r, const Pattern& pattern) {
+  if (pattern.width == 1 && pattern.height == 1) return fill_solid(surface, r, pattern.cells[0]);
+  const int n = r.right - r.left;
   for (int y = r.top; y < r.bottom; ++y) {
-    uint32_t* row = pixels + static_cast<intptr_t>(y) * pitch;
-    const uint32_t* prow = pattern + static_cast<intptr_t>(y % height) * width;
-    int px = r.left % width;
-    for (int x = r.left; x < r.right; ++x) {
-      row[x] = prow[px];
-      if (++px == width) px = 0;
+    uint32_t* out = surface.row(y) + r.left;
+    const uint32_t* prow = pattern.cells + static_cast<intptr_t>(y % pattern.height) * pattern.width;
+    // One period, then the row doubles: a copy from a whole number of
+    // periods back is the same cell.
+    int done = std::min(n, pattern.width);
+    pattern_span(out, prow, pattern.width, r.left, done);
+    while (done < n) {
+      int c = std::min(done, n - done);
+      std::memcpy(out + done, out, static_cast<size_t>(c) * 4);
+      done += c;
     }
   }
 }
@@ -72,6 +92,65 @@ void rop3_row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* 
       break;
   }
   for (int i = 0; i < n; ++i) dst[i] = rop3(code, pat ? pat[i] : 0, src ? src[i] : 0, dst[i]);
+}
+
+namespace {
+
+constexpr int kChunk = 256;  // cells of one row handled at a time
+
+// Cells [a, a + n) of destination row y through the operation.
+void transfer_chunk(const Transfer& t, int y, int a, int n) {
+  uint32_t source[kChunk], pattern[kChunk];
+  const uint32_t* s = nullptr;
+  const uint32_t* p = nullptr;
+  if (t.src) {
+    const uint32_t* in = t.src->row(y + t.src_dy) + a + t.src_dx;
+    if (const Recolour* m = t.recolour) {
+      for (int k = 0; k < n; ++k) source[k] = (in[k] & 0x00FFFFFF) == m->key ? m->match : m->other;
+    } else {
+      std::memcpy(source, in, static_cast<size_t>(n) * 4);
+    }
+    s = source;
+  }
+  if (t.pattern) {
+    const Pattern& pt = *t.pattern;
+    pattern_span(pattern, pt.cells + static_cast<intptr_t>(y % pt.height) * pt.width, pt.width, a,
+                 n);
+    p = pattern;
+  }
+  rop3_row(t.code, t.dst->row(y) + a, s, p, n);
+}
+
+}  // namespace
+
+void transfer(const Transfer& t) {
+  const RECT& r = t.rect;
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  const int n = r.right - r.left;
+  if (t.code == 0xF0 && t.pattern) return fill_pattern(*t.dst, r, *t.pattern);  // PATCOPY
+  const bool same = t.src && t.src->pixels == t.dst->pixels;
+  // Within one surface, rows run bottom-up when the source lies above, and
+  // chunks right to left when it lies to the left on the same rows, so that
+  // no source cell is overwritten before it is read.
+  const bool upward = same && t.src_dy < 0;
+  const bool leftward = same && t.src_dy == 0 && t.src_dx < 0;
+  const bool plain_copy = t.code == 0xCC && !t.recolour;  // memmove takes care of overlap
+  for (int i = 0; i < r.bottom - r.top; ++i) {
+    const int y = upward ? r.bottom - 1 - i : r.top + i;
+    if (plain_copy) {
+      std::memmove(t.dst->row(y) + r.left, t.src->row(y + t.src_dy) + r.left + t.src_dx,
+                   static_cast<size_t>(n) * 4);
+      continue;
+    }
+    if (!t.src && !t.pattern) {  // the destination alone: no chunks needed
+      rop3_row(t.code, t.dst->row(y) + r.left, nullptr, nullptr, n);
+      continue;
+    }
+    for (int done = 0; done < n; done += kChunk) {
+      const int c = std::min(kChunk, n - done);
+      transfer_chunk(t, y, leftward ? r.right - done - c : r.left + done, c);
+    }
+  }
 }
 
 }  // namespace zorvic::raster

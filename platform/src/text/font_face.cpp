@@ -50,6 +50,7 @@ struct State {
   bool builtin_only = false;
   long face_opens = 0;
   long glyph_loads = 0;
+  long realisations = 0;
   // (lower-case name, bold, italic, pitch and family) -> face.
   std::map<std::tuple<std::string, bool, bool, int>, std::shared_ptr<Face>> by_request;
   // (path, index, bold, italic) -> face; two names resolving to one file
@@ -350,6 +351,7 @@ void SizedFont::load(unsigned char c, bool render) {
 
 std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {
   State& s = state();
+  ++s.realisations;
   std::shared_ptr<Face> face = face_for(lf);
   const double upem = static_cast<double>(face->units_per_em);
   const double cell_units = static_cast<double>(face->win_ascent + face->win_descent);
@@ -423,7 +425,7 @@ std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {
 
 Counters counters() {
   State& s = state();
-  return Counters{fontconfig_queries(), s.face_opens, s.glyph_loads};
+  return Counters{fontconfig_queries(), s.face_opens, s.glyph_loads, s.realisations};
 }
 
 void set_builtin_only(bool on) {

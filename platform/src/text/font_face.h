@@ -89,6 +89,7 @@ struct Counters {
   long fontconfig_queries;  // match queries made
   long face_opens;          // font files opened by FreeType
   long glyph_loads;         // FT_Load_Glyph calls (metrics or bitmaps)
+  long realisations;        // realise() calls, whether or not the cache had the size
 };
 Counters counters();
 

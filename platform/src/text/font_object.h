@@ -1,7 +1,9 @@
 // The font object of the handle table (Kind::font): the LOGFONTA as the
-// program gave it and the font it was realised as at creation.
+// program gave it and, once realised, the sized font that gives its glyph
+// masks and metrics.  Nothing here draws or knows of device contexts.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/handles.h"
@@ -12,16 +14,28 @@ namespace zorvic::text {
 
 struct FontObject : Object {
   LOGFONTA logfont{};
-  std::shared_ptr<SizedFont> sized;  // never null
+  // Unique for the life of the process (never 0), so that whoever keeps a
+  // font's realisation can tell this object from a later one that reuses
+  // its handle.
+  uint64_t serial = 0;
+  // The realised font: made at creation for a font a program creates, on
+  // first use for a stock font; null until then.  Reach it through
+  // realised().
+  std::shared_ptr<SizedFont> sized;
+
+  // The realised font, realising it now when it is not yet (a face match
+  // and a face load the first time a request is seen in the process).
+  SizedFont& realised();
 };
 
-// Creates a font object from a request (face matched, size realised now, so
-// that drawing later does no font work).  Null when the handle quota is
-// spent.  `stock_name` makes it a stock object.
+// Creates a font object from a request.  A program's font is realised now,
+// so that drawing later does no font work; a stock font (`stock_name` set)
+// is realised on first use, so that handing it out or selecting it costs
+// nothing.  Null when the handle quota is spent.
 HFONT create_font(const LOGFONTA& font, const char* stock_name = nullptr);
 
-// The realised font selected in a context, the SYSTEM_FONT one when the
-// context holds no valid font; null only for a bad context.
-SizedFont* selected_font(HDC hdc);
+// The font object a handle names; the SYSTEM_FONT one when the handle names
+// no live font.  Null only when not even the stock font can be made.
+FontObject* font_or_system(HFONT font);
 
 }  // namespace zorvic::text

@@ -1,5 +1,5 @@
-// Key translation: TranslateMessage turns a key press into WM_CHAR with the
-// character in Windows-1252.  When the desktop reported the text the key
+// Key translation (TranslateMessage's work): a key press becomes WM_CHAR with
+// the character in Windows-1252.  When the desktop reported the text the key
 // produced (which follows the user's keyboard layout), that text is the
 // character; otherwise a US layout is assumed, with the Shift, Caps Lock
 // and Control state that the retrieved key messages left, as Win32 keeps
@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "user/user.h"
-#include "zorvic/trace.h"
 
 namespace zorvic::user {
 namespace {
@@ -165,27 +164,16 @@ int us_layout_character(int vk, bool shift, bool caps_lock, bool control) {
   return -1;
 }
 
-}  // namespace zorvic::user
-
-using namespace zorvic;
-
-extern "C" BOOL WINAPI TranslateMessage(const MSG* message) {
-  BOOL posted = FALSE;
-  if (message && (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN)) {
-    int c;
-    if (!user::take_remembered(*message, &c)) {
-      const user::KeyState& k = user::keys();
-      c = user::us_layout_character(static_cast<int>(message->wParam), k.shift, k.caps_lock,
-                                    k.control);
-    }
-    if (c >= 0) {
-      UINT char_message = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-      posted = user::post(message->hwnd, char_message, static_cast<WPARAM>(c), message->lParam,
-                          user::Origin::program)
-                   ? TRUE
-                   : FALSE;
-    }
+bool translate(const MSG& m) {
+  if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
+  int c;
+  if (!take_remembered(m, &c)) {
+    const KeyState& k = keys();
+    c = us_layout_character(static_cast<int>(m.wParam), k.shift, k.caps_lock, k.control);
   }
-  if (trace::active()) trace::Call("TranslateMessage").message(message).ret_num(posted);
-  return posted;
+  if (c < 0) return false;
+  UINT char_message = m.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  return post(m.hwnd, char_message, static_cast<WPARAM>(c), m.lParam, Origin::program);
 }
+
+}  // namespace zorvic::user

@@ -1,13 +1,15 @@
-// Internal interfaces of the window services, shared by the window module
-// (user/window.cpp), the thread's message queue (user/message_queue.cpp),
-// key translation (user/keyboard.cpp) and the low record arena
-// (user/low_records.cpp).  Everything here runs on the program's thread.
+// The window services: windows and their classes, painting, the thread's
+// message queue and key translation, as the entry points (api/user_*.cpp)
+// and default message handling use them.  Nothing here reports to the call
+// trace except the calls into a program's window and timer procedures.
+// Everything runs on the program's thread.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/handles.h"
 #include "core/surface.h"
@@ -72,31 +74,122 @@ struct Busy {
   Busy& operator=(const Busy&) = delete;
 };
 
+// A handle as a message value: WPARAM of WM_ERASEBKGND and WM_SETFOCUS,
+// LPARAM of WM_ACTIVATE.
+inline WPARAM wparam_of_handle(const void* h) {
+  return static_cast<WPARAM>(reinterpret_cast<uintptr_t>(h));
+}
+inline LPARAM lparam_of_handle(const void* h) {
+  return static_cast<LPARAM>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(h)));
+}
+
+// ---- Windows and classes (user/window.cpp) ----------------------------------
+
 // The window a handle names, or null (no error set).
 Window* get_window(HWND hwnd);
-// Calls the window procedure (no trace line; the public calls trace).
+// The same, setting ERROR_INVALID_WINDOW_HANDLE when there is none.
+Window* checked_window(HWND hwnd);
+// Live windows in creation order.
+const std::vector<HWND>& windows();
+
+// Calls the window procedure with a message the platform makes itself;
+// the trace shows the call with the records behind lParam followed.
 LRESULT send(Window* w, UINT message, WPARAM wparam, LPARAM lparam);
-// The first visible window, after `after` in creation order, with an update
-// area and matching the filter (null: any); null when none.
-Window* find_invalid(HWND filter);
+// Calls it with a message the program made (SendMessageA, DispatchMessageA):
+// lParam is only a number, never followed.
+LRESULT deliver(Window* w, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The class a name or atom names, or null.
+WindowClass* find_class(LPCSTR name);
+// Registers a class whose record has been checked (a procedure and a free
+// name); returns its atom.
+ATOM add_class(const WNDCLASSA& record);
+// Removes a class that has no windows.
+void remove_class(WindowClass* window_class);
+
+// Makes a window of a class as `request` describes it (x, y, cx, cy may be
+// CW_USEDEFAULT) and sends its creation messages; shows it too when the
+// style has WS_VISIBLE.  Null with the last error set when the display
+// cannot make it or the procedure refuses or destroys it.
+HWND create_window(WindowClass& window_class, const CREATESTRUCTA& request);
+// ShowWindow's work: true when the window was visible before.
+bool show_window(Window* w, int command);
+// Sends WM_PAINT when the window is visible and has an update area.
+void update_window(Window* w);
+// Hides the window, sends WM_DESTROY and WM_NCDESTROY and frees it.
+// False when it is being destroyed already.
+bool destroy_window(Window* w);
+
+// The client rectangle of a non-client frame rectangle, by the window's style.
+RECT client_of(const RECT& frame, DWORD style);
 // The desktop changed a client size: applied when the program retrieves
 // the WM_SIZE message that reports it.
 void apply_display_size(Window* w, int width, int height);
 
-// Message queue services for the window module.
-void forget_window_messages(HWND hwnd);  // posted messages and timers
-enum class Origin : uint8_t { program, display_size };
-// `time` 0: now.
-bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin, DWORD time = 0);
+// ---- Painting (user/paint.cpp) -------------------------------------------------
 
-// Key translation: the key state as the retrieved key messages left it,
-// and the characters the desktop reported for key presses.
+// Marks the whole client area for painting (and erasing, when `erase`).
+void invalidate_all(Window* w, bool erase);
+// Adds a rectangle (client coordinates; null: the whole area) to the update area.
+void invalidate(Window* w, const RECT* rect, bool erase);
+// Takes a rectangle (null: everything) out of the update area.
+void validate(Window* w, const RECT* rect);
+// The first visible window in creation order with an update area and
+// matching the filter (null: any); null when none.
+Window* find_invalid(HWND filter);
+// BeginPaint's work: sends the erase still owed, fills `paint` and empties
+// the update area.  Null with ERROR_INVALID_WINDOW_HANDLE when the erase
+// destroyed the window.
+HDC begin_paint(Window* w, PAINTSTRUCT* paint);
+// EndPaint's work: the context goes back to its defaults unless the class
+// owns its context.
+void end_paint(Window* w);
+
+// ---- Default message handling (user/default_proc.cpp) --------------------------
+
+// DefWindowProcA's work.
+LRESULT default_proc(Window* w, UINT message, WPARAM wparam, LPARAM lparam);
+
+// ---- The message queue (user/message_queue.cpp) --------------------------------
+
+// GetMessageA's and PeekMessageA's window filter for thread messages only.
+inline HWND thread_messages_only() {
+  return reinterpret_cast<HWND>(-1);
+}
+// GetMessageA's work, once its arguments are checked: waits for a message
+// the filters let through; 1, or 0 for WM_QUIT.
+BOOL get_message(MSG* out, HWND filter, UINT min, UINT max);
+// PeekMessageA's work: true when a message was there.
+bool peek_message(MSG* out, HWND filter, UINT min, UINT max, UINT remove);
+// DispatchMessageA's work: the procedure's result.
+LRESULT dispatch(const MSG& message);
+enum class Origin : uint8_t { program, display_size };
+// Queues a message with the time it happened; false when the queue is full.
+bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin, DWORD time);
+// The same, happening now.
+bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin);
+void post_quit(int exit_code);
+// SetTimer's work for a live window or none: the timer's identifier.
+UINT_PTR set_timer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+bool kill_timer(HWND hwnd, UINT_PTR id);
+// The time of the last message retrieved.
+LONG message_time();
+void forget_window_messages(HWND hwnd);  // posted messages and timers
+
+// ---- Key translation (user/keyboard.cpp) ---------------------------------------
+
+// TranslateMessage's work: true when it posted a character message.
+bool translate(const MSG& message);
+// The key state as the retrieved key messages left it, and the characters
+// the desktop reported for key presses.
 void note_retrieved_key(const MSG& message);
 void remember_key_text(const MSG& message, int character);  // -1: none produced
 // A character of Windows-1252 for UTF-8 text, or -1 when it has no such form.
 int windows1252_from_utf8(const char* text);
 // A character of a US layout for a virtual key, or -1.
 int us_layout_character(int vk, bool shift, bool caps_lock, bool control);
+
+// ---- Message records (user/low_records.cpp) -----------------------------------
 
 // Records that messages point at through LPARAM, at addresses below 2 GiB
 // so that they fit the 32-bit value.  Taken and given back in stack order.

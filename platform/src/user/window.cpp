@@ -1,8 +1,7 @@
 // Window classes and windows: registration, creation with its synchronous
-// messages, show/update/destroy, client and frame sizes, the client surface
-// the window's context draws into, painting state (update area, BeginPaint)
-// and GetDC.  Default message handling (DefWindowProcA) lives here too,
-// since it is mostly about a window's own state.
+// messages, show/hide/destroy, client and frame sizes and the client surface
+// the window's context draws into; and the one place where the platform
+// calls a window procedure, so that every such call reaches the trace.
 #include <strings.h>
 
 #include <algorithm>
@@ -12,16 +11,14 @@
 #include <vector>
 
 #include "core/last_error.h"
+#include "core/relay.h"
 #include "core/screen.h"
-#include "gdi/dc.h"
-#include "gdi/objects.h"
+#include "gdi/driver.h"
 #include "user/user.h"
-#include "zorvic/trace.h"
 
 namespace zorvic::user {
 namespace {
 
-constexpr DWORD kErrorResourceNameNotFound = 1813;
 constexpr int kCaption = 19;  // caption bar height, its bottom line included
 
 struct Insets {
@@ -42,15 +39,6 @@ Insets insets_for(DWORD style) {
     border = 1;
   int caption = (style & WS_CAPTION) == WS_CAPTION ? kCaption : 0;
   return {border, border + caption, border, border};
-}
-
-RECT client_of(const RECT& frame, DWORD style) {
-  Insets in = insets_for(style);
-  RECT r{frame.left + in.left, frame.top + in.top, frame.right - in.right,
-         frame.bottom - in.bottom};
-  if (r.right < r.left) r.right = r.left;
-  if (r.bottom < r.top) r.bottom = r.top;
-  return r;
 }
 
 int width_of(const RECT& r) {
@@ -77,22 +65,6 @@ State& state() {
   return *s;
 }
 
-WindowClass* find_class(LPCSTR name) {
-  if (!name) return nullptr;
-  auto value = reinterpret_cast<uintptr_t>(name);
-  for (auto& c : state().classes) {
-    if (value < 0x10000 ? c->atom == value : strcasecmp(c->name.c_str(), name) == 0) return c.get();
-  }
-  return nullptr;
-}
-
-LPARAM lparam_of_handle(const void* h) {
-  return static_cast<LPARAM>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(h)));
-}
-WPARAM wparam_of_handle(const void* h) {
-  return static_cast<WPARAM>(reinterpret_cast<uintptr_t>(h));
-}
-
 // Gives the client surface a new size.  Pixels that stay inside keep their
 // value, new ones are black until the window erases or paints them.  Runs
 // on the program's thread, under the lock the display's copy takes.
@@ -115,12 +87,6 @@ void resize_client(Window* w, int width, int height) {
     c.touch();
   }
   display::client_resized(w->shown, width, height);
-}
-
-void invalidate_all(Window* w, bool erase) {
-  w->invalid = true;
-  w->invalid_rect = RECT{0, 0, w->client.width, w->client.height};
-  if (erase) w->erase_pending = true;
 }
 
 void activate(Window* w) {
@@ -250,6 +216,81 @@ void retire(Window* w) {
     s.dead.push_back(hwnd);
 }
 
+// The window's record, surfaces, context and presence on the screen, for
+// `frame`; null with the last error set when any of them cannot be made.
+Window* make_window(WindowClass& window_class, const CREATESTRUCTA& request, const RECT& frame) {
+  auto owned = std::make_unique<Window>();
+  Window* w = owned.get();
+  HWND hwnd = static_cast<HWND>(handles::add(Kind::window, std::move(owned)));
+  if (!hwnd) {
+    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  w->self = hwnd;
+  w->window_class = &window_class;
+  w->proc = window_class.record.lpfnWndProc;
+  w->title = request.lpszName ? request.lpszName : "";
+  w->style = static_cast<DWORD>(request.style) & ~static_cast<DWORD>(WS_VISIBLE | WS_MAXIMIZE);
+  w->ex_style = request.dwExStyle;
+  w->frame = frame;
+  w->normal_frame = frame;
+  w->client_area = client_of(frame, w->style);
+  resize_client(w, width_of(w->client_area), height_of(w->client_area));
+  w->dc = gdi::create_window_dc(hwnd, &w->client);
+  window_class.windows++;
+  state().windows.push_back(hwnd);
+
+  display::WindowSpec wanted;
+  wanted.title = w->title;
+  wanted.x = frame.left;
+  wanted.y = frame.top;
+  wanted.width = w->client.width;
+  wanted.height = w->client.height;
+  std::string why;
+  w->shown = display::open_window(wanted, &w->client,
+                                  static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd)), &why);
+  if (!w->shown || !w->dc) {
+    std::fprintf(stderr, "zorvic: the window \"%s\" cannot be created: %s\n", w->title.c_str(),
+                 w->shown ? "no drawing context for it" : why.c_str());
+    retire(w);
+    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  return w;
+}
+
+// WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE, with the
+// procedure's refusals; false when the procedure refused the window.
+bool send_creation_messages(Window* w, const CREATESTRUCTA& request) {
+  {
+    LowRecord<MINMAXINFO> mmi;
+    ScreenSize scr = screen_size();
+    RECT max = maximized_frame(w->style);
+    mmi->ptMaxSize = POINT{width_of(max), height_of(max)};
+    mmi->ptMaxPosition = POINT{max.left, max.top};
+    mmi->ptMinTrackSize = POINT{112, 27};
+    mmi->ptMaxTrackSize = POINT{scr.width + 12, scr.height + 12};
+    send(w, WM_GETMINMAXINFO, 0, mmi.lparam());
+  }
+  LowRecord<CREATESTRUCTA> cs;
+  *cs = request;
+  if (!send(w, WM_NCCREATE, 0, cs.lparam())) {
+    send(w, WM_NCDESTROY, 0, 0);
+    return false;
+  }
+  {
+    LowRecord<RECT> rect;
+    *rect = w->frame;
+    send(w, WM_NCCALCSIZE, FALSE, rect.lparam());
+  }
+  if (send(w, WM_CREATE, 0, cs.lparam()) == -1) {
+    send(w, WM_DESTROY, 0, 0);
+    send(w, WM_NCDESTROY, 0, 0);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Busy::Busy() {
@@ -269,17 +310,142 @@ Window* get_window(HWND hwnd) {
   return w && !w->dead ? w : nullptr;
 }
 
-LRESULT send(Window* w, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (w->dead) return 0;
-  return w->proc(w->self, message, wparam, lparam);
+Window* checked_window(HWND hwnd) {
+  Window* w = get_window(hwnd);
+  if (!w) set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
 }
 
-Window* find_invalid(HWND filter) {
-  for (HWND h : state().windows) {
-    Window* w = get_window(h);
-    if (w && w->visible && w->invalid && (!filter || filter == h)) return w;
+const std::vector<HWND>& windows() {
+  return state().windows;
+}
+
+LRESULT send(Window* w, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (w->dead) return 0;
+  return relay::callback(
+      "WindowProc", [&] { return w->proc(w->self, message, wparam, lparam); }, w->self,
+      relay::SentParams{message, wparam, lparam});
+}
+
+LRESULT deliver(Window* w, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (w->dead) return 0;
+  Busy busy;
+  return relay::callback(
+      "WindowProc", [&] { return w->proc(w->self, message, wparam, lparam); }, w->self,
+      relay::Params{message, wparam, lparam});
+}
+
+WindowClass* find_class(LPCSTR name) {
+  if (!name) return nullptr;
+  auto value = reinterpret_cast<uintptr_t>(name);
+  for (auto& c : state().classes) {
+    if (value < 0x10000 ? c->atom == value : strcasecmp(c->name.c_str(), name) == 0) return c.get();
   }
   return nullptr;
+}
+
+ATOM add_class(const WNDCLASSA& record) {
+  State& s = state();
+  auto c = std::make_unique<WindowClass>();
+  c->record = record;
+  c->name = record.lpszClassName;
+  c->record.lpszClassName = c->name.c_str();
+  c->record.lpszMenuName = nullptr;  // menus are not part of the subset
+  c->atom = s.next_atom++;
+  ATOM atom = c->atom;
+  s.classes.push_back(std::move(c));
+  return atom;
+}
+
+void remove_class(WindowClass* window_class) {
+  auto& list = state().classes;
+  list.erase(std::find_if(list.begin(), list.end(),
+                          [window_class](auto& p) { return p.get() == window_class; }));
+}
+
+HWND create_window(WindowClass& window_class, const CREATESTRUCTA& request) {
+  Busy busy;
+  CREATESTRUCTA placed = request;
+  display::start();  // the desktop's size places a CW_USEDEFAULT window
+  ScreenSize screen = screen_size();
+  if (placed.x == CW_USEDEFAULT) placed.x = placed.y = 0;
+  if (placed.cx == CW_USEDEFAULT) {
+    placed.cx = screen.width * 3 / 4;
+    placed.cy = screen.height * 3 / 4;
+  }
+  placed.cx = std::max(placed.cx, 0);
+  placed.cy = std::max(placed.cy, 0);
+  RECT frame{placed.x, placed.y, placed.x + placed.cx, placed.y + placed.cy};
+
+  Window* w = make_window(window_class, placed, frame);
+  if (!w) return nullptr;
+  bool accepted = send_creation_messages(w, placed);
+  if (w->dead) {
+    // The procedure destroyed the window while it was being created.
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  if (!accepted) {
+    // As Win32: the last-error code stays what the window procedure left.
+    retire(w);
+    return nullptr;
+  }
+  HWND hwnd = w->self;
+  if (request.style & WS_VISIBLE) show(w, (request.style & WS_MAXIMIZE) != 0, true);
+  return hwnd;
+}
+
+bool show_window(Window* w, int command) {
+  Busy busy;
+  bool was_visible = w->visible;
+  switch (command) {
+    case SW_HIDE:
+      hide(w, false);
+      break;
+    case SW_SHOWMAXIMIZED:
+      show(w, true, true);
+      break;
+    case SW_SHOWNOACTIVATE:
+      show(w, w->maximized, false);
+      break;
+    case SW_SHOW:
+      show(w, w->maximized, true);
+      break;
+    // Minimising is not modelled: the window is shown as it is.
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      show(w, w->maximized, false);
+      break;
+    default:
+      show(w, false, true);
+      break;  // SW_SHOWNORMAL, SW_RESTORE, ...
+  }
+  return was_visible;
+}
+
+void update_window(Window* w) {
+  Busy busy;
+  if (w->visible && w->invalid) send(w, WM_PAINT, 0, 0);
+}
+
+bool destroy_window(Window* w) {
+  if (w->destroying) return false;
+  Busy busy;
+  w->destroying = true;
+  hide(w, true);
+  send(w, WM_DESTROY, 0, 0);
+  send(w, WM_NCDESTROY, 0, 0);
+  retire(w);
+  return true;
+}
+
+RECT client_of(const RECT& frame, DWORD style) {
+  Insets in = insets_for(style);
+  RECT r{frame.left + in.left, frame.top + in.top, frame.right - in.right,
+         frame.bottom - in.bottom};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
 }
 
 void apply_display_size(Window* w, int width, int height) {
@@ -294,497 +460,3 @@ void apply_display_size(Window* w, int width, int height) {
 }
 
 }  // namespace zorvic::user
-
-using namespace zorvic;
-using zorvic::user::Window;
-
-extern "C" {
-
-ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
-  ATOM atom = 0;
-  auto& s = user::state();
-  auto name_is_text = [](LPCSTR n) { return n && reinterpret_cast<uintptr_t>(n) >= 0x10000; };
-  if (!wc || !wc->lpfnWndProc || !name_is_text(wc->lpszClassName) || !*wc->lpszClassName) {
-    set_last_error(ERROR_INVALID_PARAMETER);
-  } else if (user::find_class(wc->lpszClassName)) {
-    set_last_error(ERROR_CLASS_ALREADY_EXISTS);
-  } else {
-    auto c = std::make_unique<user::WindowClass>();
-    c->record = *wc;
-    c->name = wc->lpszClassName;
-    c->record.lpszClassName = c->name.c_str();
-    c->record.lpszMenuName = nullptr;  // menus are not part of the subset
-    c->atom = atom = s.next_atom++;
-    s.classes.push_back(std::move(c));
-  }
-  if (trace::active())
-    trace::Call("RegisterClassA").text(wc ? wc->lpszClassName : nullptr).ret_num(atom);
-  return atom;
-}
-
-BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
-  BOOL ok = FALSE;
-  user::WindowClass* c = user::find_class(class_name);
-  if (!c) {
-    set_last_error(ERROR_CLASS_DOES_NOT_EXIST);
-  } else if (c->windows > 0) {
-    set_last_error(ERROR_CLASS_HAS_WINDOWS);
-  } else {
-    auto& list = user::state().classes;
-    list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
-    ok = TRUE;
-  }
-  if (trace::active())
-    trace::Call("UnregisterClassA").text(class_name).handle(instance).ret_num(ok);
-  return ok;
-}
-
-HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursor_name) {
-  // Cursors are never drawn: a standard cursor is an opaque constant (kind
-  // bits zero, so the handle table never takes it for one of its objects).
-  HCURSOR cursor = nullptr;
-  auto id = reinterpret_cast<uintptr_t>(cursor_name);
-  if (!instance && id != 0 && id < 0x10000)
-    cursor = reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(0x0F000000u | id));
-  else
-    set_last_error(user::kErrorResourceNameNotFound);
-  if (trace::active())
-    trace::Call("LoadCursorA")
-        .handle(instance)
-        .text(cursor_name)
-        .ret_hex(reinterpret_cast<uintptr_t>(cursor));
-  return cursor;
-}
-
-HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
-                            int x, int y, int width, int height, HWND parent, HMENU menu,
-                            HINSTANCE instance, LPVOID param) {
-  user::Busy busy;
-  HWND result = nullptr;
-  auto trace_it = [&] {
-    if (trace::active())
-      trace::Call("CreateWindowExA")
-          .hex(ex_style)
-          .text(class_name)
-          .text(window_name)
-          .hex(style)
-          .num(x)
-          .num(y)
-          .num(width)
-          .num(height)
-          .handle(parent)
-          .handle(menu)
-          .handle(instance)
-          .hex(reinterpret_cast<uintptr_t>(param))
-          .ret_handle(result);
-  };
-  user::WindowClass* cls = user::find_class(class_name);
-  if (!cls) {
-    set_last_error(ERROR_CANNOT_FIND_WND_CLASS);
-    trace_it();
-    return nullptr;
-  }
-  ScreenSize screen = screen_size();
-  if (x == CW_USEDEFAULT) x = y = 0;
-  if (width == CW_USEDEFAULT) {
-    width = screen.width * 3 / 4;
-    height = screen.height * 3 / 4;
-  }
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-
-  auto owned = std::make_unique<Window>();
-  Window* w = owned.get();
-  HWND hwnd = static_cast<HWND>(handles::add(Kind::window, std::move(owned)));
-  if (!hwnd) {
-    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
-    trace_it();
-    return nullptr;
-  }
-  w->self = hwnd;
-  w->window_class = cls;
-  w->proc = cls->record.lpfnWndProc;
-  w->title = window_name ? window_name : "";
-  bool visible_at_once = style & WS_VISIBLE;
-  w->style = style & ~static_cast<DWORD>(WS_VISIBLE | WS_MAXIMIZE);
-  w->ex_style = ex_style;
-  w->frame = RECT{x, y, x + width, y + height};
-  w->normal_frame = w->frame;
-  w->client_area = user::client_of(w->frame, w->style);
-  user::resize_client(w, user::width_of(w->client_area), user::height_of(w->client_area));
-  w->dc = gdi::create_window_dc(hwnd, &w->client);
-  cls->windows++;
-  user::state().windows.push_back(hwnd);
-
-  display::WindowSpec wanted;
-  wanted.title = w->title;
-  wanted.x = x;
-  wanted.y = y;
-  wanted.width = w->client.width;
-  wanted.height = w->client.height;
-  std::string why;
-  w->shown = display::open_window(wanted, &w->client,
-                                  static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd)), &why);
-  if (!w->shown || !w->dc) {
-    std::fprintf(stderr, "zorvic: the window \"%s\" cannot be created: %s\n", w->title.c_str(),
-                 w->shown ? "no drawing context for it" : why.c_str());
-    user::retire(w);
-    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
-    trace_it();
-    return nullptr;
-  }
-  {
-    user::LowRecord<MINMAXINFO> mmi;
-    ScreenSize scr = screen_size();
-    RECT max = user::maximized_frame(w->style);
-    mmi->ptMaxSize = POINT{user::width_of(max), user::height_of(max)};
-    mmi->ptMaxPosition = POINT{max.left, max.top};
-    mmi->ptMinTrackSize = POINT{112, 27};
-    mmi->ptMaxTrackSize = POINT{scr.width + 12, scr.height + 12};
-    user::send(w, WM_GETMINMAXINFO, 0, mmi.lparam());
-  }
-  user::LowRecord<CREATESTRUCTA> cs;
-  cs->lpCreateParams = param;
-  cs->hInstance = instance;
-  cs->hMenu = menu;
-  cs->hwndParent = parent;
-  cs->cy = height;
-  cs->cx = width;
-  cs->y = y;
-  cs->x = x;
-  cs->style = static_cast<LONG>(style);
-  cs->lpszName = window_name;
-  cs->lpszClass = class_name;
-  cs->dwExStyle = ex_style;
-  bool refused = false;
-  if (!user::send(w, WM_NCCREATE, 0, cs.lparam())) {
-    user::send(w, WM_NCDESTROY, 0, 0);
-    refused = true;
-  } else {
-    {
-      user::LowRecord<RECT> rect;
-      *rect = w->frame;
-      user::send(w, WM_NCCALCSIZE, FALSE, rect.lparam());
-    }
-    if (user::send(w, WM_CREATE, 0, cs.lparam()) == -1) {
-      user::send(w, WM_DESTROY, 0, 0);
-      user::send(w, WM_NCDESTROY, 0, 0);
-      refused = true;
-    }
-  }
-  if (w->dead) {
-    // The procedure destroyed the window while it was being created.
-    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-    trace_it();
-    return nullptr;
-  }
-  if (refused) {
-    // As Win32: the last-error code stays what the window procedure left.
-    user::retire(w);
-    trace_it();
-    return nullptr;
-  }
-  result = hwnd;
-  if (visible_at_once) user::show(w, (style & WS_MAXIMIZE) != 0, true);
-  trace_it();
-  return result;
-}
-
-BOOL WINAPI ShowWindow(HWND hwnd, int command) {
-  user::Busy busy;
-  BOOL was_visible = FALSE;
-  Window* w = user::get_window(hwnd);
-  if (!w) {
-    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-  } else {
-    was_visible = w->visible ? TRUE : FALSE;
-    switch (command) {
-      case SW_HIDE:
-        user::hide(w, false);
-        break;
-      case SW_SHOWMAXIMIZED:
-        user::show(w, true, true);
-        break;
-      case SW_SHOWNOACTIVATE:
-        user::show(w, w->maximized, false);
-        break;
-      case SW_SHOW:
-        user::show(w, w->maximized, true);
-        break;
-      // Minimising is not modelled: the window is shown as it is.
-      case SW_SHOWMINIMIZED:
-      case SW_MINIMIZE:
-        user::show(w, w->maximized, false);
-        break;
-      default:
-        user::show(w, false, true);
-        break;  // SW_SHOWNORMAL, SW_RESTORE, ...
-    }
-  }
-  if (trace::active()) trace::Call("ShowWindow").handle(hwnd).num(command).ret_num(was_visible);
-  return was_visible;
-}
-
-BOOL WINAPI UpdateWindow(HWND hwnd) {
-  user::Busy busy;
-  Window* w = user::get_window(hwnd);
-  BOOL ok = FALSE;
-  if (!w) {
-    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-  } else {
-    if (w->visible && w->invalid) user::send(w, WM_PAINT, 0, 0);
-    ok = TRUE;
-  }
-  if (trace::active()) trace::Call("UpdateWindow").handle(hwnd).ret_num(ok);
-  return ok;
-}
-
-BOOL WINAPI DestroyWindow(HWND hwnd) {
-  user::Busy busy;
-  Window* w = user::get_window(hwnd);
-  BOOL ok = FALSE;
-  if (!w || w->destroying) {
-    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-  } else {
-    w->destroying = true;
-    user::hide(w, true);
-    user::send(w, WM_DESTROY, 0, 0);
-    user::send(w, WM_NCDESTROY, 0, 0);
-    user::retire(w);
-    ok = TRUE;
-  }
-  if (trace::active()) trace::Call("DestroyWindow").handle(hwnd).ret_num(ok);
-  return ok;
-}
-
-BOOL WINAPI IsWindow(HWND hwnd) {
-  BOOL ok = user::get_window(hwnd) ? TRUE : FALSE;
-  if (trace::active()) trace::Call("IsWindow").handle(hwnd).ret_num(ok);
-  return ok;
-}
-
-namespace {
-
-// GetClientRect and GetWindowRect: one rectangle of a live window.
-BOOL copy_window_rect(const char* name, HWND hwnd, LPRECT rect, RECT (*pick)(const Window&)) {
-  Window* w = user::get_window(hwnd);
-  BOOL ok = FALSE;
-  if (!w)
-    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-  else if (!rect)
-    set_last_error(ERROR_INVALID_PARAMETER);
-  else {
-    *rect = pick(*w);
-    ok = TRUE;
-  }
-  if (trace::active()) trace::Call(name).handle(hwnd).rect(ok ? rect : nullptr).ret_num(ok);
-  return ok;
-}
-
-}  // namespace
-
-BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
-  return copy_window_rect("GetClientRect", hwnd, rect, [](const Window& w) {
-    return RECT{0, 0, w.client.width, w.client.height};
-  });
-}
-
-BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
-  return copy_window_rect("GetWindowRect", hwnd, rect, [](const Window& w) { return w.frame; });
-}
-
-HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
-  user::Busy busy;
-  Window* w = user::get_window(hwnd);
-  HDC hdc = nullptr;
-  if (!w) {
-    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-  } else if (!paint) {
-    set_last_error(ERROR_INVALID_PARAMETER);
-  } else {
-    BOOL erase = FALSE;
-    if (w->erase_pending) {
-      w->erase_pending = false;
-      erase = user::send(w, WM_ERASEBKGND, user::wparam_of_handle(w->dc), 0) == 0;
-    }
-    if (w->dead) {  // the erase destroyed the window
-      set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-      if (trace::active()) trace::Call("BeginPaint").handle(hwnd).rect(nullptr).ret_handle(nullptr);
-      return nullptr;
-    }
-    std::memset(paint, 0, sizeof *paint);
-    paint->hdc = w->dc;
-    paint->fErase = erase;
-    if (w->invalid) paint->rcPaint = w->invalid_rect;
-    w->invalid = false;
-    hdc = w->dc;
-  }
-  if (trace::active())
-    trace::Call("BeginPaint").handle(hwnd).rect(hdc ? &paint->rcPaint : nullptr).ret_handle(hdc);
-  return hdc;
-}
-
-BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
-  Window* w = user::get_window(hwnd);
-  BOOL ok = w ? TRUE : FALSE;
-  if (!ok) set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-  // As Win32 releases a common context at the end of a paint, the window's
-  // context goes back to its stock selections and default attributes
-  // (objects whose deletion waited for it go now); a CS_OWNDC class keeps
-  // them.  Between BeginPaint and EndPaint, and through GetDC, the
-  // selections persist.
-  if (w && w->dc && !(w->window_class->record.style & CS_OWNDC))
-    if (gdi::DeviceContext* dc = gdi::get_dc(w->dc)) {
-      Surface* client = dc->surface;  // a window context always draws into its window
-      gdi::release_selections(*dc);
-      gdi::select_defaults(*dc);
-      dc->surface = client;
-    }
-  if (trace::active())
-    trace::Call("EndPaint").handle(hwnd).handle(paint ? paint->hdc : nullptr).ret_num(ok);
-  return ok;
-}
-
-BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
-  BOOL ok = TRUE;
-  auto mark = [&](Window* w) {
-    RECT r{0, 0, w->client.width, w->client.height};
-    if (rect)
-      r = RECT{std::max<LONG>(rect->left, 0), std::max<LONG>(rect->top, 0),
-               std::min(rect->right, r.right), std::min(rect->bottom, r.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top) return;
-    if (w->invalid) {
-      RECT& u = w->invalid_rect;
-      u = RECT{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
-               std::max(u.bottom, r.bottom)};
-    } else {
-      w->invalid = true;
-      w->invalid_rect = r;
-    }
-    if (erase) w->erase_pending = true;
-  };
-  if (!hwnd) {
-    for (HWND h : user::state().windows)
-      if (Window* w = user::get_window(h)) mark(w);
-  } else if (Window* w = user::get_window(hwnd)) {
-    mark(w);
-  } else {
-    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-    ok = FALSE;
-  }
-  if (trace::active()) trace::Call("InvalidateRect").handle(hwnd).rect(rect).num(erase).ret_num(ok);
-  return ok;
-}
-
-BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
-  Window* w = user::get_window(hwnd);
-  BOOL ok = FALSE;
-  if (!w) {
-    set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-  } else {
-    ok = TRUE;
-    RECT& u = w->invalid_rect;
-    if (!rect || (rect->left <= u.left && rect->top <= u.top && rect->right >= u.right &&
-                  rect->bottom >= u.bottom)) {
-      w->invalid = false;
-    } else if (w->invalid) {
-      // The update area is kept as one rectangle: a band cut off one edge
-      // shrinks it; any other hole leaves it whole.
-      if (rect->left <= u.left && rect->right >= u.right) {
-        if (rect->top <= u.top && rect->bottom > u.top)
-          u.top = rect->bottom;
-        else if (rect->bottom >= u.bottom && rect->top < u.bottom)
-          u.bottom = rect->top;
-      } else if (rect->top <= u.top && rect->bottom >= u.bottom) {
-        if (rect->left <= u.left && rect->right > u.left)
-          u.left = rect->right;
-        else if (rect->right >= u.right && rect->left < u.right)
-          u.right = rect->left;
-      }
-      if (u.right <= u.left || u.bottom <= u.top) w->invalid = false;
-    }
-    if (!w->invalid) w->erase_pending = false;
-  }
-  if (trace::active()) trace::Call("ValidateRect").handle(hwnd).rect(rect).ret_num(ok);
-  return ok;
-}
-
-HDC WINAPI GetDC(HWND hwnd) {
-  Window* w = user::get_window(hwnd);
-  HDC hdc = w ? w->dc : nullptr;
-  // No context for the whole screen exists in the subset: GetDC(NULL) fails too.
-  if (!w) set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-  if (trace::active()) trace::Call("GetDC").handle(hwnd).ret_handle(hdc);
-  return hdc;
-}
-
-int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
-  Window* w = user::get_window(hwnd);
-  int released = (w && hdc && w->dc == hdc) ? 1 : 0;
-  if (trace::active()) trace::Call("ReleaseDC").handle(hwnd).handle(hdc).ret_num(released);
-  return released;
-}
-
-LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  user::Busy busy;
-  LRESULT result = 0;
-  Window* w = user::get_window(hwnd);
-  if (w) {
-    auto record = [lparam](auto* type) {
-      auto* p =
-          reinterpret_cast<decltype(type)>(static_cast<uintptr_t>(static_cast<uint32_t>(lparam)));
-      return user::low_holds(p, sizeof *p) ? p : nullptr;
-    };
-    switch (message) {
-      case WM_CLOSE:
-        DestroyWindow(hwnd);
-        break;
-      case WM_ERASEBKGND:
-        if (HBRUSH brush = w->window_class ? w->window_class->record.hbrBackground : nullptr) {
-          RECT r{0, 0, w->client.width, w->client.height};
-          FillRect(reinterpret_cast<HDC>(static_cast<uintptr_t>(wparam)), &r, brush);
-          result = 1;
-        }
-        break;
-      case WM_WINDOWPOSCHANGED:
-        if (WINDOWPOS* pos = record(static_cast<WINDOWPOS*>(nullptr))) {
-          if (!(pos->flags & user::kSwpNoSize))
-            user::send(w, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                       MAKELONG(w->client.width, w->client.height));
-          if (!(pos->flags & user::kSwpNoMove))
-            user::send(w, WM_MOVE, 0,
-                       MAKELONG(static_cast<WORD>(w->client_area.left),
-                                static_cast<WORD>(w->client_area.top)));
-        }
-        break;
-      case WM_NCCALCSIZE:
-        // The first form (wParam FALSE): the window rectangle becomes the
-        // client rectangle.
-        if (!wparam)
-          if (RECT* r = record(static_cast<RECT*>(nullptr))) *r = user::client_of(*r, w->style);
-        break;
-      case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
-        break;
-      }
-      case WM_NCCREATE:
-      case WM_NCACTIVATE:
-        result = TRUE;
-        break;
-      default:
-        break;
-    }
-  }
-  if (trace::active())
-    trace::Call("DefWindowProcA")
-        .handle(hwnd)
-        .num(message)
-        .unum(wparam)
-        .num(lparam)
-        .ret_num(result);
-  return result;
-}
-
-}  // extern "C"

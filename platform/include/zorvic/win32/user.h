@@ -240,6 +240,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM l
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 void WINAPI PostQuitMessage(int exit_code);
+LONG WINAPI GetMessageTime(void);
 
 // Painting.
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);

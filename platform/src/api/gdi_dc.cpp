@@ -1,0 +1,126 @@
+// Entry points of device contexts: memory contexts, the device
+// capabilities, the clip region and the context's attributes.  Each checks
+// its handle and values and hands the work to the driver (gdi/).
+#include "core/relay.h"
+#include "gdi/attributes.h"
+#include "gdi/dc.h"
+#include "gdi/objects.h"
+#include "windows.h"
+
+using namespace zorvic;
+using gdi::DeviceContext;
+using gdi::get_dc;
+
+extern "C" {
+
+// A memory context of the display's format, whatever context (or none) it
+// is made compatible with; a handle that names no context fails.
+HDC WINAPI CreateCompatibleDC(HDC hdc) {
+  return relay::entry(
+      "CreateCompatibleDC",
+      [&]() -> HDC { return !hdc || get_dc(hdc) ? gdi::create_memory_dc() : nullptr; }, hdc);
+}
+
+// Only memory contexts: a window's context belongs to its window.
+BOOL WINAPI DeleteDC(HDC hdc) {
+  return relay::entry("DeleteDC", [&]() -> BOOL { return gdi::delete_memory_dc(hdc); }, hdc);
+}
+
+int WINAPI GetDeviceCaps(HDC hdc, int index) {
+  return relay::entry(
+      "GetDeviceCaps", [&] { return get_dc(hdc) ? gdi::device_caps(index) : 0; }, hdc, index);
+}
+
+int WINAPI SelectClipRgn(HDC hdc, HRGN region) {
+  return relay::entry(
+      "SelectClipRgn",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        return dc ? gdi::set_clip(*dc, region) : ERROR;
+      },
+      hdc, region);
+}
+
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
+  return relay::entry<relay::Color>(
+      "SetTextColor",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        return dc ? gdi::set_text_color(*dc, color) : CLR_INVALID;
+      },
+      hdc, relay::Color{color});
+}
+
+COLORREF WINAPI GetTextColor(HDC hdc) {
+  return relay::entry<relay::Color>(
+      "GetTextColor",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        return dc ? dc->text_color : CLR_INVALID;
+      },
+      hdc);
+}
+
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
+  return relay::entry<relay::Color>(
+      "SetBkColor",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        return dc ? gdi::set_bk_color(*dc, color) : CLR_INVALID;
+      },
+      hdc, relay::Color{color});
+}
+
+COLORREF WINAPI GetBkColor(HDC hdc) {
+  return relay::entry<relay::Color>(
+      "GetBkColor",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        return dc ? dc->bk_color : CLR_INVALID;
+      },
+      hdc);
+}
+
+int WINAPI SetBkMode(HDC hdc, int mode) {
+  return relay::entry(
+      "SetBkMode",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        bool known = mode == TRANSPARENT || mode == OPAQUE;
+        return dc && known ? gdi::set_bk_mode(*dc, mode) : 0;
+      },
+      hdc, mode);
+}
+
+int WINAPI GetBkMode(HDC hdc) {
+  return relay::entry(
+      "GetBkMode",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        return dc ? dc->bk_mode : 0;
+      },
+      hdc);
+}
+
+int WINAPI SetROP2(HDC hdc, int rop2) {
+  return relay::entry(
+      "SetROP2",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        bool known = rop2 >= R2_BLACK && rop2 <= R2_WHITE;
+        return dc && known ? gdi::set_rop2(*dc, rop2) : 0;
+      },
+      hdc, rop2);
+}
+
+int WINAPI GetROP2(HDC hdc) {
+  return relay::entry(
+      "GetROP2",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        return dc ? dc->rop2 : 0;
+      },
+      hdc);
+}
+
+}  // extern "C"

@@ -1,0 +1,104 @@
+// Entry points of drawing: pixels, lines, the current position, rectangle
+// fills and block transfers.  Each checks its handles and arguments and
+// hands the work to the driver (gdi/draw.h); SetPixel and Polyline are the
+// demo's hot path, inline down to the rasteriser.
+#include "core/handles.h"
+#include "core/relay.h"
+#include "gdi/dc.h"
+#include "gdi/draw.h"
+#include "gdi/objects.h"
+#include "raster/blit.h"
+#include "windows.h"
+
+using namespace zorvic;
+using gdi::DeviceContext;
+using gdi::get_dc;
+
+extern "C" {
+
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
+  return relay::entry<relay::Color>(
+      "SetPixel",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        return dc ? gdi::set_pixel(*dc, x, y, color) : CLR_INVALID;
+      },
+      hdc, x, y, relay::Color{color});
+}
+
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+  return relay::entry<relay::Color>(
+      "GetPixel",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        return dc ? gdi::get_pixel(*dc, x, y) : CLR_INVALID;
+      },
+      hdc, x, y);
+}
+
+// At least two points.
+BOOL WINAPI Polyline(HDC hdc, const POINT* points, int count) {
+  return relay::entry(
+      "Polyline",
+      [&]() -> BOOL {
+        DeviceContext* dc = get_dc(hdc);
+        if (!dc || !points || count < 2) return FALSE;
+        gdi::polyline(*dc, points, count);
+        return TRUE;
+      },
+      hdc, relay::Points{points, count}, count);
+}
+
+BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
+  return relay::entry(
+      "MoveToEx",
+      [&]() -> BOOL {
+        DeviceContext* dc = get_dc(hdc);
+        if (dc) gdi::move_to(*dc, x, y, previous);
+        return dc != nullptr;
+      },
+      hdc, x, y, relay::Out<POINT>{previous});
+}
+
+BOOL WINAPI LineTo(HDC hdc, int x, int y) {
+  return relay::entry(
+      "LineTo",
+      [&]() -> BOOL {
+        DeviceContext* dc = get_dc(hdc);
+        if (dc) gdi::line_to(*dc, x, y);
+        return dc != nullptr;
+      },
+      hdc, x, y);
+}
+
+int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  return relay::entry(
+      "FillRect",
+      [&] {
+        DeviceContext* dc = get_dc(hdc);
+        auto* b = handles::get_as<gdi::BrushObject>(brush, Kind::brush);
+        if (!dc || !b || !rect) return 0;
+        gdi::fill_rect(*dc, *rect, brush, *b);
+        return 1;
+      },
+      hdc, rect, brush);
+}
+
+// Any ternary raster operation: its index byte decides, the low word is not
+// examined.  The source context must be valid when the operation reads it.
+BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+                   DWORD rop) {
+  return relay::entry(
+      "BitBlt",
+      [&]() -> BOOL {
+        const uint8_t code = static_cast<uint8_t>((rop >> 16) & 0xFF);
+        DeviceContext* d = get_dc(dest);
+        DeviceContext* s = raster::rop_uses_source(code) ? get_dc(src) : nullptr;
+        if (!d || (raster::rop_uses_source(code) && !s)) return FALSE;
+        gdi::bit_blt(*d, x, y, width, height, s, src_x, src_y, code);
+        return TRUE;
+      },
+      dest, x, y, width, height, src, src_x, src_y, relay::Hex{rop});
+}
+
+}  // extern "C"

@@ -1,0 +1,111 @@
+// Entry points of the text services: font creation (CreateFontA,
+// CreateFontIndirectA), text output (TextOutA) and text extents
+// (GetTextExtentPoint32A).
+#include <cstring>
+
+#include "core/last_error.h"
+#include "core/relay.h"
+#include "gdi/dc.h"
+#include "gdi/text_draw.h"
+#include "text/font_object.h"
+#include "windows.h"
+
+using namespace zorvic;
+
+namespace {
+
+HFONT create_font(const LOGFONTA& font) {
+  HFONT result = text::create_font(font);
+  if (!result) set_last_error(ERROR_NOT_ENOUGH_QUOTA);
+  return result;
+}
+
+// The context a text call names, or null with ERROR_INVALID_HANDLE.
+gdi::DeviceContext* checked_dc(HDC hdc) {
+  gdi::DeviceContext* dc = gdi::get_dc(hdc);
+  if (!dc) set_last_error(ERROR_INVALID_HANDLE);
+  return dc;
+}
+
+}  // namespace
+
+extern "C" {
+
+HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font) {
+  return relay::entry(
+      "CreateFontIndirectA",
+      [&]() -> HFONT {
+        if (!font) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return nullptr;
+        }
+        return create_font(*font);
+      },
+      font);
+}
+
+HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                         DWORD italic, DWORD underline, DWORD strike_out, DWORD char_set,
+                         DWORD out_precision, DWORD clip_precision, DWORD quality,
+                         DWORD pitch_and_family, LPCSTR face_name) {
+  return relay::entry(
+      "CreateFontA",
+      [&] {
+        LOGFONTA lf{};
+        lf.lfHeight = height;
+        lf.lfWidth = width;
+        lf.lfEscapement = escapement;
+        lf.lfOrientation = orientation;
+        lf.lfWeight = weight;
+        // The byte fields keep the low byte, as Win32 stores them.
+        lf.lfItalic = static_cast<BYTE>(italic);
+        lf.lfUnderline = static_cast<BYTE>(underline);
+        lf.lfStrikeOut = static_cast<BYTE>(strike_out);
+        lf.lfCharSet = static_cast<BYTE>(char_set);
+        lf.lfOutPrecision = static_cast<BYTE>(out_precision);
+        lf.lfClipPrecision = static_cast<BYTE>(clip_precision);
+        lf.lfQuality = static_cast<BYTE>(quality);
+        lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
+        if (face_name) std::memcpy(lf.lfFaceName, face_name, strnlen(face_name, LF_FACESIZE - 1));
+        return create_font(lf);
+      },
+      height, width, escapement, orientation, weight, italic, underline, strike_out, char_set,
+      out_precision, clip_precision, quality, pitch_and_family, face_name);
+}
+
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
+  return relay::entry(
+      "TextOutA",
+      [&]() -> BOOL {
+        gdi::DeviceContext* dc = checked_dc(hdc);
+        if (!dc) return FALSE;
+        if (length < 0 || (length > 0 && !text)) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return FALSE;
+        }
+        if (length > 0) gdi::draw_text(*dc, x, y, text, length);
+        return TRUE;
+      },
+      hdc, x, y, relay::Text{text, length}, length);
+}
+
+BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size) {
+  return relay::entry(
+      "GetTextExtentPoint32A",
+      [&]() -> BOOL {
+        gdi::DeviceContext* dc = checked_dc(hdc);
+        if (!dc) return FALSE;
+        if (length < 0 || !size || (length > 0 && !text)) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return FALSE;
+        }
+        if (!gdi::text_extent(*dc, text, length, size)) {
+          set_last_error(ERROR_INVALID_HANDLE);  // no font to measure with
+          return FALSE;
+        }
+        return TRUE;
+      },
+      hdc, relay::Text{text, length}, length, relay::Out<SIZE>{size});
+}
+
+}  // extern "C"

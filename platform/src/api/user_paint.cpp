@@ -1,0 +1,93 @@
+// Entry points of the window services for painting: BeginPaint and EndPaint,
+// the update area (InvalidateRect, ValidateRect) and the window's one
+// context (GetDC, ReleaseDC).
+#include "core/last_error.h"
+#include "core/relay.h"
+#include "user/user.h"
+#include "windows.h"
+
+using namespace zorvic;
+
+extern "C" {
+
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
+  return relay::entry(
+      "BeginPaint",
+      [&]() -> HDC {
+        user::Window* w = user::checked_window(hwnd);
+        if (!w) return nullptr;
+        if (!paint) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return nullptr;
+        }
+        return user::begin_paint(w, paint);
+      },
+      hwnd, relay::Out<PAINTSTRUCT>{paint});
+}
+
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  return relay::entry(
+      "EndPaint",
+      [&]() -> BOOL {
+        user::Window* w = user::checked_window(hwnd);
+        if (!w) return FALSE;
+        user::end_paint(w);
+        return TRUE;
+      },
+      hwnd, paint);
+}
+
+// A null window marks every window.
+BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  return relay::entry(
+      "InvalidateRect",
+      [&]() -> BOOL {
+        if (!hwnd) {
+          for (HWND h : user::windows())
+            if (user::Window* w = user::get_window(h)) user::invalidate(w, rect, erase);
+          return TRUE;
+        }
+        user::Window* w = user::checked_window(hwnd);
+        if (!w) return FALSE;
+        user::invalidate(w, rect, erase);
+        return TRUE;
+      },
+      hwnd, rect, erase);
+}
+
+BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
+  return relay::entry(
+      "ValidateRect",
+      [&]() -> BOOL {
+        user::Window* w = user::checked_window(hwnd);
+        if (!w) return FALSE;
+        user::validate(w, rect);
+        return TRUE;
+      },
+      hwnd, rect);
+}
+
+// No context for the whole screen exists in the subset: GetDC(NULL) fails too.
+HDC WINAPI GetDC(HWND hwnd) {
+  return relay::entry(
+      "GetDC",
+      [&]() -> HDC {
+        user::Window* w = user::checked_window(hwnd);
+        return w ? w->dc : nullptr;
+      },
+      hwnd);
+}
+
+// 1 when the context is the window's own; the context stays (it lives as
+// long as the window).
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
+  return relay::entry(
+      "ReleaseDC",
+      [&] {
+        user::Window* w = user::get_window(hwnd);
+        return w && hdc && w->dc == hdc ? 1 : 0;
+      },
+      hwnd, hdc);
+}
+
+}  // extern "C"

@@ -1,0 +1,84 @@
+// The drawing operations of a context: pixels, lines, rectangle fills and
+// block transfers, each over the raster tier, with the selected pen and
+// brush realised for the context when first needed after a change.  The
+// demo's hot path (set_pixel, polyline) is inline here.
+#pragma once
+
+#include <cstdint>
+
+#include "gdi/dc.h"
+#include "raster/format.h"
+#include "raster/line.h"
+#include "windows.h"
+
+namespace zorvic::gdi {
+
+struct BrushObject;
+
+// The pen as the rasteriser wants it, for the context's mix, background,
+// palette and format (gdi/realise.cpp).
+void realise_pen(DeviceContext& dc);
+// `brush` in device form for the context's colours and format.
+void realise_brush(const DeviceContext& dc, const BrushObject& brush, RealisedBrush& out);
+
+// The selected brush in device form, made again when it went stale.
+inline const RealisedBrush& selected_fill(DeviceContext& dc) {
+  RealisedBrush& fill = dc.fill;
+  if (dc.fill_stale ||
+      (fill.two_colour && (fill.text_color != dc.text_color || fill.bk_color != dc.bk_color))) {
+    if (dc.brush_object)
+      realise_brush(dc, *dc.brush_object, fill);
+    else
+      fill.null = true;
+    dc.fill_stale = false;
+  }
+  return fill;
+}
+
+// SetPixel's work; not affected by the mix.  The pixel as set, or
+// CLR_INVALID outside the surface and clip.
+inline COLORREF set_pixel(DeviceContext& dc, int x, int y, COLORREF color) {
+  RECT r = drawable_rect(dc);
+  if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return CLR_INVALID;
+  uint32_t cell = resolve_color(dc, color);
+  raster::store(*dc.surface, x, y, cell);
+  dc.surface->touch();
+  return colorref_from_pixel(cell);
+}
+
+// GetPixel's work: CLR_INVALID outside the surface and clip.
+COLORREF get_pixel(const DeviceContext& dc, int x, int y);
+
+// Polyline's work for at least two points, in the selected pen; the
+// current position is neither used nor moved.
+inline void polyline(DeviceContext& dc, const POINT* points, int count) {
+  if (dc.line_pen_stale) realise_pen(dc);
+  if (dc.line_pen.type == raster::LinePen::Type::null) return;
+  RECT clip = drawable_rect(dc);
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+  raster::Target target{dc.surface->pixels, dc.surface->pitch, clip};
+  raster::polyline(target, dc.line_pen, points, count);
+  dc.surface->touch();
+}
+
+// MoveToEx's work: the previous position into `previous` when not null.
+void move_to(DeviceContext& dc, int x, int y, POINT* previous);
+// LineTo's work: from the current position to (x, y), which it becomes.
+void line_to(DeviceContext& dc, int x, int y);
+
+// FillRect's work: left..right-1 by top..bottom-1 in `brush` (the handle
+// `handle`).  An inverted rectangle is taken as Win32 takes it: left 30,
+// right 10 covers x = 11..30.
+void fill_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushObject& brush);
+
+// BitBlt's work for the ternary operation `code` (its index byte); `src` is
+// null exactly when the operation reads no source.  A negative extent puts
+// the rectangle on the other side of x (or y), for source and destination
+// alike, with no mirroring.  A monochrome source paints its 0 bits in the
+// destination's text colour and its 1 bits in its background colour; a
+// colour source into a monochrome destination gives white where it equals
+// the source's background colour.
+void bit_blt(DeviceContext& dest, int x, int y, int width, int height, const DeviceContext* src,
+             int src_x, int src_y, uint8_t code);
+
+}  // namespace zorvic::gdi

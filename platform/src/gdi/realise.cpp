@@ -1,0 +1,67 @@
+// Objects in device form: the selected pen as the rasteriser's line pen and
+// a brush as cells of the context's surface format, each made from the
+// context's colours, palette and format of the moment.
+#include "gdi/draw.h"
+#include "gdi/objects.h"
+
+namespace zorvic::gdi {
+
+void realise_pen(DeviceContext& dc) {
+  raster::LinePen lp;
+  const PenObject* pen = dc.pen_object;
+  if (!pen || pen->style == PS_NULL) {
+    lp.type = raster::LinePen::Type::null;
+  } else {
+    lp.fg = raster::make_mix(dc.rop2, resolve_color(dc, pen->color));
+    lp.bg = raster::make_mix(dc.rop2, resolve_color(dc, dc.bk_color));
+    lp.style = pen->style == PS_INSIDEFRAME ? PS_SOLID : pen->style;
+    if (!pen->dashes.empty()) {
+      lp.style = PS_USERSTYLE;
+      lp.dashes = pen->dashes.data();
+      lp.dash_count = static_cast<int>(pen->dashes.size());
+    }
+    if (pen->geometric) {
+      lp.type = raster::LinePen::Type::geometric;
+      lp.width = pen->width;
+    } else {
+      lp.type = raster::LinePen::Type::cosmetic;
+      lp.width = 1;
+      lp.fill_gaps = dc.bk_mode == OPAQUE && lp.style != PS_SOLID;
+    }
+  }
+  dc.line_pen = lp;
+  dc.line_pen_stale = false;
+}
+
+// A solid brush is one cell; a monochrome pattern paints its 0 bits in the
+// text colour and its 1 bits in the background colour; a colour pattern its
+// own pixels, in the surface's format.
+void realise_brush(const DeviceContext& dc, const BrushObject& brush, RealisedBrush& out) {
+  out.two_colour = false;
+  if (brush.style == BS_SOLID) {
+    out.null = false;
+    out.solid = true;
+    out.solid_cell = resolve_color(dc, brush.color);
+    out.width = out.height = 1;
+    return;
+  }
+  out.null = brush.style != BS_PATTERN || brush.pattern.empty();
+  if (out.null) return;
+  out.solid = false;
+  out.width = brush.pattern_width;
+  out.height = brush.pattern_height;
+  out.cells.resize(brush.pattern.size());  // keeps its capacity when it shrinks
+  if (brush.pattern_mono) {
+    out.two_colour = true;
+    out.text_color = dc.text_color;
+    out.bk_color = dc.bk_color;
+    const uint32_t zero = resolve_color(dc, dc.text_color);
+    const uint32_t one = resolve_color(dc, dc.bk_color);
+    for (size_t i = 0; i < out.cells.size(); ++i) out.cells[i] = brush.pattern[i] ? one : zero;
+  } else {
+    for (size_t i = 0; i < out.cells.size(); ++i)
+      out.cells[i] = to_surface_pixel(dc, brush.pattern[i]);
+  }
+}
+
+}  // namespace zorvic::gdi

@@ -1,0 +1,61 @@
+// Glyph-mask composition and the cell box fill.  Text is stored, not mixed:
+// the text and background colours replace what was there, whatever the
+// context's raster operation.
+#include "raster/glyphs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorvic::raster {
+
+void draw_glyph_mask(const Target& target, const GlyphMask& mask, long long left, long long top,
+                     uint32_t pixel) {
+  const RECT& clip = target.clip;
+  long long c0 = std::max<long long>(0, clip.left - left);
+  long long c1 = std::min<long long>(mask.width, clip.right - left);
+  long long r0 = std::max<long long>(0, clip.top - top);
+  long long r1 = std::min<long long>(mask.rows, clip.bottom - top);
+  for (long long r = r0; r < r1; ++r) {
+    uint32_t* row = target.pixels + (top + r) * target.pitch;
+    const uint8_t* bits = mask.bits + r * mask.pitch;
+    for (long long col = c0; col < c1; ++col) {
+      if (bits[col >> 3] & (0x80 >> (col & 7))) row[left + col] = pixel;
+    }
+  }
+}
+
+void fill_cell_box(const Target& target, const CellBox& box, uint32_t pixel) {
+  const double c = box.cos_a, s = box.sin_a;
+  const double h = box.height;
+  const double w = static_cast<double>(box.width);
+  const double us[4] = {0, w, 0, w};
+  const double vs[4] = {0, 0, h, h};
+  double min_x = 1e300, max_x = -1e300, min_y = 1e300, max_y = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    double px = box.x + us[i] * c + vs[i] * s, py = box.y - us[i] * s + vs[i] * c;
+    min_x = std::min(min_x, px), max_x = std::max(max_x, px);
+    min_y = std::min(min_y, py), max_y = std::max(max_y, py);
+  }
+  const RECT& clip = target.clip;
+  long long left = std::max<long long>(clip.left, static_cast<long long>(std::floor(min_x)));
+  long long right = std::min<long long>(clip.right, static_cast<long long>(std::ceil(max_x)));
+  long long top = std::max<long long>(clip.top, static_cast<long long>(std::floor(min_y)));
+  long long bottom = std::min<long long>(clip.bottom, static_cast<long long>(std::ceil(max_y)));
+  if (left >= right || top >= bottom) return;
+  for (long long py = top; py < bottom; ++py) {
+    uint32_t* row = target.pixels + py * target.pitch;
+    if (box.quarter_turn) {
+      std::fill(row + left, row + right, pixel);
+      continue;
+    }
+    for (long long px = left; px < right; ++px) {
+      // Pixel centre back into text space.
+      double dx = px + 0.5 - box.x, dy = py + 0.5 - box.y;
+      double u = dx * c - dy * s, v = dx * s + dy * c;
+      if (u < 0 || u >= box.width || v < 0 || v >= h) continue;
+      row[px] = pixel;
+    }
+  }
+}
+
+}  // namespace zorvic::raster

@@ -1,0 +1,45 @@
+// Text pixels: glyph coverage masks composed onto a surface and the box of
+// the character cells filled with the background.  The only code that
+// writes the pixels of text; the driver decides where each piece goes.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/line.h"
+
+namespace zorvic::raster {
+
+// A 1-bit coverage mask: `rows` rows of `pitch` bytes, the leftmost pixel
+// of each byte in its most significant bit; `width` pixels a row are used.
+struct GlyphMask {
+  const uint8_t* bits;
+  int pitch;
+  int width;
+  int rows;
+};
+
+// Stores `pixel` at every inked pixel of the mask placed with its top-left
+// pixel at (left, top), inside the target's clip.  Positions may lie
+// anywhere, far off the surface included.
+void draw_glyph_mask(const Target& target, const GlyphMask& mask, long long left, long long top,
+                     uint32_t pixel);
+
+// The character cells of a run of text: a rectangle `width` pixels along
+// the baseline and `height` down the cell, whose top-left corner is at
+// (x, y) and which turns about it.  The text-space point (u, v) lies at
+// (x + u cos + v sin, y - u sin + v cos).
+struct CellBox {
+  long long x, y;
+  long long width;
+  int height;
+  double cos_a, sin_a;
+  bool quarter_turn;  // a multiple of 90 degrees: the box is its bounding rectangle
+};
+
+// Stores `pixel` at every pixel of the box inside the target's clip: for a
+// quarter turn every pixel of the bounding rectangle (corners rounded
+// outwards), otherwise the pixels of that rectangle whose centres fall in
+// the turned box (left and top edges in, right and bottom edges out).
+void fill_cell_box(const Target& target, const CellBox& box, uint32_t pixel);
+
+}  // namespace zorvic::raster

@@ -1,0 +1,30 @@
+// Font objects: creation from a request, the realisation of a font on
+// first use, and the fallback to the system font for a context holding no
+// valid font.
+#include "text/font_object.h"
+
+#include "text/stock.h"
+
+namespace zorvic::text {
+
+SizedFont& FontObject::realised() {
+  if (!sized) sized = realise(logfont);
+  return *sized;
+}
+
+HFONT create_font(const LOGFONTA& font, const char* stock_name) {
+  static uint64_t last_serial = 0;
+  auto object = std::make_unique<FontObject>();
+  object->logfont = font;
+  object->logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
+  object->serial = ++last_serial;
+  if (!stock_name) object->realised();
+  return static_cast<HFONT>(handles::add(Kind::font, std::move(object), stock_name));
+}
+
+FontObject* font_or_system(HFONT font) {
+  if (auto* object = handles::get_as<FontObject>(font, Kind::font)) return object;
+  return handles::get_as<FontObject>(stock_font(SYSTEM_FONT), Kind::font);
+}
+
+}  // namespace zorvic::text
