@@ -98,14 +98,17 @@ TEST(DisplayStart, MemoryDrawingStartsNoneAndTheFirstWindowStartsIt) {
                               nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
   EXPECT_TRUE(zorvic::display::started());
-  EXPECT_EQ(thread_count(), threads + 1) << "the display thread writes the snapshots";
+  // One thread more: the display's, which writes the snapshots (a sanitizer's
+  // runtime may start one of its own with the first thread).
+  const int with_display = thread_count();
+  EXPECT_GT(with_display, threads) << "the display thread writes the snapshots";
   RECT frame;
   ASSERT_TRUE(GetWindowRect(hwnd, &frame));
   EXPECT_EQ(frame.right - frame.left, 540);
   EXPECT_EQ(frame.bottom - frame.top, 270);
   EXPECT_STREQ(zorvic::display::backend_name(), "headless");
   zorvic::display::start();  // again: nothing more starts
-  EXPECT_EQ(thread_count(), threads + 1);
+  EXPECT_EQ(thread_count(), with_display);
   DestroyWindow(hwnd);
   std::remove(snapshot_path().c_str());
 }

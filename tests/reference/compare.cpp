@@ -28,7 +28,10 @@ Report parse_report(const std::string& text) {
       continue;
     }
     std::string key = line.substr(0, colon);
-    if (!seen.insert(key).second) report.problems.push_back("key " + key + " occurs twice");
+    if (!seen.insert(key).second) {
+      report.problems.push_back("key " + key + " occurs twice");
+      continue;
+    }
     report.lines.emplace_back(std::move(key), line.substr(colon + 2));
   }
   return report;

@@ -70,9 +70,13 @@ struct InputRing {
   std::atomic<int64_t> close_since{-1};  // when the oldest untaken close request came
 };
 
-volatile std::sig_atomic_t g_signal = 0;
+// Set by the signal handler on whichever thread the signal arrives, read by
+// the display thread: a lock-free atomic is safe in a handler and between
+// threads alike.
+std::atomic<int> g_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 void on_signal(int sig) {
-  g_signal = sig;
+  g_signal.store(sig, std::memory_order_relaxed);
 }
 
 struct State {
@@ -187,7 +191,7 @@ void present_changed(State& s) {
 
 void tick(State& s) {
   if (s.backend->tick_ms > 0) present_changed(s);
-  if (int sig = g_signal) {
+  if (int sig = g_signal.load(std::memory_order_relaxed)) {
     write_snapshot(s, false);
     std::signal(sig, SIG_DFL);
     std::raise(sig);

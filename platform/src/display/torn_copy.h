@@ -1,6 +1,6 @@
 // The one place where the display reads a client surface's pixels while the
 // program's thread may be writing them: presents and snapshots copy through
-// it.  Kept apart so that the race checker's one suppression names it alone.
+// it.  Kept apart so that the race checker lets this race pass and no other.
 #pragma once
 
 #include <cstdint>
