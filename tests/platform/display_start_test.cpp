@@ -1,6 +1,7 @@
 // When the display starts: a program that only draws into memory contexts
-// (bitmaps, pens, brushes, text, copies, device capabilities) starts none and
-// sees the configured headless screen; its first window starts the display.
+// (bitmaps, pens, brushes, text, copies, device capabilities, the screen's
+// context) starts none and sees the configured headless screen; its first
+// window starts the display.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -71,6 +72,24 @@ TEST(DisplayStart, MemoryDrawingStartsNoneAndTheFirstWindowStartsIt) {
   EXPECT_EQ(screen.size.width, 720);
   EXPECT_EQ(screen.size.height, 360);
   EXPECT_EQ(zorvic::bits_per_pixel(screen.format), 32);
+
+  // The screen's own context: the screen's size and format, drawn into and
+  // read back, and still no display.
+  HDC screen_dc = GetDC(nullptr);
+  ASSERT_NE(screen_dc, nullptr);
+  EXPECT_EQ(GetDC(nullptr), screen_dc);
+  EXPECT_EQ(GetDeviceCaps(screen_dc, HORZRES), 720);
+  EXPECT_EQ(GetDeviceCaps(screen_dc, BITSPIXEL), 32);
+  EXPECT_EQ(SetPixel(screen_dc, 719, 359, RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(screen_dc, 719, 359), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(screen_dc, 720, 359), CLR_INVALID);
+  HBITMAP compatible = CreateCompatibleBitmap(screen_dc, 4, 4);
+  BITMAP info{};
+  ASSERT_EQ(GetObjectA(compatible, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmBitsPixel, 32);
+  DeleteObject(compatible);
+  EXPECT_EQ(ReleaseDC(nullptr, dc), 0) << "a memory context is not the screen's";
+  EXPECT_EQ(ReleaseDC(nullptr, screen_dc), 1);
 
   EXPECT_FALSE(zorvic::display::started());
   EXPECT_EQ(thread_count(), threads) << "no display thread";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "core/handles.h"
@@ -182,6 +183,8 @@ TEST(GdiObjects, ExtCreatePenAcceptsUpToSixteenLengths) {
     if (pen) {
       EXPECT_EQ(GetObjectType(pen), static_cast<DWORD>(OBJ_EXTPEN));
       EXPECT_TRUE(DeleteObject(pen));
+    } else if (k.style == geo_user && k.count == 0) {
+      EXPECT_EQ(GetLastError(), 0u) << "a user style with no entries sets no error";
     } else {
       EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     }
@@ -201,21 +204,23 @@ TEST(GdiObjects, ExtCreatePenAcceptsUpToSixteenLengths) {
 }
 
 TEST(GdiObjects, CreatePenStylesAndLogPen) {
+  // A style CreatePen does not know gives a solid pen.
   struct Case {
     int style;
     int width;
-    bool ok;
+    int recorded;  // the style the pen's record reports
   };
-  const Case cases[] = {{PS_SOLID, 0, true},       {PS_DASH, 1, true}, {PS_DOT, 5, true},
-                        {PS_DASHDOTDOT, -3, true}, {PS_NULL, 1, true}, {PS_INSIDEFRAME, 2, true},
-                        {PS_USERSTYLE, 1, false},  {-1, 1, false},     {PS_SOLID, INT_MAX, true}};
+  const Case cases[] = {{PS_SOLID, 0, PS_SOLID},     {PS_DASH, 1, PS_DASH},
+                        {PS_DOT, 5, PS_DOT},         {PS_DASHDOTDOT, -3, PS_DASHDOTDOT},
+                        {PS_NULL, 1, PS_NULL},       {PS_INSIDEFRAME, 2, PS_INSIDEFRAME},
+                        {PS_USERSTYLE, 1, PS_SOLID}, {-1, 1, PS_SOLID},
+                        {99, 5, PS_SOLID},           {PS_SOLID, INT_MAX, PS_SOLID}};
   for (const Case& k : cases) {
     HPEN pen = CreatePen(k.style, k.width, PALETTEINDEX(30));
-    ASSERT_EQ(pen != nullptr, k.ok) << k.style;
-    if (!pen) continue;
+    ASSERT_NE(pen, nullptr) << k.style;
     LOGPEN lp{};
     EXPECT_EQ(GetObjectA(pen, sizeof lp, &lp), (int)sizeof lp);
-    EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(k.style));
+    EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(k.recorded));
     EXPECT_EQ(lp.lopnWidth.x, k.width);
     EXPECT_EQ(lp.lopnColor, PALETTEINDEX(30));
     EXPECT_EQ(GetObjectA(pen, 4, &lp), 0);  // too small
@@ -232,10 +237,10 @@ TEST(GdiObjects, BitmapSizesAndLayout) {
     LONG width_bytes;
   };
   const Case cases[] = {
-      {8, 8, 1, 1, true, 2},           {17, 3, 1, 1, true, 4},   {3, 2, 1, 32, true, 12},
-      {1024, 768, 1, 32, true, 4096},  {8, 8, 1, 8, false, 0},   {8, 8, 2, 1, false, 0},
-      {-1, 8, 1, 1, false, 0},         {8, -5, 1, 32, false, 0}, {40000, 1, 1, 32, false, 0},
-      {32767, 32767, 1, 32, false, 0},
+      {8, 8, 1, 1, true, 2},           {17, 3, 1, 1, true, 4},       {3, 2, 1, 32, true, 12},
+      {1024, 768, 1, 32, true, 4096},  {8, 8, 1, 8, false, 0},       {8, 8, 2, 1, false, 0},
+      {-1, 8, 1, 1, true, 2},          {8, -5, 1, 32, true, 32},     {40000, 1, 1, 32, false, 0},
+      {32767, 32767, 1, 32, false, 0}, {INT_MIN, 1, 1, 1, false, 0},
   };
   for (const Case& k : cases) {
     HBITMAP b = CreateBitmap(k.width, k.height, k.planes, k.bits, nullptr);
@@ -244,8 +249,9 @@ TEST(GdiObjects, BitmapSizesAndLayout) {
     BITMAP bm{};
     ASSERT_EQ(GetObjectA(b, sizeof bm, &bm), (int)sizeof bm);
     EXPECT_EQ(bm.bmType, 0);
-    EXPECT_EQ(bm.bmWidth, k.width);
-    EXPECT_EQ(bm.bmHeight, k.height);
+    // A negative extent is taken by its magnitude.
+    EXPECT_EQ(bm.bmWidth, std::abs(k.width));
+    EXPECT_EQ(bm.bmHeight, std::abs(k.height));
     EXPECT_EQ(bm.bmWidthBytes, k.width_bytes);
     EXPECT_EQ(bm.bmPlanes, 1);
     EXPECT_EQ(bm.bmBitsPixel, k.bits);
@@ -256,8 +262,14 @@ TEST(GdiObjects, BitmapSizesAndLayout) {
   HDC dc = CreateCompatibleDC(nullptr);
   EXPECT_EQ(CreateCompatibleBitmap(dc, 0, 10), GetCurrentObject(dc, OBJ_BITMAP));
   EXPECT_EQ(CreateBitmap(0, 0, 1, 1, nullptr), GetCurrentObject(dc, OBJ_BITMAP));
+  HBITMAP flipped = CreateCompatibleBitmap(dc, -4, 4);
+  ASSERT_NE(flipped, nullptr);
+  BITMAP fm{};
+  ASSERT_EQ(GetObjectA(flipped, sizeof fm, &fm), (int)sizeof fm);
+  EXPECT_EQ(fm.bmWidth, 4);
+  EXPECT_EQ(fm.bmHeight, 4);
+  EXPECT_TRUE(DeleteObject(flipped));
   SetLastError(0);
-  EXPECT_EQ(CreateCompatibleBitmap(dc, -4, 4), nullptr);
   EXPECT_EQ(CreateCompatibleBitmap(dc, INT_MAX, INT_MAX), nullptr);
   EXPECT_NE(GetLastError(), 0u);
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, 4, 4), nullptr);

@@ -113,7 +113,7 @@ ShowWindow($W, 1) {
   WindowProc($W, WM_SHOWWINDOW, 1, 0) {
     DefWindowProcA($W, WM_SHOWWINDOW, 1, 0) = 0
   } = 0
-  WindowProc($W, WM_WINDOWPOSCHANGING, 0, {(10,20) 208x127, flags 0x00000040}) {
+  WindowProc($W, WM_WINDOWPOSCHANGING, 0, {(10,20) 208x127, flags 0x00000043}) {
     DefWindowProcA($W, WM_WINDOWPOSCHANGING, 0, &WINDOWPOS) = 0
   } = 0
   WindowProc($W, WM_ACTIVATEAPP, 1, 0) {
@@ -134,15 +134,14 @@ ShowWindow($W, 1) {
   WindowProc($W, WM_ERASEBKGND, $D, 0) {
     DefWindowProcA($W, WM_ERASEBKGND, $D, 0) = 1
   } = 1
-  WindowProc($W, WM_WINDOWPOSCHANGED, 0, {(10,20) 208x127, flags 0x00000040}) {
-    DefWindowProcA($W, WM_WINDOWPOSCHANGED, 0, &WINDOWPOS) {
-      WindowProc($W, WM_SIZE, 0, 200x100) {
-        DefWindowProcA($W, WM_SIZE, 0, 200x100) = 0
-      } = 0
-      WindowProc($W, WM_MOVE, 0, (14,43)) {
-        DefWindowProcA($W, WM_MOVE, 0, (14,43)) = 0
-      } = 0
-    } = 0
+  WindowProc($W, WM_WINDOWPOSCHANGED, 0, {(10,20) 208x127, flags 0x00000047}) {
+    DefWindowProcA($W, WM_WINDOWPOSCHANGED, 0, &WINDOWPOS) = 0
+  } = 0
+  WindowProc($W, WM_SIZE, 0, 200x100) {
+    DefWindowProcA($W, WM_SIZE, 0, 200x100) = 0
+  } = 0
+  WindowProc($W, WM_MOVE, 0, (14,43)) {
+    DefWindowProcA($W, WM_MOVE, 0, (14,43)) = 0
   } = 0
 } = 0
 UpdateWindow($W) {

@@ -321,9 +321,14 @@ TEST_F(WindowTest, WindowStaysUsableDuringDestroyAndIsDeadAfter) {
   };
   for (const Call& c : calls) {
     SetLastError(0);
-    if (std::string(c.name) != "IsWindow") {
+    const std::string name = c.name;
+    if (name != "IsWindow") {
       EXPECT_TRUE(c.fails()) << c.name;
-      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)) << c.name;
+      // The timer calls report the handle as an invalid handle.
+      const DWORD expected = name == "SetTimer" || name == "KillTimer"
+                                 ? static_cast<DWORD>(ERROR_INVALID_HANDLE)
+                                 : static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE);
+      EXPECT_EQ(GetLastError(), expected) << c.name;
     } else {
       EXPECT_TRUE(c.fails());
     }
@@ -571,6 +576,8 @@ TEST_F(WindowTest, ValidatingABandAcrossOneEdgeShrinksTheUpdateArea) {
       {"right band", {299, 40, 640, 260}, {100, 50, 299, 250}},
       {"right band, all but one column", {101, 50, 300, 250}, {100, 50, 101, 250}},
       {"hole in the middle", {150, 100, 250, 200}, {100, 50, 300, 250}},
+      {"band across the middle", {0, 100, 640, 150}, {100, 50, 300, 250}},
+      {"band down the middle", {150, 0, 200, 480}, {100, 50, 300, 250}},
       {"top band not across the width", {120, 0, 640, 80}, {100, 50, 300, 250}},
       {"left band not down the height", {0, 60, 150, 480}, {100, 50, 300, 250}},
       {"band above the area", {0, 0, 640, 50}, {100, 50, 300, 250}},

@@ -1,6 +1,7 @@
 // Entry points of device contexts: memory contexts, the device
 // capabilities, the clip region and the context's attributes.  Each checks
 // its handle and values and hands the work to the driver (gdi/).
+#include "core/last_error.h"
 #include "core/relay.h"
 #include "gdi/attributes.h"
 #include "gdi/dc.h"
@@ -10,6 +11,17 @@
 using namespace zorvic;
 using gdi::DeviceContext;
 using gdi::get_dc;
+
+namespace {
+
+// The context a call names, or null with ERROR_INVALID_HANDLE.
+DeviceContext* checked_dc(HDC hdc) {
+  DeviceContext* dc = get_dc(hdc);
+  if (!dc) set_last_error(ERROR_INVALID_HANDLE);
+  return dc;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -23,19 +35,20 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
 
 // Only memory contexts: a window's context belongs to its window.
 BOOL WINAPI DeleteDC(HDC hdc) {
-  return relay::entry("DeleteDC", [&]() -> BOOL { return gdi::delete_memory_dc(hdc); }, hdc);
+  return relay::entry(
+      "DeleteDC", [&]() -> BOOL { return checked_dc(hdc) && gdi::delete_memory_dc(hdc); }, hdc);
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
   return relay::entry(
-      "GetDeviceCaps", [&] { return get_dc(hdc) ? gdi::device_caps(index) : 0; }, hdc, index);
+      "GetDeviceCaps", [&] { return checked_dc(hdc) ? gdi::device_caps(index) : 0; }, hdc, index);
 }
 
 int WINAPI SelectClipRgn(HDC hdc, HRGN region) {
   return relay::entry(
       "SelectClipRgn",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         return dc ? gdi::set_clip(*dc, region) : ERROR;
       },
       hdc, region);
@@ -45,7 +58,7 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
   return relay::entry<relay::Color>(
       "SetTextColor",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         return dc ? gdi::set_text_color(*dc, color) : CLR_INVALID;
       },
       hdc, relay::Color{color});
@@ -55,7 +68,7 @@ COLORREF WINAPI GetTextColor(HDC hdc) {
   return relay::entry<relay::Color>(
       "GetTextColor",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         return dc ? dc->text_color : CLR_INVALID;
       },
       hdc);
@@ -65,7 +78,7 @@ COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
   return relay::entry<relay::Color>(
       "SetBkColor",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         return dc ? gdi::set_bk_color(*dc, color) : CLR_INVALID;
       },
       hdc, relay::Color{color});
@@ -75,19 +88,23 @@ COLORREF WINAPI GetBkColor(HDC hdc) {
   return relay::entry<relay::Color>(
       "GetBkColor",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         return dc ? dc->bk_color : CLR_INVALID;
       },
       hdc);
 }
 
+// An unknown mode is refused before the context is looked at.
 int WINAPI SetBkMode(HDC hdc, int mode) {
   return relay::entry(
       "SetBkMode",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
-        bool known = mode == TRANSPARENT || mode == OPAQUE;
-        return dc && known ? gdi::set_bk_mode(*dc, mode) : 0;
+        if (mode != TRANSPARENT && mode != OPAQUE) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return 0;
+        }
+        DeviceContext* dc = checked_dc(hdc);
+        return dc ? gdi::set_bk_mode(*dc, mode) : 0;
       },
       hdc, mode);
 }
@@ -96,19 +113,23 @@ int WINAPI GetBkMode(HDC hdc) {
   return relay::entry(
       "GetBkMode",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         return dc ? dc->bk_mode : 0;
       },
       hdc);
 }
 
+// An unknown mix mode is refused before the context is looked at.
 int WINAPI SetROP2(HDC hdc, int rop2) {
   return relay::entry(
       "SetROP2",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
-        bool known = rop2 >= R2_BLACK && rop2 <= R2_WHITE;
-        return dc && known ? gdi::set_rop2(*dc, rop2) : 0;
+        if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return 0;
+        }
+        DeviceContext* dc = checked_dc(hdc);
+        return dc ? gdi::set_rop2(*dc, rop2) : 0;
       },
       hdc, rop2);
 }
@@ -117,7 +138,7 @@ int WINAPI GetROP2(HDC hdc) {
   return relay::entry(
       "GetROP2",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         return dc ? dc->rop2 : 0;
       },
       hdc);

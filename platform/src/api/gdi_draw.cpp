@@ -3,6 +3,7 @@
 // hands the work to the driver (gdi/draw.h); SetPixel and Polyline are the
 // demo's hot path, inline down to the rasteriser.
 #include "core/handles.h"
+#include "core/last_error.h"
 #include "core/relay.h"
 #include "gdi/dc.h"
 #include "gdi/draw.h"
@@ -14,13 +15,24 @@ using namespace zorvic;
 using gdi::DeviceContext;
 using gdi::get_dc;
 
+namespace {
+
+// The context a call names, or null with ERROR_INVALID_HANDLE.
+inline DeviceContext* checked_dc(HDC hdc) {
+  DeviceContext* dc = get_dc(hdc);
+  if (!dc) set_last_error(ERROR_INVALID_HANDLE);
+  return dc;
+}
+
+}  // namespace
+
 extern "C" {
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
   return relay::entry<relay::Color>(
       "SetPixel",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         return dc ? gdi::set_pixel(*dc, x, y, color) : CLR_INVALID;
       },
       hdc, x, y, relay::Color{color});
@@ -36,12 +48,12 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
       hdc, x, y);
 }
 
-// At least two points.
+// At least two points; fewer fail with no error set.
 BOOL WINAPI Polyline(HDC hdc, const POINT* points, int count) {
   return relay::entry(
       "Polyline",
       [&]() -> BOOL {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 2) return FALSE;
         gdi::polyline(*dc, points, count);
         return TRUE;
@@ -53,7 +65,7 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
   return relay::entry(
       "MoveToEx",
       [&]() -> BOOL {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         if (dc) gdi::move_to(*dc, x, y, previous);
         return dc != nullptr;
       },
@@ -64,20 +76,23 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
   return relay::entry(
       "LineTo",
       [&]() -> BOOL {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
         if (dc) gdi::line_to(*dc, x, y);
         return dc != nullptr;
       },
       hdc, x, y);
 }
 
+// 0 when nothing was filled: a context that is gone (ERROR_INVALID_HANDLE),
+// or a brush that is gone or a missing rectangle (no error set).
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   return relay::entry(
       "FillRect",
       [&] {
-        DeviceContext* dc = get_dc(hdc);
+        DeviceContext* dc = checked_dc(hdc);
+        if (!dc) return 0;
         auto* b = handles::get_as<gdi::BrushObject>(brush, Kind::brush);
-        if (!dc || !b || !rect) return 0;
+        if (!b || !rect) return 0;
         gdi::fill_rect(*dc, *rect, brush, *b);
         return 1;
       },
@@ -85,16 +100,19 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 }
 
 // Any ternary raster operation: its index byte decides, the low word is not
-// examined.  The source context must be valid when the operation reads it.
+// examined.  The source context must be valid when the operation reads it
+// (no error is set when it is not; a destination that is gone sets
+// ERROR_INVALID_HANDLE).
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                    DWORD rop) {
   return relay::entry(
       "BitBlt",
       [&]() -> BOOL {
         const uint8_t code = static_cast<uint8_t>((rop >> 16) & 0xFF);
-        DeviceContext* d = get_dc(dest);
+        DeviceContext* d = checked_dc(dest);
+        if (!d) return FALSE;
         DeviceContext* s = raster::rop_uses_source(code) ? get_dc(src) : nullptr;
-        if (!d || (raster::rop_uses_source(code) && !s)) return FALSE;
+        if (raster::rop_uses_source(code) && !s) return FALSE;
         gdi::bit_blt(*d, x, y, width, height, s, src_x, src_y, code);
         return TRUE;
       },

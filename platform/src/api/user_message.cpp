@@ -90,22 +90,36 @@ void WINAPI PostQuitMessage(int exit_code) {
 }
 
 // A null window makes a thread timer, whose identifier the platform picks.
+// The timer calls report a handle that names no window as an invalid
+// handle (ERROR_INVALID_HANDLE), not as an invalid window handle.
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC callback) {
   return relay::entry(
       "SetTimer",
       [&]() -> UINT_PTR {
-        if (hwnd && !user::checked_window(hwnd)) return 0;
+        if (hwnd && !user::get_window(hwnd)) {
+          set_last_error(ERROR_INVALID_HANDLE);
+          return 0;
+        }
         return user::set_timer(hwnd, id, elapse, callback);
       },
       hwnd, id, elapse, callback);
 }
 
+// An identifier with no timer of that window (or thread) behind it is an
+// invalid parameter.
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
   return relay::entry(
       "KillTimer",
       [&]() -> BOOL {
-        if (hwnd && !user::checked_window(hwnd)) return FALSE;
-        return user::kill_timer(hwnd, id) ? TRUE : FALSE;
+        if (hwnd && !user::get_window(hwnd)) {
+          set_last_error(ERROR_INVALID_HANDLE);
+          return FALSE;
+        }
+        if (!user::kill_timer(hwnd, id)) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return FALSE;
+        }
+        return TRUE;
       },
       hwnd, id);
 }

@@ -25,13 +25,13 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
       hwnd, relay::Out<PAINTSTRUCT>{paint});
 }
 
+// Always nonzero, as Win32 documents: a window that is gone has nothing
+// left to end.
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   return relay::entry(
       "EndPaint",
       [&]() -> BOOL {
-        user::Window* w = user::checked_window(hwnd);
-        if (!w) return FALSE;
-        user::end_paint(w);
+        if (user::Window* w = user::get_window(hwnd)) user::end_paint(w);
         return TRUE;
       },
       hwnd, paint);
@@ -67,23 +67,25 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
       hwnd, rect);
 }
 
-// No context for the whole screen exists in the subset: GetDC(NULL) fails too.
+// A window's own context; for no window, the screen's.
 HDC WINAPI GetDC(HWND hwnd) {
   return relay::entry(
       "GetDC",
       [&]() -> HDC {
+        if (!hwnd) return user::screen_dc();
         user::Window* w = user::checked_window(hwnd);
         return w ? w->dc : nullptr;
       },
       hwnd);
 }
 
-// 1 when the context is the window's own; the context stays (it lives as
-// long as the window).
+// 1 when the context is the window's own (or, for no window, the screen's);
+// the context stays (it lives as long as the window).
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
   return relay::entry(
       "ReleaseDC",
       [&] {
+        if (!hwnd) return hdc && hdc == user::screen_dc(false) ? 1 : 0;
         user::Window* w = user::get_window(hwnd);
         return w && hdc && w->dc == hdc ? 1 : 0;
       },

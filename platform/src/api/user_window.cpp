@@ -18,6 +18,13 @@ bool is_text(LPCSTR name) {
   return name && reinterpret_cast<uintptr_t>(name) >= 0x10000;
 }
 
+// The standard cursors' identifiers (IDC_ARROW .. IDC_UPARROW, IDC_SIZE ..
+// IDC_SIZEALL, IDC_NO .. IDC_HELP); any other number names no cursor.
+bool is_standard_cursor(uintptr_t id) {
+  return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32646) ||
+         (id >= 32648 && id <= 32651);
+}
+
 // GetClientRect and GetWindowRect: one rectangle of a live window.
 BOOL copy_window_rect(HWND hwnd, LPRECT rect, RECT (*pick)(const user::Window&)) {
   user::Window* w = user::checked_window(hwnd);
@@ -72,12 +79,14 @@ BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
 
 // Cursors are never drawn: a standard cursor is an opaque constant (kind
 // bits zero, so the handle table never takes it for one of its objects).
+// The program has no cursor resources of its own, so only the standard
+// identifiers are found.
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursor_name) {
   return relay::entry(
       "LoadCursorA",
       [&]() -> HCURSOR {
         auto id = reinterpret_cast<uintptr_t>(cursor_name);
-        if (instance || id == 0 || id >= 0x10000) {
+        if (instance || !is_standard_cursor(id)) {
           set_last_error(kErrorResourceNameNotFound);
           return nullptr;
         }
@@ -97,6 +106,8 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
           set_last_error(ERROR_CANNOT_FIND_WND_CLASS);
           return nullptr;
         }
+        // A parent or owner must be a live window.
+        if (parent && !user::checked_window(parent)) return nullptr;
         // CREATESTRUCTA's fields in their (Win32) order, as WM_CREATE carries them.
         return user::create_window(*c, CREATESTRUCTA{param, instance, menu, parent, height, width,
                                                      y, x, static_cast<LONG>(style), window_name,
@@ -143,9 +154,12 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
       hwnd);
 }
 
+// A handle that names no window sets ERROR_INVALID_WINDOW_HANDLE; null
+// sets nothing.
 BOOL WINAPI IsWindow(HWND hwnd) {
   return relay::entry(
-      "IsWindow", [&]() -> BOOL { return user::get_window(hwnd) ? TRUE : FALSE; }, hwnd);
+      "IsWindow", [&]() -> BOOL { return hwnd && user::checked_window(hwnd) ? TRUE : FALSE; },
+      hwnd);
 }
 
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
@@ -166,12 +180,13 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
       hwnd, relay::Out<RECT>{rect});
 }
 
-// A handle that names no window gets 0, with no error set.
+// A handle that names no window gets 0, with ERROR_INVALID_WINDOW_HANDLE
+// (null with no error set).
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   return relay::entry(
       "DefWindowProcA",
       [&]() -> LRESULT {
-        user::Window* w = user::get_window(hwnd);
+        user::Window* w = hwnd ? user::checked_window(hwnd) : nullptr;
         return w ? user::default_proc(w, message, wparam, lparam) : 0;
       },
       hwnd, relay::Params{message, wparam, lparam});

@@ -33,14 +33,15 @@ LRESULT default_proc(Window* w, UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_WINDOWPOSCHANGED:
+      // The move first, then the size, as Win32 sends them.
       if (WINDOWPOS* pos = platform_record<WINDOWPOS>(lparam)) {
-        if (!(pos->flags & kSwpNoSize))
-          send(w, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-               MAKELONG(w->client.width, w->client.height));
         if (!(pos->flags & kSwpNoMove))
           send(w, WM_MOVE, 0,
                MAKELONG(static_cast<WORD>(w->client_area.left),
                         static_cast<WORD>(w->client_area.top)));
+        if (!(pos->flags & kSwpNoSize))
+          send(w, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+               MAKELONG(w->client.width, w->client.height));
       }
       return 0;
     case WM_NCCALCSIZE:

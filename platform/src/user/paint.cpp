@@ -3,8 +3,11 @@
 // the window's one context.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "core/last_error.h"
+#include "core/screen.h"
 #include "gdi/driver.h"
 #include "user/user.h"
 
@@ -91,6 +94,27 @@ HDC begin_paint(Window* w, PAINTSTRUCT* paint) {
 // selections persist.
 void end_paint(Window* w) {
   if (w->dc && !(w->window_class->record.style & CS_OWNDC)) gdi::reset_window_dc(w->dc);
+}
+
+HDC screen_dc(bool make) {
+  // Made once and kept for the life of the process, as the screen is.
+  static Surface* surface = nullptr;
+  static HDC dc = nullptr;
+  if (dc || !make) return dc;
+  const ScreenSize size = screen_size();
+  const size_t cells = static_cast<size_t>(size.width) * size.height;
+  std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[cells]());
+  if (!pixels) {
+    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  surface = new Surface;
+  surface->pixels = pixels.release();
+  surface->width = size.width;
+  surface->height = size.height;
+  surface->pitch = size.width;
+  dc = gdi::create_window_dc(nullptr, surface);
+  return dc;
 }
 
 }  // namespace zorvic::user

@@ -144,6 +144,11 @@ HDC begin_paint(Window* w, PAINTSTRUCT* paint);
 // EndPaint's work: the context goes back to its defaults unless the class
 // owns its context.
 void end_paint(Window* w);
+// GetDC(NULL)'s context: the whole screen, of the screen's size when first
+// asked for.  What is drawn into it is kept but never shown: the screen shows
+// windows only.  Null, with ERROR_NOT_ENOUGH_MEMORY, when it cannot be made;
+// null too when it has not been made and `make` is false.
+HDC screen_dc(bool make = true);
 
 // ---- Default message handling (user/default_proc.cpp) --------------------------
 

@@ -55,6 +55,8 @@ struct State {
   std::vector<std::unique_ptr<WindowClass>> classes;
   ATOM next_atom = 0xC000;    // Win32's range for registered class atoms
   std::vector<HWND> windows;  // creation order
+  std::vector<HWND> z_order;  // top first: a new window goes on top, so does one activated
+  std::vector<HWND> unsized;  // not yet sent WM_SIZE and WM_MOVE: until first shown
   HWND active = nullptr;      // the active window, which also has the focus
   int busy = 0;               // depth of platform calls that may call procedures
   std::vector<HWND> dead;     // destroyed windows whose records wait for busy == 0
@@ -133,6 +135,39 @@ void move_to(Window* w, const RECT& frame) {
   resize_client(w, width_of(w->client_area), height_of(w->client_area));
 }
 
+void remove_from(std::vector<HWND>& list, HWND hwnd) {
+  list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
+}
+
+// Brings the window to the top of the z-order; false when it was there
+// already (the z-order does not change) or is destroyed.
+bool raise(Window* w) {
+  std::vector<HWND>& z = state().z_order;
+  if (w->dead || (!z.empty() && z.front() == w->self)) return false;
+  remove_from(z, w->self);
+  z.insert(z.begin(), w->self);
+  return true;
+}
+
+// The size and position a window has not been told yet, once it is first
+// shown: ShowWindow itself sends them, whatever the procedure did with
+// WM_WINDOWPOSCHANGED.
+void send_unsent_size(Window* w) {
+  std::vector<HWND>& unsized = state().unsized;
+  auto it = std::find(unsized.begin(), unsized.end(), w->self);
+  if (it == unsized.end()) return;
+  unsized.erase(it);
+  send(w, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+       MAKELONG(w->client.width, w->client.height));
+  send(w, WM_MOVE, 0,
+       MAKELONG(static_cast<WORD>(w->client_area.left), static_cast<WORD>(w->client_area.top)));
+}
+
+// Showing, maximising or restoring.  The WINDOWPOS flags say what changes,
+// as Win32 gives them: a plain show keeps size and position
+// (SWP_NOSIZE | SWP_NOMOVE), a change of state redraws the frame
+// (SWP_FRAMECHANGED), a show without activation leaves the z-order alone;
+// WM_WINDOWPOSCHANGED adds SWP_NOZORDER when the window was on top already.
 void show(Window* w, bool maximized, bool activating) {
   bool showing = !w->visible;
   RECT target = maximized ? maximized_frame(w->style) : (w->maximized ? w->normal_frame : w->frame);
@@ -142,8 +177,8 @@ void show(Window* w, bool maximized, bool activating) {
     return;
   }
   bool resized = width_of(target) != width_of(w->frame) ||
-                 height_of(target) != height_of(w->frame) || showing || state_change;
-  bool moved = target.left != w->frame.left || target.top != w->frame.top || showing;
+                 height_of(target) != height_of(w->frame) || state_change;
+  bool moved = target.left != w->frame.left || target.top != w->frame.top;
 
   if (showing) send(w, WM_SHOWWINDOW, TRUE, 0);
   LowRecord<WINDOWPOS> pos;
@@ -153,8 +188,11 @@ void show(Window* w, bool maximized, bool activating) {
   pos->cx = width_of(target);
   pos->cy = height_of(target);
   pos->flags = (showing ? kSwpShowWindow : 0) | (resized ? 0 : kSwpNoSize) |
-               (moved ? 0 : kSwpNoMove) | (activating ? 0 : kSwpNoActivate);
+               (moved ? 0 : kSwpNoMove) | (state_change ? kSwpFrameChanged : 0) |
+               (activating ? 0 : kSwpNoActivate | kSwpNoZOrder);
+  bool same_z_order = !activating || !raise(w);
   send(w, WM_WINDOWPOSCHANGING, 0, pos.lparam());
+  if (same_z_order) pos->flags |= kSwpNoZOrder;
 
   if (maximized && !w->maximized) w->normal_frame = w->frame;
   w->maximized = maximized;
@@ -170,8 +208,13 @@ void show(Window* w, bool maximized, bool activating) {
   send(w, WM_ERASEBKGND, wparam_of_handle(w->dc), 0);
   w->erase_pending = false;
   send(w, WM_WINDOWPOSCHANGED, 0, pos.lparam());
+  send_unsent_size(w);
 }
 
+// Hiding keeps size and position.  SW_HIDE asks to bring the window to
+// the top as well (neither SWP_NOACTIVATE nor SWP_NOZORDER), so
+// WM_WINDOWPOSCHANGED adds SWP_NOZORDER only when it was on top already;
+// destruction leaves both alone.
 void hide(Window* w, bool destroying) {
   if (!w->visible) return;
   if (!destroying) send(w, WM_SHOWWINDOW, FALSE, 0);
@@ -181,8 +224,11 @@ void hide(Window* w, bool destroying) {
   pos->y = w->frame.top;
   pos->cx = width_of(w->frame);
   pos->cy = height_of(w->frame);
-  pos->flags = kSwpHideWindow | kSwpNoSize | kSwpNoMove | kSwpNoZOrder | kSwpNoActivate;
+  pos->flags =
+      kSwpHideWindow | kSwpNoSize | kSwpNoMove | (destroying ? kSwpNoZOrder | kSwpNoActivate : 0);
+  bool same_z_order = destroying || !raise(w);
   send(w, WM_WINDOWPOSCHANGING, 0, pos.lparam());
+  if (same_z_order) pos->flags |= kSwpNoZOrder;
   w->visible = false;
   w->style &= ~static_cast<DWORD>(WS_VISIBLE);
   w->invalid = false;
@@ -202,7 +248,9 @@ void retire(Window* w) {
   if (w->dc) gdi::destroy_window_dc(w->dc);
   w->dc = nullptr;
   if (w->window_class) w->window_class->windows--;
-  s.windows.erase(std::remove(s.windows.begin(), s.windows.end(), hwnd), s.windows.end());
+  remove_from(s.windows, hwnd);
+  remove_from(s.z_order, hwnd);
+  remove_from(s.unsized, hwnd);
   {
     // The display thread no longer sees the window (close_window), so the
     // surface may go without the lock; taking it keeps that obvious.
@@ -238,7 +286,10 @@ Window* make_window(WindowClass& window_class, const CREATESTRUCTA& request, con
   resize_client(w, width_of(w->client_area), height_of(w->client_area));
   w->dc = gdi::create_window_dc(hwnd, &w->client);
   window_class.windows++;
-  state().windows.push_back(hwnd);
+  State& s = state();
+  s.windows.push_back(hwnd);
+  s.z_order.insert(s.z_order.begin(), hwnd);
+  s.unsized.push_back(hwnd);
 
   display::WindowSpec wanted;
   wanted.title = w->title;

@@ -70,7 +70,9 @@ void pixels_in_mono() {
   const COLORREF colors[] = {RGB(0, 0, 0),       RGB(255, 255, 255), RGB(127, 127, 127),
                              RGB(128, 128, 128), RGB(200, 200, 200), RGB(255, 0, 0),
                              RGB(0, 255, 0),     RGB(0, 0, 255),     RGB(255, 255, 0),
-                             RGB(0, 255, 255),   RGB(64, 200, 100),  RGB(250, 10, 10)};
+                             RGB(0, 255, 255),   RGB(64, 200, 100),  RGB(250, 10, 10),
+                             // red, green and blue adding up to 382 and 383
+                             RGB(127, 127, 128), RGB(127, 128, 128), RGB(0, 128, 255)};
   Mono target(16, 1, nullptr);
   int x = 0;
   for (COLORREF c : colors) {
