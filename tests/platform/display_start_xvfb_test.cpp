@@ -17,26 +17,16 @@ namespace {
 class DesktopStartTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    server_ = new zorvic::test::Xvfb;
-    if (!server_->start(1280, 720, &why_)) return;
-    started_ = true;
-    // Stops the server after the platform's own exit handler has left it.
-    std::atexit([] { server_->stop(); });
-    setenv("DISPLAY", server_->display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("ZORVIC_DISPLAY", "window", 1);
+    server_ = zorvic::test::start_desktop_for_this_process(1280, 720, &why_);
     unsetenv("ZORVIC_SCREEN");  // the headless screen: 1024 x 768
-    unsetenv("ZORVIC_SNAPSHOT");
   }
   void SetUp() override {
-    if (!started_) GTEST_SKIP() << "no X server for this test: " << why_;
+    if (!server_) GTEST_SKIP() << "no X server for this test: " << why_;
   }
   static zorvic::test::Xvfb* server_;
-  static bool started_;
   static std::string why_;
 };
 zorvic::test::Xvfb* DesktopStartTest::server_ = nullptr;
-bool DesktopStartTest::started_ = false;
 std::string DesktopStartTest::why_;
 
 TEST_F(DesktopStartTest, TheFirstWindowIsPlacedOnTheDesktopsScreen) {

@@ -69,28 +69,15 @@ HWND open_window() {
 class DesktopWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    server_ = new zorvic::test::Xvfb;
-    if (!server_->start(1024, 768, &why_)) return;
-    started_ = true;
-    // The platform keeps its connection to the server until the process
-    // ends (its own exit handler closes it); this handler, registered
-    // before the platform's, runs after it and stops the server.
-    std::atexit([] { server_->stop(); });
-    // Before the first platform call: the settings are read then.
-    setenv("DISPLAY", server_->display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("ZORVIC_DISPLAY", "window", 1);
-    unsetenv("ZORVIC_SNAPSHOT");
+    server_ = zorvic::test::start_desktop_for_this_process(1024, 768, &why_);
   }
   void SetUp() override {
-    if (!started_) GTEST_SKIP() << "no X server for this test: " << why_;
+    if (!server_) GTEST_SKIP() << "no X server for this test: " << why_;
   }
   static zorvic::test::Xvfb* server_;
-  static bool started_;
   static std::string why_;
 };
 zorvic::test::Xvfb* DesktopWindowTest::server_ = nullptr;
-bool DesktopWindowTest::started_ = false;
 std::string DesktopWindowTest::why_;
 
 TEST_F(DesktopWindowTest, DrawingReachesTheScreenAndSurvivesBeingCovered) {

@@ -244,4 +244,22 @@ bool window_origin(const std::string& display, const std::string& title, int* x,
   return got_x && got_y;
 }
 
+Xvfb* start_desktop_for_this_process(int width, int height, std::string* why) {
+  static Xvfb* server = nullptr;  // stopped at exit, never destroyed
+  if (server) return server;
+  auto* started = new Xvfb;
+  if (!started->start(width, height, why)) {
+    delete started;
+    return nullptr;
+  }
+  server = started;
+  // Registered before the platform's own exit handler, so it runs after it.
+  std::atexit([] { server->stop(); });
+  setenv("DISPLAY", server->display().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("ZORVIC_DISPLAY", "window", 1);
+  unsetenv("ZORVIC_SNAPSHOT");
+  return server;
+}
+
 }  // namespace zorvic::test

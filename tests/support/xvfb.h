@@ -35,6 +35,14 @@ class Xvfb {
   int number_ = -1;
 };
 
+// For a test binary whose platform calls go to a desktop of its own: starts
+// a server with a width x height screen and points the platform at it
+// (DISPLAY, ZORVIC_DISPLAY=window, no Wayland, no snapshots).  Call before
+// the first platform call: the settings are read then.  The server stops at
+// exit, after the platform's own exit handler has closed its connection.
+// Null, with a reason, when no server could be started.
+Xvfb* start_desktop_for_this_process(int width, int height, std::string* why);
+
 // Runs `command` with /bin/sh and DISPLAY set; returns its exit status
 // (-1 when it could not run) and its standard output.
 int run_shell(const std::string& command, const std::string& display,

@@ -102,58 +102,30 @@ struct Out {
 namespace format {
 void put(std::string& s, long long v);
 void put(std::string& s, unsigned long long v);
-inline void put(std::string& s, int v) {
+// Every other integer as one of the two above.
+template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
+inline void put(std::string& s, T v) {
   put(s, static_cast<long long>(v));
 }
-inline void put(std::string& s, long v) {
-  put(s, static_cast<long long>(v));
-}
-inline void put(std::string& s, unsigned v) {
+template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T>, int> = 0>
+inline void put(std::string& s, T v) {
   put(s, static_cast<unsigned long long>(v));
 }
-inline void put(std::string& s, unsigned long v) {
-  put(s, static_cast<unsigned long long>(v));
-}
-inline void put(std::string& s, unsigned short v) {
-  put(s, static_cast<unsigned long long>(v));
-}
-inline void put(std::string& s, unsigned char v) {
-  put(s, static_cast<unsigned long long>(v));
-}
+// Handles by their stable names (hdc2, hpen1, a stock object's name).
 void put_handle(std::string& s, const void* h);
-inline void put(std::string& s, HWND h) {
-  put_handle(s, h);
-}
-inline void put(std::string& s, HDC h) {
-  put_handle(s, h);
-}
-inline void put(std::string& s, HBITMAP h) {
-  put_handle(s, h);
-}
-inline void put(std::string& s, HBRUSH h) {
-  put_handle(s, h);
-}
-inline void put(std::string& s, HPEN h) {
-  put_handle(s, h);
-}
-inline void put(std::string& s, HFONT h) {
-  put_handle(s, h);
-}
-inline void put(std::string& s, HPALETTE h) {
-  put_handle(s, h);
-}
-inline void put(std::string& s, HRGN h) {
-  put_handle(s, h);
-}
-inline void put(std::string& s, HMENU h) {
-  put_handle(s, h);
-}
-inline void put(std::string& s, HINSTANCE h) {
+template <typename T>
+inline constexpr bool is_named_handle =
+    std::is_same_v<T, HWND> || std::is_same_v<T, HDC> || std::is_same_v<T, HBITMAP> ||
+    std::is_same_v<T, HBRUSH> || std::is_same_v<T, HPEN> || std::is_same_v<T, HFONT> ||
+    std::is_same_v<T, HPALETTE> || std::is_same_v<T, HRGN> || std::is_same_v<T, HMENU> ||
+    std::is_same_v<T, HINSTANCE> || std::is_same_v<T, HGDIOBJ>;
+template <typename T, std::enable_if_t<is_named_handle<T>, int> = 0>
+inline void put(std::string& s, T h) {
   put_handle(s, h);
 }
 void put(std::string& s, HICON h);  // cursors and icons: their resource number
-inline void put(std::string& s, HGDIOBJ h) {
-  put_handle(s, h);
+inline void put(std::string& s, Retrieved v) {
+  put(s, static_cast<long long>(v.value));
 }
 void put(std::string& s, const char* text);  // NUL-terminated, a resource number, or null
 void put(std::string& s, const RECT* r);
@@ -219,9 +191,6 @@ bool succeeded(const R& r) {
     return r != nullptr;
   else
     return r != 0;
-}
-inline void put(std::string& s, Retrieved v) {
-  put(s, v.value);
 }
 inline bool succeeded(const Retrieved& r) {
   return r.value > 0;
