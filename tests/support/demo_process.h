@@ -18,6 +18,21 @@ namespace zorvic::test {
 // the variable.
 using EnvChange = std::pair<std::string, std::optional<std::string>>;
 
+// How many times longer to wait for a child to get somewhere in this build:
+// under ThreadSanitizer a drawing program runs many times slower.  For
+// patience only, never for a time limit a test asserts.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kPatience = 4;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr int kPatience = 4;
+#else
+constexpr int kPatience = 1;
+#endif
+#else
+constexpr int kPatience = 1;
+#endif
+
 // Starts the demo binary in `folder` (the current folder when empty) with
 // standard input from /dev/null and standard output and error on pipes.
 // DISPLAY, WAYLAND_DISPLAY and every ZORVIC_* variable are removed first,
