@@ -165,10 +165,9 @@ TEST_F(WindowProc, DestroyReleasesTheSurfacesAndPostsQuitZero) {
   DestroyWindow(g.window);
   const auto lines =
       trace.only({"EndPaint", "DeleteDC", "DeleteObject", "PostQuitMessage", "DestroyWindow"});
-  ASSERT_EQ(names(lines), (std::vector<std::string>{"DestroyWindow", "EndPaint", "DeleteDC",
-                                                    "DeleteDC", "DeleteDC", "DeleteObject",
-                                                    "DeleteObject", "DeleteObject",
-                                                    "PostQuitMessage"}));
+  ASSERT_EQ(names(lines), (std::vector<std::string>{
+                              "DestroyWindow", "EndPaint", "DeleteDC", "DeleteDC", "DeleteDC",
+                              "DeleteObject", "DeleteObject", "DeleteObject", "PostQuitMessage"}));
   EXPECT_EQ(arg(lines[1], 0), wnd);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(arg(lines[2 + i], 0), dcs[i]);
   EXPECT_EQ(arg(lines[5], 0), page0_name);  // pages in order, then the palette

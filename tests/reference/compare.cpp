@@ -23,8 +23,8 @@ Report parse_report(const std::string& text) {
     if (line.empty()) continue;
     const size_t colon = line.find(": ");
     if (colon == std::string::npos || colon == 0) {
-      report.problems.push_back("line " + std::to_string(number) + " is not \"key: value\": " +
-                                line);
+      report.problems.push_back("line " + std::to_string(number) +
+                                " is not \"key: value\": " + line);
       continue;
     }
     std::string key = line.substr(0, colon);
@@ -56,7 +56,7 @@ DifferenceList parse_differences(const std::string& markdown) {
     if (line.rfind("## ", 0) == 0) {
       section = line.find("Wine differs from Windows") != std::string::npos ? wine
                 : line.find("Open platform faults") != std::string::npos    ? fault
-                                                                             : none;
+                                                                            : none;
       title.clear();
       continue;
     }

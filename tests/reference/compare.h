@@ -42,9 +42,9 @@ std::vector<std::string> wine_skip_arguments(const DifferenceList& list,
                                              const std::string& program);
 
 struct Outcome {
-  int equal = 0;                    // keys with the same value in both reports
-  int known_wine = 0;               // keys left out as known Wine differences
-  int open_faults = 0;              // keys left out as open platform faults
+  int equal = 0;                      // keys with the same value in both reports
+  int known_wine = 0;                 // keys left out as known Wine differences
+  int open_faults = 0;                // keys left out as open platform faults
   std::vector<std::string> failures;  // one line each, empty when the reports agree
   std::vector<std::string> notes;     // what was left out, and why
 };

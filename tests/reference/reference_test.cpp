@@ -90,7 +90,7 @@ struct ProcessRun {
 // run that outlasts timeout_ms is killed with its process group, which is
 // its own.
 ProcessRun run_process(const std::vector<std::string>& argv, const Env& env, const std::string& dir,
-        int timeout_ms) {
+                       int timeout_ms) {
   static int serial = 0;
   const std::string base = dir + "/run" + std::to_string(++serial);
   const std::string out_path = base + ".out", err_path = base + ".err";
@@ -213,7 +213,8 @@ class WineSession {
         {"HKCU\\Software\\Wine\\Explorer\\Desktops", "Default", "1024x768"},
         {"HKCU\\Software\\Wine\\Explorer", "Desktop", "Default"}};
     for (const auto& s : settings) {
-      ProcessRun reg = run_process({wine_, "reg", "add", s[0], "/v", s[1], "/d", s[2], "/f"}, env_, temp_, 60000);
+      ProcessRun reg = run_process({wine_, "reg", "add", s[0], "/v", s[1], "/d", s[2], "/f"}, env_,
+                                   temp_, 60000);
       if (!reg.ok()) return fail("Wine's reg " + reg.describe() + ": " + tail(reg.err, 300));
     }
     // Stopping the server writes the registry and ends the desktop started
@@ -291,12 +292,13 @@ TEST_P(Programs, ReportMatchesWine) {
                         {"ZORVIC_SCREEN", "1024x768"},
                         {"ZORVIC_TRACE", ""},
                         {"ZORVIC_SNAPSHOT", ""}};
-  const ProcessRun ours = run_process({std::string(ZORVIC_REFERENCE_OURS_DIR) + "/" + name}, ours_env,
-                       session_->temp(), 30000);
+  const ProcessRun ours = run_process({std::string(ZORVIC_REFERENCE_OURS_DIR) + "/" + name},
+                                      ours_env, session_->temp(), 30000);
   ASSERT_TRUE(ours.ok()) << "our build of " << name << " " << ours.describe() << "\n"
                          << tail(ours.err);
-  const ProcessRun wine = session_->run_exe(std::string(ZORVIC_REFERENCE_WIN32_DIR) + "/" + name + ".exe",
-                                     wine_skip_arguments(differences(), name), 60000);
+  const ProcessRun wine =
+      session_->run_exe(std::string(ZORVIC_REFERENCE_WIN32_DIR) + "/" + name + ".exe",
+                        wine_skip_arguments(differences(), name), 60000);
   ASSERT_TRUE(wine.ok()) << "the Win32 build of " << name << " under Wine " << wine.describe()
                          << "\n"
                          << tail(wine.err);
@@ -306,8 +308,8 @@ TEST_P(Programs, ReportMatchesWine) {
   for (const std::string& note : outcome.notes) std::cout << "  " << note << "\n";
   std::cout << name << ": " << outcome.equal << " keys equal, " << outcome.known_wine
             << " under known Wine differences, " << outcome.open_faults
-            << " under open platform faults (ours " << ours.seconds << " s, Wine "
-            << wine.seconds << " s)" << std::endl;
+            << " under open platform faults (ours " << ours.seconds << " s, Wine " << wine.seconds
+            << " s)" << std::endl;
   totals_.programs += 1;
   totals_.equal += outcome.equal;
   totals_.known_wine += outcome.known_wine;

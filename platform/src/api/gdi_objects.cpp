@@ -54,7 +54,8 @@ HBITMAP new_bitmap(int width, int height, const raster::Format& format, const vo
 extern "C" {
 
 HGDIOBJ WINAPI GetStockObject(int index) {
-  return relay::entry("GetStockObject", [&] { return gdi::stock_object(index); }, index);
+  return relay::entry(
+      "GetStockObject", [&] { return gdi::stock_object(index); }, index);
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {

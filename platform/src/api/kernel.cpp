@@ -24,7 +24,8 @@ DWORD WINAPI GetLastError(void) {
 }
 
 void WINAPI SetLastError(DWORD code) {
-  relay::entry("SetLastError", [&] { set_last_error(code); }, code);
+  relay::entry(
+      "SetLastError", [&] { set_last_error(code); }, code);
 }
 
 // Every block is fixed: LMEM_MOVEABLE is accepted and gives a fixed block

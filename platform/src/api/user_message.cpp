@@ -86,7 +86,8 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 void WINAPI PostQuitMessage(int exit_code) {
-  relay::entry("PostQuitMessage", [&] { user::post_quit(exit_code); }, exit_code);
+  relay::entry(
+      "PostQuitMessage", [&] { user::post_quit(exit_code); }, exit_code);
 }
 
 // A null window makes a thread timer, whose identifier the platform picks.

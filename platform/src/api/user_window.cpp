@@ -109,9 +109,9 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
         // A parent or owner must be a live window.
         if (parent && !user::checked_window(parent)) return nullptr;
         // CREATESTRUCTA's fields in their (Win32) order, as WM_CREATE carries them.
-        return user::create_window(*c, CREATESTRUCTA{param, instance, menu, parent, height, width,
-                                                     y, x, static_cast<LONG>(style), window_name,
-                                                     class_name, ex_style});
+        return user::create_window(
+            *c, CREATESTRUCTA{param, instance, menu, parent, height, width, y, x,
+                              static_cast<LONG>(style), window_name, class_name, ex_style});
       },
       relay::Hex{ex_style}, class_name, window_name, relay::Hex{style}, x, y, width, height, parent,
       menu, instance, relay::Data{param});

@@ -452,11 +452,10 @@ void put(std::string& s, const LOGFONTA* f) {
     return;
   }
   s += '{';
-  const long long numbers[] = {f->lfHeight,        f->lfWidth,          f->lfEscapement,
-                               f->lfOrientation,   f->lfWeight,         f->lfItalic,
-                               f->lfUnderline,     f->lfStrikeOut,      f->lfCharSet,
-                               f->lfOutPrecision,  f->lfClipPrecision,  f->lfQuality,
-                               f->lfPitchAndFamily};
+  const long long numbers[] = {
+      f->lfHeight,        f->lfWidth,     f->lfEscapement,    f->lfOrientation, f->lfWeight,
+      f->lfItalic,        f->lfUnderline, f->lfStrikeOut,     f->lfCharSet,     f->lfOutPrecision,
+      f->lfClipPrecision, f->lfQuality,   f->lfPitchAndFamily};
   for (long long n : numbers) {
     put(s, n);
     s += ", ";

@@ -144,4 +144,3 @@ int device_caps(int index) {
 }
 
 }  // namespace zorvic::gdi
-

@@ -44,9 +44,7 @@ struct RealisedBrush {
   COLORREF text_color = 0;
   COLORREF bk_color = 0;
 
-  raster::Pattern pattern() const {
-    return {solid ? &solid_cell : cells.data(), width, height};
-  }
+  raster::Pattern pattern() const { return {solid ? &solid_cell : cells.data(), width, height}; }
 };
 
 struct DeviceContext : Object {
@@ -77,7 +75,7 @@ struct DeviceContext : Object {
 
   // Drawing module only.
   HDC self = nullptr;
-  bool memory = false;      // a memory context (OBJ_MEMDC)
+  bool memory = false;  // a memory context (OBJ_MEMDC)
   // The format of the surface: colour for a window, the selected bitmap's
   // for a memory context.  Chosen when the bitmap is selected.
   const raster::Format* format = &raster::colour_format;

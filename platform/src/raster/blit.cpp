@@ -34,7 +34,8 @@ void fill_pattern(const Surface& surface, const RECT& r, const Pattern& pattern)
   const int n = r.right - r.left;
   for (int y = r.top; y < r.bottom; ++y) {
     uint32_t* out = surface.row(y) + r.left;
-    const uint32_t* prow = pattern.cells + static_cast<intptr_t>(y % pattern.height) * pattern.width;
+    const uint32_t* prow =
+        pattern.cells + static_cast<intptr_t>(y % pattern.height) * pattern.width;
     // One period, then the row doubles: a copy from a whole number of
     // periods back is the same cell.
     int done = std::min(n, pattern.width);

@@ -46,8 +46,8 @@ const Format colour_format{
 };
 
 const Format monochrome_format{
-    "monochrome",   1,          true,         monochrome_row_bytes, load_monochrome_bits,
-    fill_solid,     fill_pattern, transfer,
+    "monochrome",         1,          true,         monochrome_row_bytes,
+    load_monochrome_bits, fill_solid, fill_pattern, transfer,
 };
 
 }  // namespace zorvic::raster

@@ -159,25 +159,23 @@ void gdi_errors() {
   check("stale_pen.GetObjectType", [&] { return num(GetObjectType(gone_pen)); });
   check("stale_bitmap.GetObjectA",
         [&] { return num(GetObjectA(gone_bitmap, sizeof info, &info)); });
-  check("stale_bitmap.CreatePatternBrush",
-        [&] { return handle(CreatePatternBrush(gone_bitmap)); });
+  check("stale_bitmap.CreatePatternBrush", [&] { return handle(CreatePatternBrush(gone_bitmap)); });
   check("stale_brush.FillRect", [&] { return num(FillRect(s.dc, &r, gone_brush)); });
   check("stale_region.SelectClipRgn", [&] { return num(SelectClipRgn(s.dc, gone_region)); });
-  check("wrong_kind.pen_as_dc", [&] { return handle(SelectObject(reinterpret_cast<HDC>(pen),
-                                                                 GetStockObject(BLACK_BRUSH))); });
+  check("wrong_kind.pen_as_dc", [&] {
+    return handle(SelectObject(reinterpret_cast<HDC>(pen), GetStockObject(BLACK_BRUSH)));
+  });
   check("wrong_kind.dc_as_window",
         [&] { return num(GetClientRect(reinterpret_cast<HWND>(s.dc), &r)); });
-  check("wrong_kind.pen_as_palette", [&] {
-    return handle(SelectPalette(s.dc, reinterpret_cast<HPALETTE>(pen), FALSE));
-  });
+  check("wrong_kind.pen_as_palette",
+        [&] { return handle(SelectPalette(s.dc, reinterpret_cast<HPALETTE>(pen), FALSE)); });
   check("null.DeleteObject", [&] { return num(DeleteObject(nullptr)); });
   check("null.CreatePatternBrush", [&] { return handle(CreatePatternBrush(nullptr)); });
   check("null.SelectObject", [&] { return handle(SelectObject(s.dc, nullptr)); });
 
   check("stock.unknown_index", [&] { return handle(GetStockObject(99)); });
   check("stock.delete", [&] { return num(DeleteObject(GetStockObject(BLACK_PEN))); });
-  check("stock.still_usable",
-        [&] { return num(GetObjectType(GetStockObject(BLACK_PEN))); });
+  check("stock.still_usable", [&] { return num(GetObjectType(GetStockObject(BLACK_PEN))); });
 
   LOGBRUSH solid = {BS_SOLID, RGB(0, 0, 0), 0};
   const DWORD seventeen[17] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -194,17 +192,14 @@ void gdi_errors() {
     if (p) DeleteObject(p);
     return result;
   });
-  check("param.ExtCreatePen_geometric_style_count", [&] {
-    return handle(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 3, &solid, 0, nullptr));
-  });
+  check("param.ExtCreatePen_geometric_style_count",
+        [&] { return handle(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 3, &solid, 0, nullptr)); });
   check("param.ExtCreatePen_cosmetic_wide",
         [&] { return handle(ExtCreatePen(PS_COSMETIC | PS_SOLID, 2, &solid, 0, nullptr)); });
-  check("param.ExtCreatePen_style_count_17", [&] {
-    return handle(ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &solid, 17, seventeen));
-  });
-  check("param.ExtCreatePen_lengths_without_userstyle", [&] {
-    return handle(ExtCreatePen(PS_COSMETIC | PS_SOLID, 1, &solid, 2, seventeen));
-  });
+  check("param.ExtCreatePen_style_count_17",
+        [&] { return handle(ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &solid, 17, seventeen)); });
+  check("param.ExtCreatePen_lengths_without_userstyle",
+        [&] { return handle(ExtCreatePen(PS_COSMETIC | PS_SOLID, 1, &solid, 2, seventeen)); });
   check("param.SetBkMode_zero", [&] { return num(SetBkMode(s.dc, 0)); });
   check("param.SetBkMode_three", [&] { return num(SetBkMode(s.dc, 3)); });
   check("param.SetROP2_17", [&] { return num(SetROP2(s.dc, 17)); });

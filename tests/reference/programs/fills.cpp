@@ -120,11 +120,12 @@ void raster_operations() {
   // A 4 x 4 destination whose rows are the four colours, a source whose
   // columns are, and a solid brush: each result pixel shows one
   // (source, destination) pair.
-  const Rop rops[] = {{"SRCCOPY", SRCCOPY},     {"SRCPAINT", SRCPAINT},   {"SRCAND", SRCAND},
-                      {"SRCINVERT", SRCINVERT}, {"PATCOPY", PATCOPY},     {"PATINVERT", PATINVERT},
-                      {"DSTINVERT", DSTINVERT}, {"BLACKNESS", BLACKNESS}, {"WHITENESS", WHITENESS},
-                      {"NOTSRCCOPY", 0x00330008}, {"MERGECOPY", 0x00C000CA},
-                      {"MERGEPAINT", 0x00BB0226}, {"PSDPxax", 0x00B8074A}};
+  const Rop rops[] = {
+      {"SRCCOPY", SRCCOPY},       {"SRCPAINT", SRCPAINT},    {"SRCAND", SRCAND},
+      {"SRCINVERT", SRCINVERT},   {"PATCOPY", PATCOPY},      {"PATINVERT", PATINVERT},
+      {"DSTINVERT", DSTINVERT},   {"BLACKNESS", BLACKNESS},  {"WHITENESS", WHITENESS},
+      {"NOTSRCCOPY", 0x00330008}, {"MERGECOPY", 0x00C000CA}, {"MERGEPAINT", 0x00BB0226},
+      {"PSDPxax", 0x00B8074A}};
   Surface source(4, 4);
   for (int x = 0; x < 4; ++x) source.fill(x, 0, x + 1, 4, kColors[x]);
   HBRUSH brush = CreateSolidBrush(kBrushColor);
@@ -176,8 +177,8 @@ void overlapping_and_clipped() {
   Surface s(14, 10);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 14; ++x) SetPixel(s.dc, x, y, band[(x + 2 * y) % 6]);
-  BitBlt(s.dc, 2, 1, 8, 5, s.dc, 0, 0, SRCCOPY);    // down and right
-  BitBlt(s.dc, 4, 6, 8, 4, s.dc, 6, 7, SRCCOPY);    // left and down
+  BitBlt(s.dc, 2, 1, 8, 5, s.dc, 0, 0, SRCCOPY);  // down and right
+  BitBlt(s.dc, 4, 6, 8, 4, s.dc, 6, 7, SRCCOPY);  // left and down
   report::pixels(s.dc, "bitblt.overlap", 0, 0, s.width, s.height);
 
   // A destination partly off the surface, and a source partly off its own.

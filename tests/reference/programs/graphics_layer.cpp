@@ -12,8 +12,8 @@ namespace {
 void samples(const char* key, const POINT* points, int count) {
   std::string values;
   for (int i = 0; i < count; ++i)
-    values += (i ? " " : "") + report::color(GetPixel(graphics_state.memory_dc, points[i].x,
-                                                      points[i].y));
+    values += (i ? " " : "") +
+              report::color(GetPixel(graphics_state.memory_dc, points[i].x, points[i].y));
   report::line(key, values);
 }
 

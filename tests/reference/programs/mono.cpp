@@ -29,7 +29,8 @@ void shapes() {
   DeleteObject(compatible);
   HBITMAP empty = CreateCompatibleBitmap(window_dc(), 0, 0);
   GetObjectA(empty, sizeof info, &info);
-  report::line("compatible_empty.size", report::num(info.bmWidth) + "x" + report::num(info.bmHeight));
+  report::line("compatible_empty.size",
+               report::num(info.bmWidth) + "x" + report::num(info.bmHeight));
   report::line("compatible_empty.bits_per_pixel", report::num(info.bmBitsPixel));
   report::line("compatible_empty.is_default", initial == empty ? "yes" : "no");
   DeleteDC(dc);
@@ -67,10 +68,10 @@ void pixels_in_mono() {
 
   // Colours written with SetPixel become black or white; the value returned
   // is the colour the pixel got.
-  const COLORREF colors[] = {RGB(0, 0, 0),       RGB(255, 255, 255), RGB(127, 127, 127),
-                             RGB(128, 128, 128), RGB(200, 200, 200), RGB(255, 0, 0),
-                             RGB(0, 255, 0),     RGB(0, 0, 255),     RGB(255, 255, 0),
-                             RGB(0, 255, 255),   RGB(64, 200, 100),  RGB(250, 10, 10),
+  const COLORREF colors[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(127, 127, 127),
+                             RGB(128, 128, 128), RGB(200, 200, 200), RGB(255, 0, 0), RGB(0, 255, 0),
+                             RGB(0, 0, 255), RGB(255, 255, 0), RGB(0, 255, 255), RGB(64, 200, 100),
+                             RGB(250, 10, 10),
                              // red, green and blue adding up to 382 and 383
                              RGB(127, 127, 128), RGB(127, 128, 128), RGB(0, 128, 255)};
   Mono target(16, 1, nullptr);

@@ -40,15 +40,15 @@ void surface_facts() {
 void solid_lines() {
   Surface s(24, 16);
   with_pen(s.dc, CreatePen(PS_SOLID, 1, RGB(0, 0, 0)), [&] {
-    line(s.dc, 1, 1, 10, 1);     // horizontal, left to right
-    line(s.dc, 1, 3, 1, 12);     // vertical, down
-    line(s.dc, 3, 3, 12, 12);    // diagonal
-    line(s.dc, 14, 2, 22, 5);    // shallow
-    line(s.dc, 14, 6, 17, 15);   // steep
-    line(s.dc, 22, 14, 12, 9);   // shallow, right to left
-    line(s.dc, 11, 15, 3, 14);   // nearly flat, right to left
-    line(s.dc, 5, 14, 5, 14);    // no length: draws nothing
-    line(s.dc, 20, 8, 20, 6);    // vertical, up
+    line(s.dc, 1, 1, 10, 1);    // horizontal, left to right
+    line(s.dc, 1, 3, 1, 12);    // vertical, down
+    line(s.dc, 3, 3, 12, 12);   // diagonal
+    line(s.dc, 14, 2, 22, 5);   // shallow
+    line(s.dc, 14, 6, 17, 15);  // steep
+    line(s.dc, 22, 14, 12, 9);  // shallow, right to left
+    line(s.dc, 11, 15, 3, 14);  // nearly flat, right to left
+    line(s.dc, 5, 14, 5, 14);   // no length: draws nothing
+    line(s.dc, 20, 8, 20, 6);   // vertical, up
   });
   report::pixels(s.dc, "solid", 0, 0, s.width, s.height);
   POINT previous = {-1, -1};
@@ -132,13 +132,13 @@ void wide_lines() {
   });
   with_pen(s.dc, CreatePen(PS_SOLID, 4, RGB(0, 0, 255)), [&] { line(s.dc, 4, 12, 16, 20); });
   LOGBRUSH brush = {BS_SOLID, RGB(255, 0, 0), 0};
-  with_pen(s.dc,
-           ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, &brush, 0,
-                        nullptr),
-           [&] {
-             const POINT path[] = {{4, 26}, {16, 26}, {16, 36}};
-             Polyline(s.dc, path, 3);
-           });
+  with_pen(
+      s.dc,
+      ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, &brush, 0, nullptr),
+      [&] {
+        const POINT path[] = {{4, 26}, {16, 26}, {16, 36}};
+        Polyline(s.dc, path, 3);
+      });
   brush.lbColor = RGB(0, 128, 0);
   with_pen(s.dc,
            ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 5, &brush, 0,
@@ -159,10 +159,22 @@ void raster_modes() {
   // Four stripes of background colours; each mode draws one row across them.
   const COLORREF backgrounds[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0x99, 0x66, 0x33),
                                   RGB(0x12, 0x34, 0x56)};
-  const char* names[] = {"",           "R2_BLACK",   "R2_NOTMERGEPEN", "R2_MASKNOTPEN",
-                         "R2_NOTCOPYPEN", "R2_MASKPENNOT", "R2_NOT",      "R2_XORPEN",
-                         "R2_NOTMASKPEN", "R2_MASKPEN", "R2_NOTXORPEN", "R2_NOP",
-                         "R2_MERGENOTPEN", "R2_COPYPEN", "R2_MERGEPENNOT", "R2_MERGEPEN",
+  const char* names[] = {"",
+                         "R2_BLACK",
+                         "R2_NOTMERGEPEN",
+                         "R2_MASKNOTPEN",
+                         "R2_NOTCOPYPEN",
+                         "R2_MASKPENNOT",
+                         "R2_NOT",
+                         "R2_XORPEN",
+                         "R2_NOTMASKPEN",
+                         "R2_MASKPEN",
+                         "R2_NOTXORPEN",
+                         "R2_NOP",
+                         "R2_MERGENOTPEN",
+                         "R2_COPYPEN",
+                         "R2_MERGEPENNOT",
+                         "R2_MERGEPEN",
                          "R2_WHITE"};
   Surface s(16, 18);
   for (int i = 0; i < 4; ++i) s.fill(i * 4, 0, i * 4 + 4, 18, backgrounds[i]);
