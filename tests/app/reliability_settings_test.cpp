@@ -241,7 +241,7 @@ TEST(ReliabilitySettings, BadValuesGiveOneLineAndTheDefault) {
   }
   // Each run goes on until its trace shows the screen and its snapshot the
   // spokes (or, for cases without them, for a moment), then is ended.
-  const auto deadline = std::chrono::steady_clock::now() + 10s * zorvic::test::kPatience;
+  const auto deadline = std::chrono::steady_clock::now() + 10s * zorvic::test::kSlowdown;
   std::this_thread::sleep_for(700ms);
   for (DemoRun& run : runs) {
     const Case& c = *run.c;

@@ -55,18 +55,19 @@ TEST(ReliabilitySignals, InterruptsEndTheDemoAtOnceAndLeaveACompleteSnapshot) {
     ASSERT_GT(demo.pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(c.delay_ms));
     if (c.snapshot && c.delay_ms >= 300) {
-      EXPECT_TRUE(wait_for_spokes(snapshot, 10s)) << "the demo never showed its figure";
+      EXPECT_TRUE(wait_for_spokes(snapshot, 10s * zorvic::test::kSlowdown))
+          << "the demo never showed its figure";
     }
     const auto sent = Clock::now();
     kill(demo.pid, c.sig);
     int status = 0;
-    const bool ended = zorvic::test::wait_child(demo, 3000, &status);
+    const bool ended = zorvic::test::wait_child(demo, 3000 * zorvic::test::kSlowdown, &status);
     const auto took = Clock::now() - sent;
     if (ended) demo.pid = -1;
     std::string err;
     zorvic::test::end_child(demo, SIGKILL, 1000, &err);
     ASSERT_TRUE(ended) << "the demo outlived the signal";
-    EXPECT_LT(took, 1s);
+    EXPECT_LT(took, 1s * zorvic::test::kSlowdown);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << "status " << status;
     EXPECT_EQ(err, "");
     if (c.snapshot && c.delay_ms >= 300) {
@@ -96,7 +97,7 @@ TEST(ReliabilitySignals, SnapshotIsNeverSeenHalfWritten) {
   zorvic::test::Child demo = zorvic::test::spawn_demo_with(
       {{"ZORVIC_DISPLAY", "headless"}, {"ZORVIC_SNAPSHOT", snapshot}}, folder.path());
   ASSERT_GT(demo.pid, 0);
-  ASSERT_TRUE(wait_for_spokes(snapshot, 10s));
+  ASSERT_TRUE(wait_for_spokes(snapshot, 10s * zorvic::test::kSlowdown));
   long reads = 0, changes_seen = 0;
   ino_t last_inode = 0;
   std::string broken;
@@ -116,7 +117,9 @@ TEST(ReliabilitySignals, SnapshotIsNeverSeenHalfWritten) {
     else if (image.width != 640 || image.height != 480)
       broken = "a read found " + std::to_string(image.width) + " x " + std::to_string(image.height);
   };
-  for (auto end = Clock::now() + 2s; Clock::now() < end && broken.empty();) read_once();
+  for (auto end = Clock::now() + 2s * zorvic::test::kSlowdown;
+       Clock::now() < end && broken.empty();)
+    read_once();
   kill(demo.pid, SIGTERM);
   int status = 0;
   bool ended = false;

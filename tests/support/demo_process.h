@@ -18,19 +18,21 @@ namespace zorvic::test {
 // the variable.
 using EnvChange = std::pair<std::string, std::optional<std::string>>;
 
-// How many times longer to wait for a child to get somewhere in this build:
-// under ThreadSanitizer a drawing program runs many times slower.  For
-// patience only, never for a time limit a test asserts.
+// How many times slower a whole program runs in this build: ten under
+// ThreadSanitizer, whose checks slow every store, most of all on a small
+// machine.  Whole-program tests scale their waits and time limits by it, so
+// that the race checker runs them too; every other build keeps the limits
+// as they are written.
 #if defined(__SANITIZE_THREAD__)
-constexpr int kPatience = 4;
+constexpr int kSlowdown = 10;
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-constexpr int kPatience = 4;
+constexpr int kSlowdown = 10;
 #else
-constexpr int kPatience = 1;
+constexpr int kSlowdown = 1;
 #endif
 #else
-constexpr int kPatience = 1;
+constexpr int kSlowdown = 1;
 #endif
 
 // Starts the demo binary in `folder` (the current folder when empty) with
