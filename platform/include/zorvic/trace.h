@@ -45,41 +45,6 @@ inline bool active() noexcept {
   return __builtin_expect(detail::active, false);
 }
 
-// Lines still built by hand (kept until every entry point goes through the
-// relay): emitted as one complete call at the current depth.
-class Call {
- public:
-  explicit Call(const char* name);
-  Call(const Call&) = delete;
-  Call& operator=(const Call&) = delete;
-  ~Call();  // emits the line
-
-  Call& num(long long value);
-  Call& unum(unsigned long long value);
-  Call& hex(unsigned long long value);
-  Call& handle(const void* handle);
-  Call& color(unsigned value) { return hex(value); }
-  Call& text(const char* text);                 // null prints as null
-  Call& text(const char* text, int length);     // at most length bytes, never past them
-  Call& points(const void* points, int count);  // POINT array
-  Call& rect(const void* rect);                 // RECT or null
-  Call& message(const void* msg);               // MSG or null: {hwnd, message, wParam, lParam}
-  Call& raw(std::string_view text);             // anything else, preformatted
-
-  void ret_num(long long value);
-  void ret_hex(unsigned long long value);
-  void ret_handle(const void* handle);
-  void ret_color(unsigned value) { ret_hex(value); }
-  void ret_void();
-
- private:
-  void sep();
-  std::string line_;
-  std::string result_;
-  bool first_ = true;
-  bool done_ = false;
-};
-
 // Collects the calls made while it is alive (tests).  lines() holds one
 // entry per Win32 call, "Name(args) = result", in the order the calls were
 // entered, whatever their depth; calls into window and timer procedures are
