@@ -1,6 +1,8 @@
 // Font selection: the eleven text fonts in eleven character sizes, found in
 // font_cache or created with CreateFontA, selected into window_dc and then
 // memory_dc.
+#include <cstdint>
+
 #include "graphics/graphics_state.h"
 
 const char* const font_faces[11] = {
@@ -66,10 +68,24 @@ const font_size_pair font_sizes[11][11] = {
 namespace {
 
 // Scales a default-size dimension by the user factors.  A zero divisor (the
-// factors have no writer and stay 0) leaves the dimension unscaled.
+// factors have no writer and stay 0) leaves the dimension unscaled.  The
+// result saturates at -INT32_MAX..INT32_MAX, so that its negation, the
+// height CreateFontA is given, stays in range too.
 int32_t scaled(int32_t value, int32_t mult, int32_t div) {
   if (div == 0) return value;
-  return static_cast<int32_t>(static_cast<int64_t>(value) * mult / div);
+  const int64_t v = static_cast<int64_t>(value) * mult / div;
+  constexpr int64_t limit = INT32_MAX;
+  return static_cast<int32_t>(v > limit ? limit : v < -limit ? -limit : v);
+}
+
+// The font and direction as the tables read them: a font outside 0..10
+// reads as font 0, a direction other than 0 (horizontal) or 1 (vertical) as
+// horizontal.
+int32_t font_index(int32_t font) {
+  return setting_in_range(font, 10, 0);
+}
+int32_t text_direction_of(int32_t direction) {
+  return setting_in_range(direction, 1, 0);
 }
 
 void select_in_both(HGDIOBJ object) {
@@ -81,21 +97,27 @@ void select_in_both(HGDIOBJ object) {
 
 void select_text_font() {
   const graphics_record& g = graphics_state;
+  const int32_t font = font_index(g.text_font);
+  // A character size outside 0..10 reads as size 1.
+  const int32_t size = setting_in_range(g.text_char_size, 10, 1);
   int32_t width;
   int32_t height;
-  if (g.text_char_size != 0) {
-    width = font_sizes[g.text_font][g.text_char_size].width;
-    height = font_sizes[g.text_font][g.text_char_size].height;
+  if (size != 0) {
+    width = font_sizes[font][size].width;
+    height = font_sizes[font][size].height;
   } else {
-    const font_size_pair& pair = font_sizes[g.text_font][font_default_size[g.text_font]];
+    const font_size_pair& pair = font_sizes[font][font_default_size[font]];
     height = scaled(pair.height, g.user_mult_y, g.user_div_y);
     width = scaled(pair.width, g.user_mult_x, g.user_div_x);
   }
-  select_font(font_cache, g.text_font, g.text_direction, width, height);
+  select_font(font_cache, font, g.text_direction, width, height);
 }
 
 void select_font(object_cache& cache, int font, int direction, int width, int height) {
   graphics_record& g = graphics_state;
+  font = font_index(font);
+  direction = text_direction_of(direction);
+  if (height == INT32_MIN) height = -INT32_MAX;  // negated below
   for (cache_link* link = cache.next; link != &cache; link = link->next) {
     cache_entry* e = static_cast<cache_entry*>(link);
     if (e->key1 != font || e->key2 != direction || e->key3 != width || e->key4 != height) continue;

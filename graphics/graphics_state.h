@@ -85,6 +85,21 @@ constexpr int32_t default_mode = 2;      // mode for an unrecognised driver
 // Raised by the palette-changed message, cleared by the focus rebuild.
 extern uint8_t palette_changed;
 
+// A setting as the layer reads it from the record: its value when inside
+// 0..last, otherwise fallback (the reset's value).  The layer itself stores
+// only values in range; a program that writes the record itself gets the
+// reset's value for a setting out of range, so no table is read outside its
+// entries.  Read once per operation, never per pixel.
+inline int32_t setting_in_range(int32_t value, int32_t last, int32_t fallback) {
+  return static_cast<uint32_t>(value) <= static_cast<uint32_t>(last) ? value : fallback;
+}
+
+// Page numbers name the sixteen page_bitmaps.
+constexpr int32_t page_count = 16;
+inline bool names_page(int32_t page) {
+  return static_cast<uint32_t>(page) < static_cast<uint32_t>(page_count);
+}
+
 void graphics_static_init();
 void graphics_static_exit();
 void reset_graphics_state();

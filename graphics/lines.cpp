@@ -33,16 +33,18 @@ void put_pixel(int x, int y, int color) {
 
 void draw_polyline(int count, const POINT* points) {
   graphics_record& g = graphics_state;
+  // A write mode outside 0..4 draws as mode 0.
+  const int32_t write_mode = setting_in_range(g.write_mode, 4, 0);
   // Mode 0 sets no raster operation: both contexts stay at R2_COPYPEN.
-  if (g.write_mode != 0) {
-    SetROP2(g.window_dc, rop_for_write_mode[g.write_mode]);
-    SetROP2(g.memory_dc, rop_for_write_mode[g.write_mode]);
+  if (write_mode != 0) {
+    SetROP2(g.window_dc, rop_for_write_mode[write_mode]);
+    SetROP2(g.memory_dc, rop_for_write_mode[write_mode]);
   }
-  const int slot = (g.write_mode == 1 || g.write_mode == 4) ? g.draw_color : g.draw_color + 16;
+  const int slot = (write_mode == 1 || write_mode == 4) ? g.draw_color : g.draw_color + 16;
   select_pen(pen_cache, slot);
   if (draws_to_memory()) Polyline(g.memory_dc, points, count);
   if (draws_to_window()) Polyline(g.window_dc, points, count);
-  if (g.write_mode != 0) {
+  if (write_mode != 0) {
     SetROP2(g.window_dc, R2_COPYPEN);
     SetROP2(g.memory_dc, R2_COPYPEN);
   }

@@ -34,10 +34,10 @@ int dash_lengths_from_pattern(DWORD* lengths, uint32_t pattern) {
 
 namespace {
 
-bool pen_matches(const cache_entry& e, int slot) {
+bool pen_matches(const cache_entry& e, int slot, int32_t style) {
   const graphics_record& g = graphics_state;
-  return e.key1 == slot && e.key3 == g.line_style && e.key2 == g.line_thickness &&
-         (g.line_style != 4 || static_cast<uint32_t>(e.key4) == g.line_pattern);
+  return e.key1 == slot && e.key3 == style && e.key2 == g.line_thickness &&
+         (style != 4 || static_cast<uint32_t>(e.key4) == g.line_pattern);
 }
 
 void select_in_both(HGDIOBJ object) {
@@ -45,23 +45,35 @@ void select_in_both(HGDIOBJ object) {
   SelectObject(graphics_state.memory_dc, object);
 }
 
-}  // namespace
-
-void select_pen(object_cache& cache, int slot) {
+// Finds the pen of slot and style in the cache and makes it current; false
+// when the cache has none.  Inlined, so that a line whose pen is cached
+// makes no call for it.
+[[gnu::always_inline]] inline bool select_cached_pen(object_cache& cache, int slot, int32_t style) {
   graphics_record& g = graphics_state;
   for (cache_link* link = cache.next; link != &cache; link = link->next) {
     cache_entry* e = static_cast<cache_entry*>(link);
-    if (!pen_matches(*e, slot)) continue;
+    if (!pen_matches(*e, slot, style)) continue;
     move_to_front(e, cache);
     HPEN pen = static_cast<HPEN>(e->object);
     if (pen != g.current_pen) {
       g.current_pen = pen;
       select_in_both(pen);
     }
-    return;
+    return true;
   }
+  return false;
+}
+
+// The pen of a slot the cache did not find under the style as stored: a
+// style outside 0..4 draws as style 0, solid, whose pen may be cached;
+// otherwise the pen is created, selected and cached.  Kept out of line, so
+// that a line whose pen is cached runs only the walk of select_pen.
+[[gnu::noinline]] void select_missing_pen(object_cache& cache, int slot) {
+  graphics_record& g = graphics_state;
+  const int32_t style = setting_in_range(g.line_style, 4, 0);
+  if (style != g.line_style && select_cached_pen(cache, slot, style)) return;
   g.current_pen = nullptr;
-  if (g.line_style == 4) {
+  if (style == 4) {
     LOGBRUSH brush;
     brush.lbStyle = BS_SOLID;
     brush.lbColor = PALETTEINDEX(slot);
@@ -73,13 +85,22 @@ void select_pen(object_cache& cache, int slot) {
   }
   if (!g.current_pen)
     g.current_pen =
-        CreatePen(pen_style_for_line_style[g.line_style], g.line_thickness, PALETTEINDEX(slot));
+        CreatePen(pen_style_for_line_style[style], g.line_thickness, PALETTEINDEX(slot));
   select_in_both(g.current_pen);
   cache_entry* e = take_entry(cache);  // an evicted pen is selected nowhere by now
   e->object = g.current_pen;
   e->key1 = slot;
   e->key2 = g.line_thickness;
-  e->key3 = g.line_style;
+  e->key3 = style;
   e->key4 = static_cast<int32_t>(g.line_pattern);
   insert_front(e, cache);
+}
+
+}  // namespace
+
+void select_pen(object_cache& cache, int slot) {
+  // The cache holds pens of styles 0..4 only: the style as stored finds the
+  // pen of every line drawn in a valid style, with no check on the way.
+  if (select_cached_pen(cache, slot, graphics_state.line_style)) return;
+  select_missing_pen(cache, slot);
 }

@@ -2,6 +2,8 @@
 // paint, repaints by one block copy from the memory surface, follows the
 // client size and palette changes, queues typed characters and releases the
 // surfaces when the window is destroyed.  Also create_page_surface.
+#include <cstdint>
+
 #include "graphics/graphics.h"
 #include "graphics/graphics_state.h"
 
@@ -11,16 +13,32 @@ COLORREF palette_index(int entry) {
   return PALETTEINDEX(entry);
 }
 
+static_assert(sizeof graphics_state.page_bitmaps / sizeof graphics_state.page_bitmaps[0] ==
+                  page_count,
+              "one bitmap per page number");
+
+// A coordinate worked out in 64 bits, saturated to the 32-bit range, so that
+// no viewport value overflows the arithmetic.
+LONG saturated(int64_t v) {
+  return static_cast<LONG>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+}
+
 // The page rectangle, offset by the viewport; right and bottom are one short
 // of the screen edge, so the fill leaves the last column and row untouched.
 RECT page_rectangle() {
   const graphics_record& g = graphics_state;
   RECT r;
-  r.left = -g.viewport_left;
-  r.top = -g.viewport_top;
-  r.right = g.screen_width - g.viewport_left - 1;
-  r.bottom = g.screen_height - g.viewport_top - 1;
+  r.left = saturated(-int64_t{g.viewport_left});
+  r.top = saturated(-int64_t{g.viewport_top});
+  r.right = saturated(int64_t{g.screen_width} - g.viewport_left - 1);
+  r.bottom = saturated(int64_t{g.screen_height} - g.viewport_top - 1);
   return r;
+}
+
+// The page that gets the first surface: a current page outside 0..15 reads
+// as page 0.
+int32_t first_surface_page() {
+  return names_page(graphics_state.active_page) ? graphics_state.active_page : 0;
 }
 
 void build_surfaces(HWND window) {
@@ -40,16 +58,18 @@ void build_surfaces(HWND window) {
   }
   g.screen_width = GetDeviceCaps(g.window_dc, HORZRES);
   g.screen_height = GetDeviceCaps(g.window_dc, VERTRES);
-  g.page_bitmaps[g.active_page] =
-      CreateCompatibleBitmap(g.window_dc, g.screen_width, g.screen_height);
-  SelectObject(g.memory_dc, g.page_bitmaps[g.active_page]);
+  const int32_t page = first_surface_page();
+  g.page_bitmaps[page] = CreateCompatibleBitmap(g.window_dc, g.screen_width, g.screen_height);
+  SelectObject(g.memory_dc, g.page_bitmaps[page]);
   const COLORREF text = palette_index(16 + g.text_color_in_dc);
   SetTextColor(g.window_dc, text);
   SetTextColor(g.memory_dc, text);
   SetBkColor(g.window_dc, palette_index(16));
   SetBkColor(g.memory_dc, palette_index(16));
-  SelectObject(g.window_dc, g.fill_brushes[g.fill_style]);
-  SelectObject(g.memory_dc, g.fill_brushes[g.fill_style]);
+  // A fill style outside 0..12 reads as style 1, solid.
+  const HBRUSH fill = g.fill_brushes[setting_in_range(g.fill_style, 12, 1)];
+  SelectObject(g.window_dc, fill);
+  SelectObject(g.memory_dc, fill);
   const RECT r = page_rectangle();
   FillRect(g.memory_dc, &r, g.background_brush);
 }
@@ -59,11 +79,16 @@ void paint(HWND window) {
   if (!g.window_dc) build_surfaces(window);
   if (!g.window_dc) return;  // no window to paint (see build_surfaces)
   if (g.clip_region) SelectClipRgn(g.window_dc, nullptr);
-  if (g.visual_page != g.active_page) SelectObject(g.memory_dc, g.page_bitmaps[g.visual_page]);
-  BitBlt(g.window_dc, -g.viewport_left, -g.viewport_top, g.width, g.height, g.memory_dc,
-         -g.viewport_left, -g.viewport_top, SRCCOPY);
+  // Pages are switched only between two page numbers that name pages; with
+  // either outside 0..15 the memory surface is copied as it stands.
+  const bool switch_page =
+      g.visual_page != g.active_page && names_page(g.visual_page) && names_page(g.active_page);
+  if (switch_page) SelectObject(g.memory_dc, g.page_bitmaps[g.visual_page]);
+  const LONG x = saturated(-int64_t{g.viewport_left});
+  const LONG y = saturated(-int64_t{g.viewport_top});
+  BitBlt(g.window_dc, x, y, g.width, g.height, g.memory_dc, x, y, SRCCOPY);
   if (g.clip_region) SelectClipRgn(g.window_dc, g.clip_region);
-  if (g.visual_page != g.active_page) SelectObject(g.memory_dc, g.page_bitmaps[g.active_page]);
+  if (switch_page) SelectObject(g.memory_dc, g.page_bitmaps[g.active_page]);
   ValidateRect(window, nullptr);
 }
 
@@ -153,6 +178,8 @@ LRESULT CALLBACK graphics_window_proc(HWND window, UINT message, WPARAM wparam, 
 
 void create_page_surface(int page) {
   graphics_record& g = graphics_state;
+  // A page outside 0..15 has no bitmap to give: nothing is done.
+  if (!names_page(page)) return;
   const RECT r = page_rectangle();
   // A page that already has a bitmap gets a new one; the old one is released
   // once the new one is selected in memory_dc, when no context holds it.

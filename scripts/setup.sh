@@ -37,6 +37,16 @@ zorvic_require_packages() {
   }
 }
 
+# The number of parallel build and test jobs: ZORVIC_JOBS when it is a whole
+# number from 1, else (with a line on standard error when it is set but
+# not one) the number of cores.
 zorvic_jobs() {
+  if [ -n "${ZORVIC_JOBS+set}" ]; then
+    if [[ $ZORVIC_JOBS =~ ^[1-9][0-9]{0,3}$ ]]; then
+      echo "$ZORVIC_JOBS"
+      return
+    fi
+    echo "zorvic: ZORVIC_JOBS='$ZORVIC_JOBS' is not a number of jobs (1 to 9999); using the number of cores" >&2
+  fi
   nproc 2>/dev/null || echo 2
 }

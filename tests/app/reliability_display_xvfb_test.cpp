@@ -261,37 +261,60 @@ TEST(ReliabilityDisplay, AKeyHeldDownOnTheWindowCostsNoMemory) {
                 "xdotool search --name 'Windows Zorvic' windowfocus --sync >/dev/null", display),
             0);
   zorvic::test::TempFolder folder;
+  constexpr int kKeys = 5000;  // a flood: 5,000 keys typed at once, 15,000 events
   {
     std::ofstream typed(folder / "typed.txt");
-    for (int i = 0; i < 1500; ++i) typed << "abcdefghij";
+    for (int i = 0; i < kKeys / 10; ++i) typed << "abcdefghij";
   }
   const std::string type_all = "xdotool type --delay 0 --file " + (folder / "typed.txt");
-  // A first flood, so that the libraries' own pools have grown to their
-  // working size before memory is measured.
-  EXPECT_EQ(zorvic::test::run_shell(type_all, display), 0);
-  std::this_thread::sleep_for(500ms);
-  const long before = zorvic::test::resident_kib(demo.pid);
-  // Held while 15,000 further keys are typed on top (30,000 events, some
-  // seconds' worth): far more input than any of the platform's queues
-  // holds, and enough to show in resident memory if any of them grew.
+  // The key is held from here to the end, and the server repeats it, while
+  // flood after flood is typed on top: far more input than any of the
+  // platform's queues holds.
   EXPECT_EQ(zorvic::test::run_shell("xdotool keydown a", display), 0);
-  std::this_thread::sleep_for(1s);  // the server starts repeating it
-  EXPECT_EQ(
-      zorvic::test::run_shell("xdotool type --delay 0 --file " + (folder / "typed.txt"), display),
-      0);
-  const long held = zorvic::test::resident_kib(demo.pid);
-  zorvic::test::run_shell("xdotool keyup a", display);
+  // The libraries between the server and the platform keep the entries of
+  // their longest backlog of events for reuse, and how long a backlog gets
+  // depends on how far the demo falls behind, which a loaded machine
+  // decides (a demo that stalls through a whole flood reads its 15,000
+  // events at once, some 6 MiB of entries).  So the first flood is typed
+  // while the demo is stopped, which grows them to hold a whole flood;
+  // later floods reuse that, unless the demo falls behind even further.
+  // A leak, by contrast, costs memory in every flood: a block kept for each
+  // of a flood's events is 32 bytes at least, some 470 KiB.  So the memory
+  // is read after every flood, and the flood that grew it least must have
+  // grown it by less than a third of that.
+  kill(demo.pid, SIGSTOP);
+  EXPECT_EQ(zorvic::test::run_shell(type_all, display), 0);
+  kill(demo.pid, SIGCONT);
   std::this_thread::sleep_for(300ms);
+  constexpr int kRounds = 4;
+  long resident[kRounds + 1];
+  for (int round = 0; round <= kRounds; ++round) {
+    if (round > 0) {
+      EXPECT_EQ(zorvic::test::run_shell(type_all, display), 0);
+    }
+    std::this_thread::sleep_for(200ms);  // the demo takes in what is left
+    resident[round] = zorvic::test::resident_kib(demo.pid);
+  }
+  zorvic::test::run_shell("xdotool keyup a", display);
+  std::this_thread::sleep_for(200ms);
   const long after = zorvic::test::resident_kib(demo.pid);
   std::string err;
   int status = zorvic::test::end_child(demo, SIGTERM, 3000, &err);
   server.stop();
-  std::printf("resident memory with a key held: %ld KiB before, %ld KiB held, %ld KiB after\n",
-              before, held, after);
-  ASSERT_GT(before, 0) << "the demo ended early: " << err;
-  ASSERT_GT(after, 0) << "the demo ended while the key was held: " << err;
-  EXPECT_LE(held - before, 1024);
-  EXPECT_LE(after - before, 1024);
+  std::string figures;
+  long least = 0;
+  for (int round = 0; round <= kRounds; ++round) {
+    figures += std::to_string(resident[round]) + " ";
+    ASSERT_GT(resident[round], 0) << "the demo ended while the key was held: " << err;
+    if (round == 1 || (round > 1 && resident[round] - resident[round - 1] < least))
+      least = resident[round] - resident[round - 1];
+  }
+  std::printf(
+      "resident memory with a key held, after each flood: %sKiB; %ld KiB after the key "
+      "was let go; least growth in a flood %ld KiB\n",
+      figures.c_str(), after, least);
+  ASSERT_GT(after, 0) << "the demo ended when the key was let go: " << err;
+  EXPECT_LE(least, 160) << "every flood of " << kKeys << " keys grew the demo: " << figures;
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status << " " << err;
 }
 

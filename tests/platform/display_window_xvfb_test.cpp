@@ -198,6 +198,28 @@ TEST_F(DesktopWindowTest, DesktopResizeArrivesAsSizeAndResizesTheSurfaceThen) {
   DestroyWindow(hwnd);
 }
 
+// A desktop resize past the largest tracking size: the window takes that
+// size, and its WM_SIZE says so.
+TEST_F(DesktopWindowTest, DesktopResizePastTheLargestSizeArrivesAsTheSizeTaken) {
+  HWND hwnd = open_window();
+  ASSERT_NE(hwnd, nullptr);
+  std::this_thread::sleep_for(100ms);
+  g_last_size = 0;
+  ASSERT_EQ(zorvic::test::run_shell(
+                std::string("xdotool search --name '") + kTitle + "' windowsize --sync 3000 2000",
+                server_->display()),
+            0);
+  pump_until([] { return g_last_size != 0; });
+  RECT client, frame;
+  GetClientRect(hwnd, &client);
+  GetWindowRect(hwnd, &frame);
+  EXPECT_LT(client.right, 3000);
+  EXPECT_LE(frame.right - frame.left, 1036) << "the 1024 x 768 screen and its frame";
+  EXPECT_LE(frame.bottom - frame.top, 780);
+  EXPECT_EQ(g_last_size, MAKELONG(client.right, client.bottom));
+  DestroyWindow(hwnd);
+}
+
 TEST_F(DesktopWindowTest, MaximisedClientAreaFollowsTheRealScreen) {
   HWND hwnd = open_window();
   ShowWindow(hwnd, SW_SHOWMAXIMIZED);

@@ -316,7 +316,8 @@ TEST(GdiObjects, WrongTypeAndStaleHandlesFailCleanly) {
 
 // Win32 lets a process hold 10,000 drawing objects at once, of all kinds
 // together (stock objects included): the 10,000th is made, the 10,001st of
-// any kind is refused, and freeing one makes room for one more.
+// any kind is refused with ERROR_NOT_ENOUGH_MEMORY, and freeing one makes
+// room for one more.
 int live_drawing_objects() {
   int n = 0;
   for (Kind k :
@@ -374,10 +375,14 @@ TEST(GdiObjects, TheTenThousandthLiveObjectIsMadeAndTheNextRefused) {
     HGDIOBJ last = k.make();
     ASSERT_NE(last, nullptr) << k.kind << " as the 10,000th object";
     EXPECT_EQ(live_drawing_objects(), kWin32Quota) << k.kind;
+    SetLastError(0);
     HGDIOBJ over = k.make();
     EXPECT_EQ(over, nullptr) << k.kind << " as the 10,001st object";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY)) << k.kind;
     if (over) k.destroy(over);
+    SetLastError(0);
     EXPECT_EQ(CreateSolidBrush(0), nullptr) << "after a " << k.kind;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY)) << "after a " << k.kind;
     EXPECT_TRUE(k.destroy(last)) << k.kind;
     EXPECT_EQ(live_drawing_objects(), kWin32Quota - 1) << k.kind;
   }

@@ -203,6 +203,58 @@ TEST(TextMatch, RepeatedRequestsReuseFaceAndSize) {
   EXPECT_EQ(counters().face_opens, before.face_opens);
 }
 
+// Face requests are remembered up to their bound, the least recently used
+// forgotten first: a program naming ever new faces keeps the cache at its
+// bound, while a face it keeps using is never matched again.
+TEST(TextMatch, FaceRequestCacheKeepsItsBoundAndTheFacesInUse) {
+  auto name = [](long i) { return "Zorvic Passing Face " + std::to_string(i); };
+  const LOGFONTA kept = logfont("Arial", -16);
+  realise(kept);
+  const long bound = static_cast<long>(kFaceRequestCacheSize);
+  const long names = 2 * bound + 10;
+  long kept_matches = 0;
+  for (long i = 0; i < names; ++i) {
+    realise(logfont(name(i).c_str(), -16));
+    ASSERT_LE(counters().face_requests, bound) << "after " << i + 1 << " new names";
+    if (i % 32 == 31) {  // the kept face is used now and then, as a program's own would be
+      const long matches = counters().face_matches;
+      realise(kept);
+      kept_matches += counters().face_matches - matches;
+    }
+  }
+  EXPECT_EQ(counters().face_requests, bound);
+  EXPECT_EQ(kept_matches, 0);
+  // The newest name is still remembered; the first, least recently used, is
+  // matched again.
+  const long matches = counters().face_matches;
+  realise(logfont(name(names - 1).c_str(), -16));
+  EXPECT_EQ(counters().face_matches, matches);
+  realise(logfont(name(0).c_str(), -16));
+  EXPECT_EQ(counters().face_matches, matches + 1);
+}
+
+// A name that no installed font carries resolves by its weight, slant and
+// kind alone: once those are resolved, ever new such names query nothing.
+TEST(TextMatch, NewUnknownNamesQueryNothingOnceTheirKindIsKnown) {
+  const BYTE kinds[] = {FF_SWISS | VARIABLE_PITCH, FF_MODERN | FIXED_PITCH, FF_SCRIPT, 0};
+  for (BYTE kind : kinds) {
+    SCOPED_TRACE("pitch and family " + std::to_string(kind));
+    const FaceFile first = match_face("Zorvic Unknown Face", true, false, kind);
+    const long queries = fontconfig_queries();
+    for (int i = 0; i < 200; ++i) {
+      const FaceFile again =
+          match_face(("Zorvic Unknown Face " + std::to_string(i)).c_str(), true, false, kind);
+      ASSERT_EQ(again.path, first.path) << i;
+      ASSERT_EQ(again.family, first.family) << i;
+    }
+    EXPECT_EQ(fontconfig_queries(), queries);
+  }
+  // An installed family is still found by its own name.
+  if (installed("DejaVu Sans")) {  // Debian package fonts-dejavu-core
+    EXPECT_EQ(match_face("dejavu sans", false, false, FF_ROMAN).family, "DejaVu Sans");
+  }
+}
+
 TEST(TextMatch, Windows1252MapsTheC1RangeAndKeepsLatin1) {
   struct Case {
     unsigned char byte;

@@ -435,5 +435,33 @@ TEST_F(TextOut, RepeatedOutputDoesNoFontWorkAndNoAllocation) {
   EXPECT_EQ(text::counters().fontconfig_queries, before.fontconfig_queries);
 }
 
+// A font keeps the face it was realised with when its request is forgotten
+// by the bounded face-request cache: repeating its text looks nothing up
+// and draws the same pixels.
+TEST_F(TextOut, RepeatedTextDoesNoLookupWhileNewFaceNamesComeAndGo) {
+  use("Courier New", -16);
+  ASSERT_TRUE(TextOutA(dc_, 3, 3, "kept text", 9));
+  const std::vector<uint32_t> first = snapshot();
+  const long bound = static_cast<long>(text::kFaceRequestCacheSize);
+  for (long i = 0; i < bound + 20; ++i) {
+    const std::string face = "Zorvic Text Face " + std::to_string(i);
+    HFONT passing = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                                VARIABLE_PITCH, face.c_str());
+    ASSERT_NE(passing, nullptr);
+    DeleteObject(passing);
+  }
+  EXPECT_LE(text::counters().face_requests, bound);
+  const text::Counters before = text::counters();
+  for (int i = 0; i < 5; ++i) {
+    clear();
+    ASSERT_TRUE(TextOutA(dc_, 3, 3, "kept text", 9));
+  }
+  EXPECT_EQ(snapshot(), first);
+  const text::Counters after = text::counters();
+  EXPECT_EQ(after.fontconfig_queries, before.fontconfig_queries);
+  EXPECT_EQ(after.realisations, before.realisations);
+  EXPECT_EQ(after.face_opens, before.face_opens);
+}
+
 }  // namespace
 }  // namespace zorvic

@@ -2,7 +2,10 @@
 // type and record queries, and the making of bitmaps, palettes, brushes,
 // pens and regions.  Each checks its handles and values, sets the last
 // error where Win32 does, and hands the work to the driver (gdi/).
+// Selection and deletion hold the handle table's lock: whether an object
+// may go depends on every context, and any thread may select or delete.
 #include <climits>
+#include <mutex>
 
 #include "core/handles.h"
 #include "core/last_error.h"
@@ -63,6 +66,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
       "SelectObject",
       [&]() -> HGDIOBJ {
         DeviceContext* dc = checked_dc(hdc);
+        std::lock_guard<std::recursive_mutex> objects(handles::lock());
         return dc ? gdi::select_object(*dc, object) : nullptr;
       },
       hdc, object);
@@ -70,7 +74,12 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
 
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
   return relay::entry(
-      "DeleteObject", [&]() -> BOOL { return gdi::delete_object(object); }, object);
+      "DeleteObject",
+      [&]() -> BOOL {
+        std::lock_guard<std::recursive_mutex> objects(handles::lock());
+        return gdi::delete_object(object);
+      },
+      object);
 }
 
 // 0 with ERROR_INVALID_HANDLE for a handle that names no object.
@@ -157,6 +166,7 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL force_background) 
       "SelectPalette",
       [&]() -> HPALETTE {
         DeviceContext* dc = checked_dc(hdc);
+        std::lock_guard<std::recursive_mutex> objects(handles::lock());
         auto* p = handles::get_as<gdi::PaletteObject>(palette, Kind::palette);
         return dc && p ? gdi::select_palette(*dc, palette, *p) : nullptr;
       },

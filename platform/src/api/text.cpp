@@ -14,10 +14,9 @@ using namespace zorvic;
 
 namespace {
 
+// Past the object quota: null, with the error the handle table sets.
 HFONT create_font(const LOGFONTA& font) {
-  HFONT result = text::create_font(font);
-  if (!result) set_last_error(ERROR_NOT_ENOUGH_QUOTA);
-  return result;
+  return text::create_font(font);
 }
 
 // The context a text call names, or null with ERROR_INVALID_HANDLE.

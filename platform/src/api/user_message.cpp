@@ -1,6 +1,8 @@
 // Entry points of the window services for messages: retrieving, translating,
 // dispatching, sending and posting them, the quit message, timers and the
 // time of the last message retrieved.
+#include <thread>
+
 #include "core/last_error.h"
 #include "core/relay.h"
 #include "user/user.h"
@@ -65,7 +67,11 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       "SendMessageA",
       [&]() -> LRESULT {
         user::Window* w = user::checked_window(hwnd);
-        return w ? user::deliver(w, message, wparam, lparam) : 0;
+        if (!w) return 0;
+        // A window of another thread takes the message on its own thread.
+        if (w->owner != std::this_thread::get_id())
+          return user::send_from_other_thread(w, message, wparam, lparam);
+        return user::deliver(w, message, wparam, lparam);
       },
       hwnd, relay::Params{message, wparam, lparam});
 }
@@ -92,8 +98,11 @@ void WINAPI PostQuitMessage(int exit_code) {
 
 // A null window makes a thread timer, whose identifier the platform picks.
 // The timer calls report a handle that names no window as an invalid
-// handle (ERROR_INVALID_HANDLE), not as an invalid window handle.
+// handle (ERROR_INVALID_HANDLE), not as an invalid window handle.  A new
+// timer past the process's limit is refused as Win32 refuses a window
+// manager object past its quota (ERROR_NO_MORE_USER_HANDLES).
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC callback) {
+  constexpr DWORD kErrorNoMoreUserHandles = 1158;
   return relay::entry(
       "SetTimer",
       [&]() -> UINT_PTR {
@@ -101,7 +110,9 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC callback
           set_last_error(ERROR_INVALID_HANDLE);
           return 0;
         }
-        return user::set_timer(hwnd, id, elapse, callback);
+        UINT_PTR made = user::set_timer(hwnd, id, elapse, callback);
+        if (!made) set_last_error(kErrorNoMoreUserHandles);
+        return made;
       },
       hwnd, id, elapse, callback);
 }

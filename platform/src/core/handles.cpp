@@ -2,16 +2,33 @@
 // Layout of a handle value: bits 0..15 slot + 1, bits 16..19 kind,
 // bits 20..31 generation.  Values stay within 32 bits because programs pass
 // handles through 32-bit message values.
+//
+// The slots live in blocks that are made once and never move or go away, so
+// a lookup on any thread reads a slot with no lock: a slot's tag (the upper
+// half of the handle that names it, 0 while free) and its object are atomic.
+// Everything else (free list, counts, serials, names) is kept under the lock.
 #include "core/handles.h"
 
+#include <atomic>
 #include <cstdio>
 #include <vector>
+
+#include "core/last_error.h"
+#include "windows.h"
 
 namespace zorvic::handles {
 namespace {
 
+constexpr uint32_t kBlockBits = 10;
+constexpr uint32_t kBlockSlots = 1u << kBlockBits;
+constexpr uint32_t kMaxSlots = 0xFFFF;  // slot + 1 fits 16 bits
+constexpr uint32_t kBlocks = (kMaxSlots + kBlockSlots - 1) / kBlockSlots;
+
 struct Slot {
-  std::unique_ptr<Object> object;
+  std::atomic<uint32_t> tag{0};  // kind << 16 | generation << 20 while live; 0 while free
+  std::atomic<Object*> object{nullptr};
+  // Under the lock:
+  std::unique_ptr<Object> owned;
   Kind kind = Kind::none;
   uint16_t generation = 0;  // 12 bits used
   uint32_t serial = 0;
@@ -19,7 +36,9 @@ struct Slot {
 };
 
 struct Table {
-  std::vector<Slot> slots;
+  std::recursive_mutex mutex;
+  std::atomic<Slot*> blocks[kBlocks] = {};
+  uint32_t used = 0;  // slots handed out at least once
   std::vector<uint16_t> free_slots;
   int live[16] = {};
   uint32_t serials[16] = {};
@@ -30,30 +49,44 @@ Table& table() {
   return *t;
 }
 
-bool is_window_kind(Kind k) {
-  return k == Kind::window;
+// A slot made at least once, by index; called under the lock.
+Slot& slot_at(Table& t, uint32_t index) {
+  return t.blocks[index >> kBlockBits].load(std::memory_order_relaxed)[index & (kBlockSlots - 1)];
+}
+
+uint32_t tag_of(Kind kind, uint16_t generation) {
+  return (static_cast<uint32_t>(kind) << 16) | (static_cast<uint32_t>(generation) << 20);
 }
 
 int class_count(const Table& t, Kind k) {
-  if (is_window_kind(k)) return t.live[static_cast<int>(Kind::window)];
+  if (k == Kind::window) return t.live[static_cast<int>(Kind::window)];
   int n = 0;
   for (int i = static_cast<int>(Kind::dc); i <= static_cast<int>(Kind::region); ++i) n += t.live[i];
   return n;
 }
 
-Slot* lookup(const void* handle) {
+// The live slot a handle names and its object, with no lock.  The tag is
+// read again after the object so that a slot retired and made again in
+// between is not mistaken for the one the handle names.
+Slot* lookup(const void* handle, Object** object) {
   auto value = reinterpret_cast<uintptr_t>(handle);
   if (value == 0 || value > 0xFFFFFFFFu) return nullptr;
   uint32_t index = (value & 0xFFFF);
   if (index == 0) return nullptr;
   index -= 1;
-  Table& t = table();
-  if (index >= t.slots.size()) return nullptr;
-  Slot& s = t.slots[index];
-  if (!s.object) return nullptr;
-  if (static_cast<uint32_t>(s.kind) != ((value >> 16) & 0xF)) return nullptr;
-  if (s.generation != ((value >> 20) & 0xFFF)) return nullptr;
+  Slot* block = table().blocks[index >> kBlockBits].load(std::memory_order_acquire);
+  if (!block) return nullptr;
+  Slot& s = block[index & (kBlockSlots - 1)];
+  const uint32_t tag = static_cast<uint32_t>(value) & 0xFFFF0000u;
+  if (s.tag.load(std::memory_order_acquire) != tag) return nullptr;
+  Object* o = s.object.load(std::memory_order_acquire);
+  if (!o || s.tag.load(std::memory_order_acquire) != tag) return nullptr;
+  *object = o;
   return &s;
+}
+
+Kind kind_in(const void* handle) {
+  return static_cast<Kind>((reinterpret_cast<uintptr_t>(handle) >> 16) & 0xF);
 }
 
 const char* kind_prefix(Kind k) {
@@ -82,61 +115,90 @@ const char* kind_prefix(Kind k) {
 }  // namespace
 
 void* add(Kind kind, std::unique_ptr<Object> object, const char* stock_name) {
-  Table& t = table();
   if (!object || kind == Kind::none) return nullptr;
-  if (class_count(t, kind) >= kQuota && !stock_name) return nullptr;
+  Table& t = table();
+  std::lock_guard<std::recursive_mutex> guard(t.mutex);
+  if (class_count(t, kind) >= kQuota && !stock_name) {
+    // As Win32 refuses an object past the process's quota.
+    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   uint32_t index;
   if (!t.free_slots.empty()) {
     index = t.free_slots.back();
     t.free_slots.pop_back();
   } else {
-    if (t.slots.size() >= 0xFFFF) return nullptr;
-    index = static_cast<uint32_t>(t.slots.size());
-    t.slots.emplace_back();
+    if (t.used >= kMaxSlots) {
+      set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+    index = t.used;
+    std::atomic<Slot*>& block = t.blocks[index >> kBlockBits];
+    if (!block.load(std::memory_order_relaxed)) {
+      auto* made = new (std::nothrow) Slot[kBlockSlots];
+      if (!made) {
+        set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+      }
+      block.store(made, std::memory_order_release);
+    }
+    ++t.used;
   }
-  Slot& s = t.slots[index];
-  s.object = std::move(object);
-  s.kind = kind;
+  Slot& s = slot_at(t, index);
   s.generation = static_cast<uint16_t>((s.generation + 1) & 0xFFF);
   if (s.generation == 0) s.generation = 1;
+  s.kind = kind;
   s.stock_name = stock_name;
   s.serial = ++t.serials[static_cast<int>(kind)];
-  if (s.stock_name) s.object->stock = true;
+  if (stock_name) object->stock = true;
+  s.owned = std::move(object);
+  s.object.store(s.owned.get(), std::memory_order_release);
+  const uint32_t tag = tag_of(kind, s.generation);
+  s.tag.store(tag, std::memory_order_release);  // from here on lookups find it
   t.live[static_cast<int>(kind)]++;
-  uintptr_t value = (index + 1) | (static_cast<uintptr_t>(kind) << 16) |
-                    (static_cast<uintptr_t>(s.generation) << 20);
-  return reinterpret_cast<void*>(value);
+  return reinterpret_cast<void*>(static_cast<uintptr_t>((index + 1) | tag));
 }
 
 Object* get(const void* handle, Kind kind) {
-  Slot* s = lookup(handle);
-  if (!s || s->kind != kind) return nullptr;
-  return s->object.get();
+  Object* o = nullptr;
+  if (kind_in(handle) != kind || !lookup(handle, &o)) return nullptr;
+  return o;
 }
 
 Kind kind_of(const void* handle) {
-  Slot* s = lookup(handle);
-  return s ? s->kind : Kind::none;
+  Object* o = nullptr;
+  return lookup(handle, &o) ? kind_in(handle) : Kind::none;
 }
 
 bool remove(const void* handle) {
-  Slot* s = lookup(handle);
-  if (!s) return false;
   Table& t = table();
-  // Retire the slot before the destructor runs, so that an object whose
-  // destructor looks itself up finds nothing.
-  std::unique_ptr<Object> doomed = std::move(s->object);
-  t.live[static_cast<int>(s->kind)]--;
-  s->kind = Kind::none;
-  s->stock_name = nullptr;
-  t.free_slots.push_back(static_cast<uint16_t>(s - t.slots.data()));
+  std::unique_ptr<Object> doomed;
+  {
+    std::lock_guard<std::recursive_mutex> guard(t.mutex);
+    Object* o = nullptr;
+    Slot* s = lookup(handle, &o);
+    if (!s) return false;
+    // Retire the slot before the destructor runs, so that an object whose
+    // destructor looks itself up finds nothing.
+    s->tag.store(0, std::memory_order_release);
+    s->object.store(nullptr, std::memory_order_release);
+    doomed = std::move(s->owned);
+    t.live[static_cast<int>(s->kind)]--;
+    s->kind = Kind::none;
+    s->stock_name = nullptr;
+    t.free_slots.push_back(
+        static_cast<uint16_t>((reinterpret_cast<uintptr_t>(handle) & 0xFFFF) - 1));
+  }
   doomed.reset();
   return true;
 }
 
 std::string name(const void* handle) {
   if (!handle) return "null";
-  Slot* s = lookup(handle);
+  Table& t = table();
+  std::lock_guard<std::recursive_mutex> guard(t.mutex);
+  Object* o = nullptr;
+  Slot* s = lookup(handle, &o);
   char buffer[48];
   if (!s) {
     std::snprintf(buffer, sizeof buffer, "stale:0x%lx",
@@ -149,7 +211,13 @@ std::string name(const void* handle) {
 }
 
 int live_count(Kind kind) {
-  return table().live[static_cast<int>(kind)];
+  Table& t = table();
+  std::lock_guard<std::recursive_mutex> guard(t.mutex);
+  return t.live[static_cast<int>(kind)];
+}
+
+std::recursive_mutex& lock() {
+  return table().mutex;
 }
 
 }  // namespace zorvic::handles

@@ -2,10 +2,16 @@
 // an address: it is a tagged number (slot, kind, generation), so that a
 // null, stale, forged or wrong-type handle is looked up and refused rather
 // than dereferenced.
+//
+// Any thread may make, look up and delete objects, as on Win32.  Making and
+// deleting take the table's lock; looking up takes none (the slots never
+// move and their tags are atomic), so a program drawing on one thread pays
+// nothing for the others.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace zorvic {
@@ -34,8 +40,8 @@ namespace handles {
 // windows have a quota of their own.
 constexpr int kQuota = 10000;
 
-// Adds an object and returns its handle, or null when the quota is spent.
-// `stock_name` names a stock object in trace lines.
+// Adds an object and returns its handle, or null with ERROR_NOT_ENOUGH_MEMORY
+// when the quota is spent.  `stock_name` names a stock object in trace lines.
 void* add(Kind kind, std::unique_ptr<Object> object, const char* stock_name = nullptr);
 
 // The object a handle names, when it is live and of that kind; else null.
@@ -56,6 +62,12 @@ std::string name(const void* handle);
 
 // Number of live objects of a kind (tests, leak checks).
 int live_count(Kind kind);
+
+// The table's lock, for work that must see the objects and the contexts
+// holding them as one whole while other threads make, select and delete
+// them (selection and deletion, whose rules depend on every context).
+// The table takes it itself for add and remove; it may be held around them.
+std::recursive_mutex& lock();
 
 }  // namespace handles
 }  // namespace zorvic

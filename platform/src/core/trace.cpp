@@ -3,10 +3,12 @@
 // each call and hands it here on entry and on return.
 #include "zorvic/trace.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "core/relay.h"
 
@@ -25,6 +27,7 @@ struct State {
   std::mutex mutex;  // guards everything below: calls may come from any thread
   Sink sink;
   std::FILE* file = nullptr;
+  std::string path;  // of the file, as ZORVIC_TRACE names it
   Recorder* recorder = nullptr;
 };
 
@@ -40,6 +43,7 @@ State& state() {
       if (std::strcmp(path, "-") == 0) {
         st->file = stderr;
       } else {
+        st->path = path;
         st->file = std::fopen(path, "w");
         if (!st->file)
           std::fprintf(stderr, "zorvic: ZORVIC_TRACE: cannot write '%s'; no trace is written\n",
@@ -86,9 +90,24 @@ void write_line(State& s, size_t depth, const std::string& text) {
   if (s.recorder) RecorderAccess::text(*s.recorder).push_back(line);
   if (s.sink) s.sink(line);
   if (s.file) {
-    std::fputs(line.c_str(), s.file);
-    std::fputc('\n', s.file);
-    std::fflush(s.file);
+    errno = 0;
+    bool failed = std::fputs(line.c_str(), s.file) < 0;
+    failed = std::fputc('\n', s.file) == EOF || failed;
+    failed = std::fflush(s.file) != 0 || failed;
+    if (failed) {
+      // A full disk or a closed pipe: told once, and no more lines are tried.
+      // Standard error that fails has nowhere to be told.
+      int error = errno;
+      if (s.file != stderr) {
+        std::fprintf(stderr,
+                     "zorvic: ZORVIC_TRACE: cannot write '%s' (%s); no more trace is written\n",
+                     settings::printable(s.path.c_str(), 200).c_str(),
+                     error ? std::strerror(error) : "write error");
+        std::fclose(s.file);
+      }
+      s.file = nullptr;
+      update_active(s);
+    }
   }
 }
 

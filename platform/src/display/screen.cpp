@@ -162,12 +162,21 @@ void write_snapshot(State& s, bool only_when_changed) {
     s.snapshot_height = height;
   }
   std::string why;
-  if (!write_png(s.snapshot_path, copy.data(), width, height, width, &why) &&
-      !s.snapshot_failure_told) {
+  const bool written = write_png(s.snapshot_path, copy.data(), width, height, width, &why);
+  // One line when writing starts failing and one when it works again,
+  // however many snapshots fail in between.
+  if (!written && !s.snapshot_failure_told) {
     s.snapshot_failure_told = true;
     std::fprintf(stderr, "zorvic: ZORVIC_SNAPSHOT: cannot write '%s' (%s); the run goes on\n",
                  settings::printable(s.snapshot_path.c_str(), 200).c_str(), why.c_str());
+  } else if (written && s.snapshot_failure_told) {
+    s.snapshot_failure_told = false;
+    std::fprintf(stderr, "zorvic: ZORVIC_SNAPSHOT: writing '%s' works again\n",
+                 settings::printable(s.snapshot_path.c_str(), 200).c_str());
   }
+  // A picture that failed is tried again at the next interval, changed or
+  // not: the file must catch up once writing works again.
+  if (!written) s.snapshot_width = -1;
 }
 
 void present_changed(State& s) {

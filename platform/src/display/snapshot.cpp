@@ -51,6 +51,24 @@ void arena_free(png_structp png, png_voidp p) {
   std::free(p);
 }
 
+// What went wrong while writing one file.  libpng's own handlers would
+// print every error and warning on standard error, once for every snapshot
+// that fails; the caller tells the reason once instead.
+struct Failure {
+  std::string reason;
+};
+
+[[noreturn]] void png_failed(png_structp png, png_const_charp message) {
+  auto* failure = static_cast<Failure*>(png_get_error_ptr(png));
+  // A failed write leaves its cause in errno (a full disk, a file too large).
+  failure->reason =
+      errno != 0 ? std::strerror(errno) : std::string("the PNG could not be encoded: ") + message;
+  png_longjmp(png, 1);
+}
+
+// Warnings do not stop the file being written: nothing to tell.
+void png_warned(png_structp, png_const_charp) {}
+
 }  // namespace
 
 bool write_png(const std::string& path, const uint32_t* pixels, int width, int height, int pitch,
@@ -68,8 +86,10 @@ bool write_png(const std::string& path, const uint32_t* pixels, int width, int h
   Arena& a = arena();
   std::lock_guard<std::mutex> lock(a.mutex);
   a.top = 0;
-  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &a,
-                                              arena_malloc, arena_free);
+  Failure failure;
+  errno = 0;
+  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &failure, png_failed,
+                                              png_warned, &a, arena_malloc, arena_free);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte>& row = a.row;
   row.resize(static_cast<size_t>(width) * 3);
@@ -92,15 +112,19 @@ bool write_png(const std::string& path, const uint32_t* pixels, int width, int h
     png_write_end(png, nullptr);
     ok = true;
   }
+  if (!png || !info) failure.reason = "no memory for the PNG encoder";
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(file) != 0) ok = false;
+  // What is still buffered goes out on closing, and may fail there.
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    failure.reason = std::strerror(errno);
+  }
   if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    if (why) *why = std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
+    ok = false;
+    failure.reason = std::strerror(errno);
   }
   if (!ok) {
-    if (why) *why = "the PNG could not be encoded or the file could not be written";
+    if (why) *why = failure.reason.empty() ? "the file could not be written" : failure.reason;
     std::remove(temp.c_str());
   }
   return ok;

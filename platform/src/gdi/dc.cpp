@@ -1,20 +1,22 @@
 // Device contexts: creation and deletion of memory and window contexts, the
 // fast handle-to-context index and the device capabilities.
 #include <algorithm>
-#include <cstring>
 #include <memory>
+#include <mutex>
+#include <new>
 
 #include "core/screen.h"
 #include "gdi/attributes.h"
 #include "gdi/dc.h"
 #include "gdi/driver.h"
 #include "gdi/objects.h"
+#include "text/stock.h"
 #include "windows.h"
 
 namespace zorvic::gdi {
 
 namespace detail {
-DcIndex dc_index{nullptr, 0};  // constant-initialised: usable before main
+DcSlot dc_index[kDcSlots];  // zero-initialised: usable before main, never freed
 
 DeviceContext* get_dc_slow(HDC hdc) {
   return handles::get_as<DeviceContext>(hdc, Kind::dc);
@@ -23,39 +25,47 @@ DeviceContext* get_dc_slow(HDC hdc) {
 
 namespace {
 
+// Under the handle table's lock, as is everything below that makes or
+// deletes a context: the list of contexts and the index change together
+// with the table.
 void index_add(HDC hdc, DeviceContext* dc) {
-  size_t i = reinterpret_cast<uintptr_t>(hdc) & 0xFFFF;
-  detail::DcIndex& index = detail::dc_index;
-  if (i >= index.size) {
-    size_t size = std::max<size_t>(64, index.size);
-    while (size <= i) size *= 2;
-    auto* slots = new detail::DcSlot[size]();
-    if (index.size) std::memcpy(slots, index.slots, index.size * sizeof(detail::DcSlot));
-    delete[] index.slots;
-    index.slots = slots;
-    index.size = size;
-  }
-  index.slots[i] = {hdc, dc};
+  detail::DcSlot& slot = detail::dc_index[reinterpret_cast<uintptr_t>(hdc) & 0xFFFF];
+  slot.dc.store(dc, std::memory_order_relaxed);
+  slot.handle.store(hdc, std::memory_order_release);  // from here on get_dc finds it
 }
 
 void index_remove(HDC hdc) {
-  size_t i = reinterpret_cast<uintptr_t>(hdc) & 0xFFFF;
-  detail::DcIndex& index = detail::dc_index;
-  if (i < index.size && index.slots[i].handle == hdc) index.slots[i] = {nullptr, nullptr};
+  detail::DcSlot& slot = detail::dc_index[reinterpret_cast<uintptr_t>(hdc) & 0xFFFF];
+  if (slot.handle.load(std::memory_order_relaxed) != hdc) return;
+  slot.handle.store(nullptr, std::memory_order_release);
+  slot.dc.store(nullptr, std::memory_order_relaxed);
 }
 
+// Null when the context or its place in the lists cannot be had.
 HDC new_context(bool memory, HWND window, Surface* surface) {
-  auto owned = std::make_unique<DeviceContext>();
+  // The stock objects a new context selects, made before the lock is taken:
+  // making them takes it too, from inside their one-time set-up.
+  stock();
+  text::stock_font(SYSTEM_FONT);
+  std::unique_ptr<DeviceContext> owned(new (std::nothrow) DeviceContext);
   DeviceContext* dc = owned.get();
+  if (!dc) return nullptr;
   dc->memory = memory;
   dc->window = window;
-  HDC hdc = static_cast<HDC>(handles::add(Kind::dc, std::move(owned)));
-  if (!hdc) return nullptr;
-  dc->self = hdc;
-  all_contexts().push_back(dc);
-  index_add(hdc, dc);
+  std::lock_guard<std::recursive_mutex> guard(handles::lock());
+  HDC hdc = nullptr;
+  try {
+    hdc = static_cast<HDC>(handles::add(Kind::dc, std::move(owned)));
+    if (!hdc) return nullptr;
+    dc->self = hdc;
+    all_contexts().push_back(dc);
+  } catch (const std::bad_alloc&) {
+    if (hdc) handles::remove(hdc);
+    return nullptr;
+  }
   select_defaults(*dc);
   if (!memory) dc->surface = surface;
+  index_add(hdc, dc);
   return hdc;
 }
 
@@ -79,11 +89,13 @@ HDC create_window_dc(HWND window, Surface* surface) {
 }
 
 void destroy_window_dc(HDC hdc) {
+  std::lock_guard<std::recursive_mutex> guard(handles::lock());
   DeviceContext* dc = get_dc(hdc);
   if (dc && !dc->memory) delete_context(hdc, dc);
 }
 
 void reset_window_dc(HDC hdc) {
+  std::lock_guard<std::recursive_mutex> guard(handles::lock());
   DeviceContext* dc = get_dc(hdc);
   if (!dc || dc->memory) return;
   Surface* client = dc->surface;  // a window context always draws into its window
@@ -97,6 +109,9 @@ HDC create_memory_dc() {
 }
 
 bool delete_memory_dc(HDC hdc) {
+  // Under the lock, so that two threads deleting one context cannot both
+  // find it.
+  std::lock_guard<std::recursive_mutex> guard(handles::lock());
   DeviceContext* dc = get_dc(hdc);
   if (!dc || !dc->memory) return false;
   delete_context(hdc, dc);

@@ -6,6 +6,7 @@
 // "shared" and the functions below.  The drawing module may add fields.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -109,27 +110,30 @@ struct DeviceContext : Object {
 };
 
 namespace detail {
-// Direct-mapped index of the live contexts by the low 16 bits of their
-// handle (the handle table's slot), so that the drawing calls of the hot
-// path find their context without leaving the caller.  A miss falls back to
+// Index of the live contexts by the handle table's slot (the low 16 bits of
+// their handle), so that the drawing calls of the hot path find their
+// context without leaving the caller or taking a lock.  It covers every
+// slot the table has and is never moved or freed, so a lookup on any thread
+// reads memory that stays valid; its entries are written only under the
+// table's lock.  Untouched entries cost no memory.  A miss falls back to
 // the handle table.
 struct DcSlot {
-  const void* handle;
-  DeviceContext* dc;
+  std::atomic<const void*> handle;  // written after `dc`, cleared before it
+  std::atomic<DeviceContext*> dc;
 };
-struct DcIndex {
-  DcSlot* slots;
-  size_t size;
-};
-extern DcIndex dc_index;
+constexpr size_t kDcSlots = 0x10000;
+extern DcSlot dc_index[kDcSlots];
 DeviceContext* get_dc_slow(HDC hdc);
 }  // namespace detail
 
-// The context a handle names, or null.
+// The context a handle names, or null.  A context deleted on another thread
+// while this one still uses its handle is the program's fault, as on Win32.
+// A null handle needs no test of its own: entry 0 stays empty (no handle
+// has slot bits 0), so it finds a null context there.
 inline DeviceContext* get_dc(HDC hdc) {
-  size_t i = reinterpret_cast<uintptr_t>(hdc) & 0xFFFF;
-  const detail::DcIndex& index = detail::dc_index;
-  if (hdc && i < index.size && index.slots[i].handle == hdc) return index.slots[i].dc;
+  const detail::DcSlot& slot = detail::dc_index[reinterpret_cast<uintptr_t>(hdc) & 0xFFFF];
+  if (slot.handle.load(std::memory_order_acquire) == hdc)
+    return slot.dc.load(std::memory_order_relaxed);
   return detail::get_dc_slow(hdc);
 }
 

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
+#include "core/last_error.h"
 #include "gdi/dc.h"
 #include "text/stock.h"
 #include "windows.h"
@@ -390,14 +392,24 @@ HBRUSH make_solid_brush(COLORREF color) {
   return add_brush(solid_brush(color));
 }
 
+// The brush's copy of the pixels is as large as the bitmap: without the
+// memory for it the call fails with ERROR_NOT_ENOUGH_MEMORY.
 HBRUSH make_pattern_brush(const BitmapObject& bitmap) {
   const Surface& s = bitmap.surface;
-  auto brush = std::make_unique<BrushObject>();
+  std::unique_ptr<BrushObject> brush(new (std::nothrow) BrushObject);
+  try {
+    if (brush) brush->pattern.resize(static_cast<size_t>(s.width) * s.height);
+  } catch (const std::bad_alloc&) {
+    brush.reset();
+  }
+  if (!brush) {
+    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   brush->style = BS_PATTERN;
   brush->pattern_mono = bitmap.format->monochrome;
   brush->pattern_width = s.width;
   brush->pattern_height = s.height;
-  brush->pattern.resize(static_cast<size_t>(s.width) * s.height);
   for (int y = 0; y < s.height; ++y)
     std::memcpy(&brush->pattern[static_cast<size_t>(y) * s.width], s.row(y),
                 static_cast<size_t>(s.width) * 4);

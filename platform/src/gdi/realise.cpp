@@ -1,6 +1,9 @@
 // Objects in device form: the selected pen as the rasteriser's line pen and
 // a brush as cells of the context's surface format, each made from the
 // context's colours, palette and format of the moment.
+#include <new>
+
+#include "core/last_error.h"
 #include "gdi/draw.h"
 #include "gdi/objects.h"
 
@@ -35,7 +38,8 @@ void realise_pen(DeviceContext& dc) {
 
 // A solid brush is one cell; a monochrome pattern paints its 0 bits in the
 // text colour and its 1 bits in the background colour; a colour pattern its
-// own pixels, in the surface's format.
+// own pixels, in the surface's format.  A pattern whose cells cannot be
+// had paints nothing, and the drawing call sets ERROR_NOT_ENOUGH_MEMORY.
 void realise_brush(const DeviceContext& dc, const BrushObject& brush, RealisedBrush& out) {
   out.two_colour = false;
   if (brush.style == BS_SOLID) {
@@ -50,7 +54,13 @@ void realise_brush(const DeviceContext& dc, const BrushObject& brush, RealisedBr
   out.solid = false;
   out.width = brush.pattern_width;
   out.height = brush.pattern_height;
-  out.cells.resize(brush.pattern.size());  // keeps its capacity when it shrinks
+  try {
+    out.cells.resize(brush.pattern.size());  // keeps its capacity when it shrinks
+  } catch (const std::bad_alloc&) {
+    out.null = true;
+    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+    return;
+  }
   if (brush.pattern_mono) {
     out.two_colour = true;
     out.text_color = dc.text_color;

@@ -37,6 +37,10 @@ text::SizedFont* glyph_source(DeviceContext& dc) {
 
 void draw_text(DeviceContext& dc, int x, int y, const char* text, int length) {
   text::SizedFont* font = glyph_source(dc);
+  // Faces and glyph caches are shared between threads.  Taken after the
+  // glyph source is found, which may take the handle lock: never the other
+  // way round.
+  std::lock_guard<std::recursive_mutex> guard(text::font_lock());
   Surface* surface = dc.surface;
   if (!font || !surface || !surface->pixels) return;
   const RECT clip = drawable_rect(dc);
@@ -78,6 +82,7 @@ void draw_text(DeviceContext& dc, int x, int y, const char* text, int length) {
 
 bool text_extent(DeviceContext& dc, const char* text, int length, SIZE* size) {
   text::SizedFont* font = glyph_source(dc);
+  std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in draw_text
   if (!font) return false;
   size->cx = static_cast<LONG>(std::min<long long>(total_advance(*font, text, length), INT_MAX));
   size->cy = font->height();

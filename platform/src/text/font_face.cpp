@@ -15,7 +15,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <tuple>
 
@@ -44,6 +46,8 @@ constexpr size_t kGlyphBytesPerSize = 4u << 20;
 // Sized fonts no font object refers to are kept for reuse up to this many.
 constexpr size_t kSpareSizes = 64;
 
+using RequestKey = std::tuple<std::string, bool, bool, int>;
+
 struct State {
   FT_Library library = nullptr;
   bool library_failed = false;
@@ -51,8 +55,14 @@ struct State {
   long face_opens = 0;
   long glyph_loads = 0;
   long realisations = 0;
-  // (lower-case name, bold, italic, pitch and family) -> face.
-  std::map<std::tuple<std::string, bool, bool, int>, std::shared_ptr<Face>> by_request;
+  long face_matches = 0;
+  // (lower-case name, bold, italic, pitch and family) -> face, for the
+  // kFaceRequestCacheSize requests used most recently; request_order lists
+  // them most recent first.  A face whose request is forgotten lives on in
+  // by_file and in the sized fonts made from it.
+  std::map<RequestKey, std::pair<std::shared_ptr<Face>, std::list<RequestKey>::iterator>>
+      by_request;
+  std::list<RequestKey> request_order;
   // (path, index, bold, italic) -> face; two names resolving to one file
   // share the FreeType face.
   std::map<std::tuple<std::string, int, bool, bool>, std::shared_ptr<Face>> by_file;
@@ -63,6 +73,12 @@ struct State {
 State& state() {
   static State* s = new State;  // never destroyed: fonts may be used during exit
   return *s;
+}
+
+// Realisation, and with it the face and size caches, the library and the
+// face matching, is done under the font lock.
+std::recursive_mutex& state_lock() {
+  return font_lock();
 }
 
 FT_Library library() {
@@ -129,14 +145,24 @@ std::shared_ptr<Face> face_for(const LOGFONTA& lf) {
   std::string name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
   std::string lower = name;
   for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  auto key = std::make_tuple(lower, bold, italic, static_cast<int>(lf.lfPitchAndFamily));
+  RequestKey key(std::move(lower), bold, italic, static_cast<int>(lf.lfPitchAndFamily));
   auto it = s.by_request.find(key);
-  if (it != s.by_request.end()) return it->second;
+  if (it != s.by_request.end()) {
+    // Now the most recently used.
+    s.request_order.splice(s.request_order.begin(), s.request_order, it->second.second);
+    return it->second.first;
+  }
+  ++s.face_matches;
   FaceFile file = match_face(name.c_str(), bold, italic, lf.lfPitchAndFamily);
   std::shared_ptr<Face> face;
   if (!file.path.empty()) face = open_face(file, bold, italic);
   if (!face) face = builtin_face();
-  s.by_request.emplace(key, face);
+  if (s.by_request.size() >= kFaceRequestCacheSize) {
+    s.by_request.erase(s.request_order.back());
+    s.request_order.pop_back();
+  }
+  s.request_order.push_front(key);
+  s.by_request.emplace(std::move(key), std::make_pair(face, s.request_order.begin()));
   return face;
 }
 
@@ -350,6 +376,7 @@ void SizedFont::load(unsigned char c, bool render) {
 }
 
 std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {
+  std::lock_guard<std::recursive_mutex> guard(state_lock());
   State& s = state();
   ++s.realisations;
   std::shared_ptr<Face> face = face_for(lf);
@@ -424,12 +451,20 @@ std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {
 }
 
 Counters counters() {
+  std::lock_guard<std::recursive_mutex> guard(state_lock());
   State& s = state();
-  return Counters{fontconfig_queries(), s.face_opens, s.glyph_loads, s.realisations};
+  return Counters{fontconfig_queries(), s.face_opens,   s.glyph_loads,
+                  s.realisations,       s.face_matches, static_cast<long>(s.by_request.size())};
 }
 
 void set_builtin_only(bool on) {
+  std::lock_guard<std::recursive_mutex> guard(state_lock());
   state().builtin_only = on;
+}
+
+std::recursive_mutex& font_lock() {
+  static auto* m = new std::recursive_mutex;  // never destroyed, as the state
+  return *m;
 }
 
 }  // namespace zorvic::text

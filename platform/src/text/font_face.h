@@ -4,8 +4,10 @@
 // unchanged settings does no font work at all.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "windows.h"
@@ -84,12 +86,21 @@ class SizedFont {
 // The realised font of a font request; cached process-wide.  Never null.
 std::shared_ptr<SizedFont> realise(const LOGFONTA& font);
 
+// The face requests (face name, bold, italic, pitch and family) whose
+// matched face is remembered, so that asking again makes no face match.
+// Beyond this many the least recently used request is forgotten: a program
+// naming ever new faces keeps a bounded cache, while the few faces any real
+// program uses, in their bold and italic forms, always stay.
+constexpr size_t kFaceRequestCacheSize = 256;
+
 // Work counters, for tests that check the caches.
 struct Counters {
   long fontconfig_queries;  // match queries made
   long face_opens;          // font files opened by FreeType
   long glyph_loads;         // FT_Load_Glyph calls (metrics or bitmaps)
   long realisations;        // realise() calls, whether or not the cache had the size
+  long face_matches;        // face matches made for requests the cache did not hold
+  long face_requests;       // face requests remembered now (at most kFaceRequestCacheSize)
 };
 Counters counters();
 
@@ -99,5 +110,10 @@ void set_builtin_only(bool on);
 
 // Windows-1252 to Unicode.
 uint32_t unicode_of(unsigned char c);
+
+// Fonts are made and drawn with on any thread, and their faces and caches
+// are shared: realising a font, and using a realised font's glyphs and
+// advances, happen under this lock (taken again by the same thread freely).
+std::recursive_mutex& font_lock();
 
 }  // namespace zorvic::text

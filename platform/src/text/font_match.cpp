@@ -10,7 +10,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string_view>
+#include <tuple>
 
 #include "windows.h"
 
@@ -197,6 +200,71 @@ const char* generic_for(int pitch_and_family) {
   return "sans-serif";
 }
 
+std::string lower_case(std::string_view name) {
+  std::string out(name);
+  for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return out;
+}
+
+// Whether a name may be an installed family.  The family names of every
+// installed font are listed once, in lower case: a name that is none of
+// them cannot pass the family check of a query, so no query is made for it.
+// When the list cannot be made, every name may be installed.
+bool may_be_installed(const std::string& name) {
+  static std::set<std::string>* families = nullptr;  // never destroyed, as the config
+  static bool unlisted = false;
+  FcConfig* c = config();
+  if (!c) return false;
+  if (!families && !unlisted) {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    FcFontSet* set = pattern && objects ? FcFontList(c, pattern, objects) : nullptr;
+    ++g_queries;
+    if (set) {
+      families = new std::set<std::string>;
+      for (int i = 0; i < set->nfont; ++i) {
+        FcChar8* value = nullptr;
+        for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &value) == FcResultMatch;
+             ++k)
+          if (value) families->insert(lower_case(reinterpret_cast<const char*>(value)));
+      }
+      FcFontSetDestroy(set);
+    } else {
+      unlisted = true;
+    }
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+  }
+  return !families || families->count(lower_case(name)) != 0;
+}
+
+// What a name that is neither an installed family nor a look-alike name
+// resolves to: it depends only on the weight, the slant and the kind the
+// pitch and family bits ask for, so it is worked out once for each of those
+// (a few dozen at most) however many such names a program uses.
+FaceFile fallback(bool bold, bool italic, int pitch_and_family) {
+  static auto* known = new std::map<std::tuple<bool, bool, bool, std::string>, FaceFile>;
+  if (!config()) return FaceFile{};
+  const bool script = (pitch_and_family & 0xF0) == FF_SCRIPT;
+  const char* generic = generic_for(pitch_and_family);
+  const auto key = std::make_tuple(bold, italic, script, std::string(generic));
+  auto it = known->find(key);
+  if (it != known->end()) return it->second;
+  FaceFile out;
+  bool found = false;
+  if (script) {
+    for (const char* family : script_alias()->families) {
+      if (!found && family) found = query(family, bold, italic, Check::family, &out);
+    }
+  }
+  if (!found) found = query(generic, bold, italic, Check::any, &out);
+  if (!found) found = query(nullptr, bold, italic, Check::any, &out);
+  if (!found) found = any_scalable(&out);
+  if (!found) out = FaceFile{};
+  known->emplace(key, out);
+  return out;
+}
+
 }  // namespace
 
 long fontconfig_queries() {
@@ -216,17 +284,16 @@ FaceFile match_face(const char* face_name, bool bold, bool italic, int pitch_and
   // A name that is itself an installed family wins (a program may ask for
   // "DejaVu Sans" directly), except the look-alike names, whose own family
   // would never be installed under that name on Linux anyway.
-  if (!name.empty() && !alias && query(name.c_str(), bold, italic, Check::family, &out)) return out;
-  if (alias) {
-    for (const char* family : alias->families) {
-      if (family && query(family, bold, italic, Check::family, &out)) return out;
-    }
-    if (query(alias->generic, bold, italic, Check::any, &out)) return out;
-  } else if ((pitch_and_family & 0xF0) == FF_SCRIPT) {
-    for (const char* family : script_alias()->families) {
-      if (family && query(family, bold, italic, Check::family, &out)) return out;
-    }
+  if (!alias) {
+    if (!name.empty() && may_be_installed(name) &&
+        query(name.c_str(), bold, italic, Check::family, &out))
+      return out;
+    return fallback(bold, italic, pitch_and_family);
   }
+  for (const char* family : alias->families) {
+    if (family && query(family, bold, italic, Check::family, &out)) return out;
+  }
+  if (query(alias->generic, bold, italic, Check::any, &out)) return out;
   const char* generic = generic_for(pitch_and_family);
   if (query(generic, bold, italic, Check::any, &out)) return out;
   if (query(nullptr, bold, italic, Check::any, &out)) return out;

@@ -20,6 +20,8 @@ struct FaceFile {
 
 // Resolves a request.  `face_name` may be null or empty (the default face).
 // Each call is a handful of fontconfig queries; callers cache the result.
+// A name that is neither an installed family nor a look-alike name makes
+// none once its weight, slant and kind have been resolved before.
 FaceFile match_face(const char* face_name, bool bold, bool italic, int pitch_and_family);
 
 // Number of fontconfig match queries made in this process (tests check that

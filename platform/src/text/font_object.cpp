@@ -3,21 +3,29 @@
 // valid font.
 #include "text/font_object.h"
 
+#include <atomic>
+
 #include "text/stock.h"
 
 namespace zorvic::text {
 
 SizedFont& FontObject::realised() {
+  std::lock_guard<std::recursive_mutex> guard(font_lock());
   if (!sized) sized = realise(logfont);
   return *sized;
 }
 
+FontObject::~FontObject() {
+  std::lock_guard<std::recursive_mutex> guard(font_lock());
+  sized.reset();
+}
+
 HFONT create_font(const LOGFONTA& font, const char* stock_name) {
-  static uint64_t last_serial = 0;
+  static std::atomic<uint64_t> last_serial{0};  // fonts are made on any thread
   auto object = std::make_unique<FontObject>();
   object->logfont = font;
   object->logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
-  object->serial = ++last_serial;
+  object->serial = last_serial.fetch_add(1, std::memory_order_relaxed) + 1;
   if (!stock_name) object->realised();
   return static_cast<HFONT>(handles::add(Kind::font, std::move(object), stock_name));
 }

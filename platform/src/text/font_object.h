@@ -26,6 +26,10 @@ struct FontObject : Object {
   // The realised font, realising it now when it is not yet (a face match
   // and a face load the first time a request is seen in the process).
   SizedFont& realised();
+
+  // Lets go of the realised font under the font lock: its size object may
+  // share a face that another thread is drawing with.
+  ~FontObject() override;
 };
 
 // Creates a font object from a request.  A program's font is realised now,

@@ -3,8 +3,11 @@
 // a monospace for the fixed fonts, a small sans for the dialog fonts.
 #include "text/stock.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
+#include "core/handles.h"
 #include "text/font_object.h"
 
 namespace zorvic::text {
@@ -33,20 +36,24 @@ const StockFont kStock[] = {
 }  // namespace
 
 HFONT stock_font(int index) {
-  static HFONT made[sizeof kStock / sizeof kStock[0]] = {};
+  // Each made once whatever thread asks first: under the handle table's lock,
+  // read with none once made.
+  static std::atomic<HFONT> made[sizeof kStock / sizeof kStock[0]] = {};
   for (size_t i = 0; i < sizeof kStock / sizeof kStock[0]; ++i) {
     const StockFont& s = kStock[i];
     if (s.index != index) continue;
-    if (!made[i]) {
+    if (HFONT font = made[i].load(std::memory_order_acquire)) return font;
+    std::lock_guard<std::recursive_mutex> guard(handles::lock());
+    if (!made[i].load(std::memory_order_relaxed)) {
       LOGFONTA lf{};
       lf.lfHeight = s.height;
       lf.lfWeight = s.weight;
       lf.lfCharSet = DEFAULT_CHARSET;
       lf.lfPitchAndFamily = s.pitch_and_family;
       std::strncpy(lf.lfFaceName, s.face, LF_FACESIZE - 1);
-      made[i] = create_font(lf, s.stock_name);
+      made[i].store(create_font(lf, s.stock_name), std::memory_order_release);
     }
-    return made[i];
+    return made[i].load(std::memory_order_relaxed);
   }
   return nullptr;
 }

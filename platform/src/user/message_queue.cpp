@@ -1,13 +1,24 @@
 // The thread's message queue: posted messages in a fixed ring of 10,000
 // (Win32's quota), the quit flag, WM_PAINT and WM_TIMER synthesised when
-// nothing is posted, desktop input turned into messages, timers, and the
-// work of GetMessageA, PeekMessageA and DispatchMessageA.
+// nothing is posted (the timers themselves live in user/timers.cpp),
+// desktop input turned into messages, and the work of GetMessageA,
+// PeekMessageA and DispatchMessageA.
 //
 // Priority when a message is taken, as Win32: posted messages (desktop
 // input joins them as it is drained), then the quit message, then WM_PAINT
 // for a window with an update area, then a due timer.  Every time here
 // (message times, timer periods) is read from the platform's one clock.
+//
+// The process has this one queue, which the windows' thread reads.  Any
+// thread may post into it (each sender's messages arrive once and in the
+// order it posted them) and may send to a window of another thread: the
+// message waits here until the window's thread takes it in GetMessageA or
+// PeekMessageA, or while that thread waits in a send of its own, and the
+// sender waits for the procedure's result.
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/clock.h"
@@ -18,33 +29,39 @@ namespace zorvic::user {
 namespace {
 
 constexpr int kPostedCapacity = 10000;
-constexpr UINT kMinimumElapse = 10;  // USER_TIMER_MINIMUM
-constexpr UINT kMaximumElapse = 0x7FFFFFFF;
+
+// How long the windows' thread sleeps at most while the display runs, whose
+// input wakes it but whose wait does not see this queue: a message from
+// another thread is seen within this time.
+constexpr int kWaitSliceMs = 10;
 
 struct Entry {
   MSG msg;
   Origin origin;
 };
 
-struct Timer {
+// A message sent from another thread, on its sender's stack until answered.
+struct Sent {
   HWND hwnd;
-  UINT_PTR id;
-  UINT elapse;
-  TIMERPROC proc;
-  int64_t due;
-  uint32_t cookie;  // LPARAM of its WM_TIMER when it has a TIMERPROC
+  UINT message;
+  WPARAM wparam;
+  LPARAM lparam;
+  std::thread::id receiver;  // the window's thread
+  LRESULT result = 0;
+  bool answered = false;
 };
 
 struct Queue {
+  std::mutex mutex;                 // guards everything below but last_time
+  std::condition_variable changed;  // posted, sent or answered
+  uint64_t arrivals = 0;            // messages posted or sent so far
+  std::vector<Sent*> sent;          // oldest first
   // The ring is allocated once, so a flood of messages never grows memory.
   Entry* ring = new Entry[kPostedCapacity];
   int head = 0;
   int count = 0;
   bool quit = false;
   int exit_code = 0;
-  std::vector<Timer> timers;
-  UINT_PTR next_thread_timer = 1;
-  uint32_t next_cookie = 1;
   DWORD last_time = 0;  // of the last message retrieved
 };
 
@@ -129,21 +146,17 @@ void drain_input() {
 
 enum class Found { nothing, message, quit };
 
-Found find_message(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+// The first posted message the filters let through, taken out when
+// `remove`; else the quit message when it is due.
+Found find_posted(MSG* out, Origin* origin, HWND filter, UINT min, UINT max, bool remove) {
   Queue& q = queue();
-  drain_input();
+  std::lock_guard<std::mutex> lock(q.mutex);
   for (int i = 0; i < q.count; ++i) {
     Entry& e = at(q, i);
     if (!window_matches(e.msg.hwnd, filter) || !in_range(e.msg.message, min, max)) continue;
     *out = e.msg;
-    if (remove) {
-      Origin origin = e.origin;
-      erase_at(q, i);
-      if (origin == Origin::display_size)
-        if (Window* w = get_window(out->hwnd))
-          apply_display_size(w, LOWORD(out->lParam), HIWORD(out->lParam));
-      note_retrieved_key(*out);
-    }
+    *origin = e.origin;
+    if (remove) erase_at(q, i);
     return Found::message;
   }
   if (q.quit && in_range(WM_QUIT, min, max)) {
@@ -151,39 +164,32 @@ Found find_message(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     if (remove) q.quit = false;
     return Found::quit;
   }
+  return Found::nothing;
+}
+
+Found find_message(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+  drain_input();
+  Origin origin = Origin::program;
+  Found posted = find_posted(out, &origin, filter, min, max, remove);
+  if (posted == Found::message && remove) {
+    if (origin == Origin::display_size)
+      if (Window* w = get_window(out->hwnd)) {
+        apply_display_size(w, LOWORD(out->lParam), HIWORD(out->lParam));
+        // The size the window took (no larger than its largest tracking
+        // size, or its old one when memory ran out), not the desktop's.
+        out->lParam = MAKELONG(w->client.width, w->client.height);
+      }
+    note_retrieved_key(*out);
+  }
+  if (posted != Found::nothing) return posted;
   if (in_range(WM_PAINT, min, max) && filter != thread_messages_only()) {
     if (Window* w = find_invalid(filter)) {
       *out = MSG{w->self, WM_PAINT, 0, 0, clock::ticks(), {0, 0}};
       return Found::message;  // it stays until the window validates its area
     }
   }
-  if (in_range(WM_TIMER, min, max)) {
-    int64_t now = clock::now_ms();
-    for (Timer& t : q.timers) {
-      if (t.due > now || !window_matches(t.hwnd, filter)) continue;
-      *out = MSG{t.hwnd,
-                 WM_TIMER,
-                 static_cast<WPARAM>(t.id),
-                 t.proc ? static_cast<LPARAM>(t.cookie) : 0,
-                 clock::ticks(),
-                 {0, 0}};
-      if (remove) t.due = now + t.elapse;  // late ticks coalesce into this one
-      return Found::message;
-    }
-  }
+  if (in_range(WM_TIMER, min, max) && due_timer(out, filter, remove)) return Found::message;
   return Found::nothing;
-}
-
-// Milliseconds until a timer the filter lets through is due; -1: none.
-int time_to_next_timer(HWND filter, UINT min, UINT max) {
-  if (!in_range(WM_TIMER, min, max)) return -1;
-  int64_t now = clock::now_ms(), best = -1;
-  for (const Timer& t : queue().timers) {
-    if (!window_matches(t.hwnd, filter)) continue;
-    int64_t wait = std::max<int64_t>(t.due - now, 0);
-    if (best < 0 || wait < best) best = wait;
-  }
-  return static_cast<int>(best);
 }
 
 // The next message for GetMessageA or PeekMessageA; its time becomes the
@@ -194,15 +200,91 @@ Found next_message(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   return f;
 }
 
+uint64_t arrivals() {
+  Queue& q = queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  return q.arrivals;
+}
+
+// Sleeps until desktop input, a message from another thread (one more than
+// `seen` have arrived) or timeout_ms (-1: no limit).  Before the display
+// starts no input can come, and this queue's own signal wakes the sleep.
+void wait_for_messages(uint64_t seen, int timeout_ms) {
+  Queue& q = queue();
+  if (display::started()) {
+    // Input ends the display's wait and, drained, arrives here as messages.
+    const int64_t until = clock::now_ms() + timeout_ms;
+    while (arrivals() == seen) {
+      int slice = kWaitSliceMs;
+      if (timeout_ms >= 0) {
+        int64_t left = until - clock::now_ms();
+        if (left <= 0) return;
+        slice = static_cast<int>(std::min<int64_t>(left, kWaitSliceMs));
+      }
+      display::wait_input(slice);
+      drain_input();
+    }
+    return;
+  }
+  std::unique_lock<std::mutex> lock(q.mutex);
+  auto arrived = [&] { return q.arrivals != seen; };
+  // Another thread may start the display meanwhile: looked at again now and then.
+  int wait = timeout_ms < 0 ? 10 * kWaitSliceMs : std::min(timeout_ms, 10 * kWaitSliceMs);
+  q.changed.wait_for(lock, std::chrono::milliseconds(wait), arrived);
+}
+
+// The oldest message another thread sent to a window of this thread.
+std::vector<Sent*>::iterator first_sent_here(Queue& q) {
+  const std::thread::id self = std::this_thread::get_id();
+  return std::find_if(q.sent.begin(), q.sent.end(), [&](Sent* s) { return s->receiver == self; });
+}
+
+// The same, taken out of the list; null when there is none.
+Sent* take_sent_locked(Queue& q) {
+  if (q.sent.empty()) return nullptr;
+  auto it = first_sent_here(q);
+  if (it == q.sent.end()) return nullptr;
+  Sent* s = *it;
+  q.sent.erase(it);
+  return s;
+}
+
+// Calls the window procedures of the messages other threads sent to this
+// thread's windows, oldest first, and hands each sender its result.
+void take_sent_messages() {
+  Queue& q = queue();
+  for (;;) {
+    Sent* s;
+    {
+      std::lock_guard<std::mutex> lock(q.mutex);
+      s = take_sent_locked(q);
+    }
+    if (!s) return;
+    Window* w = get_window(s->hwnd);
+    LRESULT result = w ? deliver(w, s->message, s->wparam, s->lparam) : 0;
+    {
+      std::lock_guard<std::mutex> lock(q.mutex);
+      s->result = result;
+      s->answered = true;
+    }
+    q.changed.notify_all();
+  }
+}
+
 }  // namespace
 
 bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin, DWORD time) {
   Queue& q = queue();
-  if (q.count == kPostedCapacity) return false;
-  Entry& e = at(q, q.count);
-  e.msg = MSG{hwnd, message, wparam, lparam, time, {0, 0}};
-  e.origin = origin;
-  ++q.count;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    if (q.count == kPostedCapacity) return false;
+    Entry& e = at(q, q.count);
+    e.msg = MSG{hwnd, message, wparam, lparam, time, {0, 0}};
+    e.origin = origin;
+    ++q.count;
+    ++q.arrivals;
+  }
+  q.changed.notify_all();
   return true;
 }
 
@@ -212,31 +294,67 @@ bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin) 
 
 void forget_window_messages(HWND hwnd) {
   Queue& q = queue();
-  int kept = 0;
-  for (int i = 0; i < q.count; ++i)
-    if (at(q, i).msg.hwnd != hwnd) at(q, kept++) = at(q, i);
-  q.count = kept;
-  q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(),
-                                [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
-                 q.timers.end());
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    int kept = 0;
+    for (int i = 0; i < q.count; ++i)
+      if (at(q, i).msg.hwnd != hwnd) at(q, kept++) = at(q, i);
+    q.count = kept;
+    // Senders still waiting on the window get 0, as from a window that is gone.
+    auto gone = std::remove_if(q.sent.begin(), q.sent.end(), [&](Sent* s) {
+      if (s->hwnd != hwnd) return false;
+      s->answered = true;
+      return true;
+    });
+    q.sent.erase(gone, q.sent.end());
+  }
+  q.changed.notify_all();
+  kill_window_timers(hwnd);
+}
+
+LRESULT send_from_other_thread(Window* w, UINT message, WPARAM wparam, LPARAM lparam) {
+  Queue& q = queue();
+  Sent sent{w->self, message, wparam, lparam, w->owner};
+  std::unique_lock<std::mutex> lock(q.mutex);
+  q.sent.push_back(&sent);
+  ++q.arrivals;
+  q.changed.notify_all();
+  while (!sent.answered) {
+    // While it waits, the sender takes what other threads send to its own
+    // windows, as on Win32, so that two threads sending to each other
+    // never wait for ever.
+    if (first_sent_here(q) != q.sent.end()) {
+      lock.unlock();
+      take_sent_messages();
+      lock.lock();
+      continue;
+    }
+    q.changed.wait(lock);
+  }
+  return sent.result;
 }
 
 BOOL get_message(MSG* out, HWND filter, UINT min, UINT max) {
   for (;;) {
+    // Messages sent from other threads are taken first and never returned.
+    take_sent_messages();
+    const uint64_t seen = arrivals();
     Found f = next_message(out, filter, min, max, true);
     if (f != Found::nothing) return f == Found::quit ? 0 : 1;
-    // Nothing yet: fetch the desktop's events, then sleep until input or
-    // the next timer.  Headless with no timer, this sleeps until the
-    // process ends, as a Win32 program waiting for input would.
+    // Nothing yet: fetch the desktop's events, then sleep until input, a
+    // message from another thread or the next timer.  Headless with no
+    // timer, this sleeps until the process ends, as a Win32 program
+    // waiting for input would.
     display::pump_now();
     f = next_message(out, filter, min, max, true);
     if (f != Found::nothing) return f == Found::quit ? 0 : 1;
-    display::wait_input(time_to_next_timer(filter, min, max));
+    wait_for_messages(seen, in_range(WM_TIMER, min, max) ? time_to_next_timer(filter) : -1);
   }
 }
 
 bool peek_message(MSG* out, HWND filter, UINT min, UINT max, UINT remove) {
   bool take = (remove & PM_REMOVE) != 0;
+  take_sent_messages();
   Found f = next_message(out, filter, min, max, take);
   if (f == Found::nothing) {
     display::pump_now();
@@ -250,14 +368,10 @@ LRESULT dispatch(const MSG& m) {
   if (m.message == WM_TIMER && m.lParam != 0) {
     // A timer with its own procedure: call that instead of the window's,
     // with the time of its message.
-    for (const Timer& t : queue().timers)
-      if (t.proc && static_cast<LPARAM>(t.cookie) == m.lParam) {
-        TIMERPROC proc = t.proc;
-        relay::callback(
-            "TimerProc", [&] { proc(m.hwnd, WM_TIMER, m.wParam, m.time); }, m.hwnd,
-            relay::Msg{WM_TIMER}, m.wParam, m.time);
-        break;
-      }
+    if (TIMERPROC proc = timer_procedure(m.lParam))
+      relay::callback(
+          "TimerProc", [&] { proc(m.hwnd, WM_TIMER, m.wParam, m.time); }, m.hwnd,
+          relay::Msg{WM_TIMER}, m.wParam, m.time);
     return 0;
   }
   if (!m.hwnd) return 0;
@@ -267,35 +381,13 @@ LRESULT dispatch(const MSG& m) {
 
 void post_quit(int exit_code) {
   Queue& q = queue();
-  q.quit = true;
-  q.exit_code = exit_code;
-}
-
-UINT_PTR set_timer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
-  Queue& q = queue();
-  elapse = std::clamp(elapse, kMinimumElapse, kMaximumElapse);
-  Timer* t = nullptr;
-  for (Timer& existing : q.timers)
-    if (existing.hwnd == hwnd && existing.id == id && (hwnd || id)) t = &existing;
-  if (!t) {
-    // A thread timer gets a fresh number unless it names one of its own.
-    if (!hwnd) id = q.next_thread_timer++;
-    q.timers.push_back(Timer{hwnd, id, 0, nullptr, 0, q.next_cookie++});
-    t = &q.timers.back();
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.quit = true;
+    q.exit_code = exit_code;
+    ++q.arrivals;
   }
-  t->elapse = elapse;
-  t->proc = proc;
-  t->due = clock::now_ms() + elapse;
-  return hwnd ? (id ? id : 1) : t->id;
-}
-
-bool kill_timer(HWND hwnd, UINT_PTR id) {
-  Queue& q = queue();
-  auto it = std::find_if(q.timers.begin(), q.timers.end(),
-                         [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-  if (it == q.timers.end()) return false;
-  q.timers.erase(it);
-  return true;
+  q.changed.notify_all();
 }
 
 LONG message_time() {

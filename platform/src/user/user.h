@@ -2,13 +2,15 @@
 // message queue and key translation, as the entry points (api/user_*.cpp)
 // and default message handling use them.  Nothing here reports to the call
 // trace except the calls into a program's window and timer procedures.
-// Everything runs on the program's thread.
+// Everything runs on the thread that owns the windows, except posting and
+// sending, which any thread may do (user/message_queue.cpp).
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/handles.h"
@@ -36,6 +38,8 @@ struct WindowClass {
 
 struct Window : Object {
   HWND self = nullptr;
+  // The thread that made the window: its procedure runs there only.
+  std::thread::id owner = std::this_thread::get_id();
   WindowClass* window_class = nullptr;
   WNDPROC proc = nullptr;
   std::string title;
@@ -109,8 +113,11 @@ void remove_class(WindowClass* window_class);
 
 // Makes a window of a class as `request` describes it (x, y, cx, cy may be
 // CW_USEDEFAULT) and sends its creation messages; shows it too when the
-// style has WS_VISIBLE.  Null with the last error set when the display
-// cannot make it or the procedure refuses or destroys it.
+// style has WS_VISIBLE.  An overlapped window or one with a sizing frame
+// is no larger than its largest tracking size.  Null with the last error
+// set when the display cannot make it, its surface cannot be had
+// (ERROR_NOT_ENOUGH_MEMORY), creations nest too deeply
+// (ERROR_INVALID_WINDOW_HANDLE) or the procedure refuses or destroys it.
 HWND create_window(WindowClass& window_class, const CREATESTRUCTA& request);
 // ShowWindow's work: true when the window was visible before.
 bool show_window(Window* w, int command);
@@ -123,7 +130,8 @@ bool destroy_window(Window* w);
 // The client rectangle of a non-client frame rectangle, by the window's style.
 RECT client_of(const RECT& frame, DWORD style);
 // The desktop changed a client size: applied when the program retrieves
-// the WM_SIZE message that reports it.
+// the WM_SIZE message that reports it.  No larger than the largest tracking
+// size; the window keeps its size when the new surface cannot be had.
 void apply_display_size(Window* w, int width, int height);
 
 // ---- Painting (user/paint.cpp) -------------------------------------------------
@@ -174,12 +182,34 @@ bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin, 
 // The same, happening now.
 bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin);
 void post_quit(int exit_code);
-// SetTimer's work for a live window or none: the timer's identifier.
-UINT_PTR set_timer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
-bool kill_timer(HWND hwnd, UINT_PTR id);
 // The time of the last message retrieved.
 LONG message_time();
+// SendMessageA's work for a window of another thread: waits until that
+// thread takes the message and returns its procedure's result (0 when the
+// window goes first).  Messages sent to this thread meanwhile are taken.
+LRESULT send_from_other_thread(Window* w, UINT message, WPARAM wparam, LPARAM lparam);
 void forget_window_messages(HWND hwnd);  // posted messages and timers
+
+// ---- Timers (user/timers.cpp) --------------------------------------------------
+
+// The most timers the process may have at once, as Win32 bounds its window
+// manager objects; SetTimer makes no timer past it.
+constexpr size_t kTimerLimit = 10000;
+// SetTimer's work for a live window or none: the timer's identifier, or 0
+// when a new timer would pass the limit (replacing one is not new).
+UINT_PTR set_timer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+bool kill_timer(HWND hwnd, UINT_PTR id);
+void kill_window_timers(HWND hwnd);
+// The timer the filter (null: any; thread_messages_only(): thread timers;
+// else that window) lets through that fell due first, as its WM_TIMER
+// message; false when none is due.  Taking it (`remove`) starts its next
+// period now, so late ticks coalesce into this one.
+bool due_timer(MSG* out, HWND filter, bool remove);
+// Milliseconds until a timer the filter lets through is due; -1: none.
+int time_to_next_timer(HWND filter);
+// The procedure of the timer whose WM_TIMER carries `cookie` in LPARAM; null
+// when that timer has none or is gone.
+TIMERPROC timer_procedure(LPARAM cookie);
 
 // ---- Key translation (user/keyboard.cpp) ---------------------------------------
 

@@ -5,9 +5,11 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/last_error.h"
@@ -51,6 +53,52 @@ bool same_rect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// A coordinate as Win32 keeps it: a sum past the int range stays at its end.
+LONG saturated(long long v) {
+  return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// Whether the window's size is held within its tracking sizes, as Win32
+// holds it: overlapped windows and windows with a sizing frame.  Other
+// pop-ups may be as large as asked.
+bool tracks_size(DWORD style) {
+  return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD));
+}
+
+// The largest frame a window tracks to unless its procedure says otherwise
+// (GetSystemMetrics' SM_CXMAXTRACK and SM_CYMAXTRACK): the screen with a
+// sizing frame on each side.  A screen smaller than 1024 x 768, the least
+// Win32 runs on, counts as that size, so that windows of the classic sizes
+// are made whole on small headless screens.
+POINT default_max_track() {
+  ScreenSize screen = screen_size();
+  return POINT{std::max(screen.width, 1024) + 12, std::max(screen.height, 768) + 12};
+}
+
+// The frame of a window placed at (x, y) with a size of cx by cy, both at
+// least 0: a window that tracks its size gets no more than `max_track`.
+RECT placed_frame(const CREATESTRUCTA& placed, DWORD style, POINT max_track) {
+  long long cx = placed.cx, cy = placed.cy;
+  if (tracks_size(style)) {
+    cx = std::min<long long>(cx, std::max<LONG>(max_track.x, 0));
+    cy = std::min<long long>(cy, std::max<LONG>(max_track.y, 0));
+  }
+  return RECT{placed.x, placed.y, saturated(placed.x + cx), saturated(placed.y + cy)};
+}
+
+// The largest client surface a window may have, the limits of a bitmap:
+// 32767 pixels a side and 512 MiB.  A window asking for more (a pop-up,
+// which tracks no size) cannot be made, as a bitmap that large cannot.
+bool surface_size_ok(int width, int height) {
+  return width <= 32767 && height <= 32767 &&
+         static_cast<long long>(width) * height * 4 <= (512ll << 20);
+}
+
+// How deeply window creations nest (a window made inside the WM_CREATE of
+// another, and so on): the creation one deeper fails before its procedure
+// hears of it, and the windows already made are kept.
+constexpr int kMaxCreationNesting = 65;
+
 struct State {
   std::vector<std::unique_ptr<WindowClass>> classes;
   ATOM next_atom = 0xC000;    // Win32's range for registered class atoms
@@ -60,6 +108,7 @@ struct State {
   HWND active = nullptr;      // the active window, which also has the focus
   int busy = 0;               // depth of platform calls that may call procedures
   std::vector<HWND> dead;     // destroyed windows whose records wait for busy == 0
+  int creating = 0;           // window creations under way, nested in one another
 };
 
 State& state() {
@@ -69,12 +118,19 @@ State& state() {
 
 // Gives the client surface a new size.  Pixels that stay inside keep their
 // value, new ones are black until the window erases or paints them.  Runs
-// on the program's thread, under the lock the display's copy takes.
-void resize_client(Window* w, int width, int height) {
+// on the program's thread, under the lock the display's copy takes.  False,
+// with the surface as it was, when a surface that large cannot be had.
+bool resize_client(Window* w, int width, int height) {
   Surface& c = w->client;
-  if (c.width == width && c.height == height && (c.pixels || width * height == 0)) return;
+  if (c.width == width && c.height == height &&
+      (c.pixels || static_cast<long long>(width) * height == 0))
+    return true;
+  if (!surface_size_ok(width, height)) return false;
   std::unique_ptr<uint32_t[]> fresh;
-  if (width > 0 && height > 0) fresh.reset(new uint32_t[static_cast<size_t>(width) * height]());
+  if (width > 0 && height > 0) {
+    fresh.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]());
+    if (!fresh) return false;
+  }
   {
     std::lock_guard<std::mutex> lock(display::surface_mutex());
     int keep_w = std::min(width, c.width), keep_h = std::min(height, c.height);
@@ -89,6 +145,7 @@ void resize_client(Window* w, int width, int height) {
     c.touch();
   }
   display::client_resized(w->shown, width, height);
+  return true;
 }
 
 void activate(Window* w) {
@@ -129,10 +186,13 @@ RECT maximized_frame(DWORD style) {
   return RECT{-in.left, -in.left, screen.width + in.right, screen.height + in.bottom};
 }
 
-void move_to(Window* w, const RECT& frame) {
+// False, with the window where it was, when its new surface cannot be had.
+bool move_to(Window* w, const RECT& frame) {
+  RECT client = client_of(frame, w->style);
+  if (!resize_client(w, width_of(client), height_of(client))) return false;
   w->frame = frame;
-  w->client_area = client_of(frame, w->style);
-  resize_client(w, width_of(w->client_area), height_of(w->client_area));
+  w->client_area = client;
+  return true;
 }
 
 void remove_from(std::vector<HWND>& list, HWND hwnd) {
@@ -267,9 +327,15 @@ void retire(Window* w) {
 // The window's record, surfaces, context and presence on the screen, for
 // `frame`; null with the last error set when any of them cannot be made.
 Window* make_window(WindowClass& window_class, const CREATESTRUCTA& request, const RECT& frame) {
-  auto owned = std::make_unique<Window>();
+  std::unique_ptr<Window> owned(new (std::nothrow) Window);
   Window* w = owned.get();
-  HWND hwnd = static_cast<HWND>(handles::add(Kind::window, std::move(owned)));
+  HWND hwnd = nullptr;
+  try {
+    if (w) w->title = request.lpszName ? request.lpszName : "";
+    if (w) hwnd = static_cast<HWND>(handles::add(Kind::window, std::move(owned)));
+  } catch (const std::bad_alloc&) {
+    hwnd = nullptr;
+  }
   if (!hwnd) {
     set_last_error(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -277,32 +343,41 @@ Window* make_window(WindowClass& window_class, const CREATESTRUCTA& request, con
   w->self = hwnd;
   w->window_class = &window_class;
   w->proc = window_class.record.lpfnWndProc;
-  w->title = request.lpszName ? request.lpszName : "";
   w->style = static_cast<DWORD>(request.style) & ~static_cast<DWORD>(WS_VISIBLE | WS_MAXIMIZE);
   w->ex_style = request.dwExStyle;
   w->frame = frame;
   w->normal_frame = frame;
   w->client_area = client_of(frame, w->style);
-  resize_client(w, width_of(w->client_area), height_of(w->client_area));
+  // Without memory for its surface or its lists the window is not made.
+  bool made = resize_client(w, width_of(w->client_area), height_of(w->client_area));
   w->dc = gdi::create_window_dc(hwnd, &w->client);
   window_class.windows++;
   State& s = state();
-  s.windows.push_back(hwnd);
-  s.z_order.insert(s.z_order.begin(), hwnd);
-  s.unsized.push_back(hwnd);
-
-  display::WindowSpec wanted;
-  wanted.title = w->title;
-  wanted.x = frame.left;
-  wanted.y = frame.top;
-  wanted.width = w->client.width;
-  wanted.height = w->client.height;
   std::string why;
-  w->shown = display::open_window(wanted, &w->client,
-                                  static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd)), &why);
-  if (!w->shown || !w->dc) {
-    std::fprintf(stderr, "zorvic: the window \"%s\" cannot be created: %s\n", w->title.c_str(),
-                 w->shown ? "no drawing context for it" : why.c_str());
+  try {
+    s.windows.push_back(hwnd);
+    s.z_order.insert(s.z_order.begin(), hwnd);
+    s.unsized.push_back(hwnd);
+    if (made && w->dc) {
+      display::WindowSpec wanted;
+      wanted.title = w->title;
+      wanted.x = frame.left;
+      wanted.y = frame.top;
+      wanted.width = w->client.width;
+      wanted.height = w->client.height;
+      w->shown = display::open_window(
+          wanted, &w->client, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd)), &why);
+      if (!w->shown)
+        std::fprintf(stderr, "zorvic: the window \"%s\" cannot be created: %s\n", w->title.c_str(),
+                     why.c_str());
+    } else if (made) {
+      std::fprintf(stderr, "zorvic: the window \"%s\" cannot be created: %s\n", w->title.c_str(),
+                   "no drawing context for it");
+    }
+  } catch (const std::bad_alloc&) {
+    made = false;
+  }
+  if (!made || !w->shown || !w->dc) {
     retire(w);
     set_last_error(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -312,16 +387,26 @@ Window* make_window(WindowClass& window_class, const CREATESTRUCTA& request, con
 
 // WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE, with the
 // procedure's refusals; false when the procedure refused the window.
+// The window's size is held to the largest tracking size the procedure
+// answers WM_GETMINMAXINFO with; a window whose surface cannot be had at
+// that size fails with ERROR_NOT_ENOUGH_MEMORY.
 bool send_creation_messages(Window* w, const CREATESTRUCTA& request) {
   {
     LowRecord<MINMAXINFO> mmi;
-    ScreenSize scr = screen_size();
     RECT max = maximized_frame(w->style);
     mmi->ptMaxSize = POINT{width_of(max), height_of(max)};
     mmi->ptMaxPosition = POINT{max.left, max.top};
     mmi->ptMinTrackSize = POINT{112, 27};
-    mmi->ptMaxTrackSize = POINT{scr.width + 12, scr.height + 12};
+    mmi->ptMaxTrackSize = default_max_track();
     send(w, WM_GETMINMAXINFO, 0, mmi.lparam());
+    RECT frame = placed_frame(request, w->style, mmi->ptMaxTrackSize);
+    if (!w->dead && !same_rect(frame, w->frame)) {
+      if (!move_to(w, frame)) {
+        set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+      }
+      w->normal_frame = frame;
+    }
   }
   LowRecord<CREATESTRUCTA> cs;
   *cs = request;
@@ -415,6 +500,16 @@ void remove_class(WindowClass* window_class) {
 }
 
 HWND create_window(WindowClass& window_class, const CREATESTRUCTA& request) {
+  State& s = state();
+  if (s.creating >= kMaxCreationNesting) {
+    set_last_error(ERROR_INVALID_WINDOW_HANDLE);  // as Win32 fails it
+    return nullptr;
+  }
+  struct Creating {
+    int& depth;
+    explicit Creating(int& d) : depth(++d) {}
+    ~Creating() { --depth; }
+  } creating(s.creating);
   Busy busy;
   CREATESTRUCTA placed = request;
   display::start();  // the desktop's size places a CW_USEDEFAULT window
@@ -426,7 +521,7 @@ HWND create_window(WindowClass& window_class, const CREATESTRUCTA& request) {
   }
   placed.cx = std::max(placed.cx, 0);
   placed.cy = std::max(placed.cy, 0);
-  RECT frame{placed.x, placed.y, placed.x + placed.cx, placed.y + placed.cy};
+  RECT frame = placed_frame(placed, static_cast<DWORD>(placed.style), default_max_track());
 
   Window* w = make_window(window_class, placed, frame);
   if (!w) return nullptr;
@@ -492,21 +587,29 @@ bool destroy_window(Window* w) {
 
 RECT client_of(const RECT& frame, DWORD style) {
   Insets in = insets_for(style);
-  RECT r{frame.left + in.left, frame.top + in.top, frame.right - in.right,
-         frame.bottom - in.bottom};
+  RECT r{saturated(static_cast<long long>(frame.left) + in.left),
+         saturated(static_cast<long long>(frame.top) + in.top),
+         saturated(static_cast<long long>(frame.right) - in.right),
+         saturated(static_cast<long long>(frame.bottom) - in.bottom)};
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
 }
 
 void apply_display_size(Window* w, int width, int height) {
-  if (width == w->client.width && height == w->client.height) return;
-  w->client_area.right = w->client_area.left + width;
-  w->client_area.bottom = w->client_area.top + height;
+  // The desktop resizes no further than the largest tracking size.
   Insets in = insets_for(w->style);
-  w->frame = RECT{w->client_area.left - in.left, w->client_area.top - in.top,
-                  w->client_area.right + in.right, w->client_area.bottom + in.bottom};
-  resize_client(w, width, height);
+  POINT max = default_max_track();
+  width = std::clamp(width, 0, std::max(0, max.x - in.left - in.right));
+  height = std::clamp(height, 0, std::max(0, max.y - in.top - in.bottom));
+  if (width == w->client.width && height == w->client.height) return;
+  if (!resize_client(w, width, height)) return;  // no memory: the window keeps its size
+  long long left = w->client_area.left, top = w->client_area.top;
+  w->client_area.right = saturated(left + width);
+  w->client_area.bottom = saturated(top + height);
+  w->frame = RECT{saturated(left - in.left), saturated(top - in.top),
+                  saturated(w->client_area.right + static_cast<long long>(in.right)),
+                  saturated(w->client_area.bottom + static_cast<long long>(in.bottom))};
   invalidate_all(w, true);
 }
 
