@@ -13,21 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "support/sanitizers.h"
 #include "support/xvfb.h"
 #include "windows.h"
 
 namespace {
 
 // The sanitizers reserve far more address space than RLIMIT_AS allows.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZORVIC_SANITIZED_RUNTIME 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZORVIC_SANITIZED_RUNTIME 1
-#endif
-#endif
-
-#if !defined(ZORVIC_SANITIZED_RUNTIME)
+#if !defined(ZORVIC_TEST_ADDRESS_SANITIZER) && !defined(ZORVIC_TEST_THREAD_SANITIZER)
 
 // The process's address space now, in bytes.
 long long address_space() {

@@ -140,7 +140,9 @@ TEST_F(InputFlood, WaitingInputIsBoundedAndKeepsTheOldest) {
     EXPECT_GT(g_typed.size(), 100u);
     EXPECT_EQ(g_typed, text.substr(0, g_typed.size())) << "the kept input is not the oldest";
   }
-  EXPECT_LE(flooded - before, 1024);
+  // Under ThreadSanitizer every byte touched has its shadow, several bytes
+  // more, and its slower display thread lets a longer backlog build up.
+  EXPECT_LE(flooded - before, zorvic::test::kThreadSanitizer ? 4096 : 1024);
 
   g_typed.clear();
   type("back again");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "user/user.h"
+#include "support/sanitizers.h"
 #include "windows.h"
 
 namespace {
@@ -20,17 +21,8 @@ namespace {
   return true;
 }();
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kSlowdown = 5;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr int kSlowdown = 5;
-#else
-constexpr int kSlowdown = 1;
-#endif
-#else
-constexpr int kSlowdown = 1;
-#endif
+// Sanitized builds run these loops several times slower.
+constexpr int kSlowdown = zorvic::test::kAddressSanitizer || zorvic::test::kThreadSanitizer ? 5 : 1;
 
 constexpr DWORD kErrorNoMoreUserHandles = 1158;
 constexpr UINT kLong = 100000;  // a period no test waits for

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/sanitizers.h"
 #include "support/xvfb.h"
 
 namespace zorvic::test {
@@ -23,17 +24,7 @@ using EnvChange = std::pair<std::string, std::optional<std::string>>;
 // machine.  Whole-program tests scale their waits and time limits by it, so
 // that the race checker runs them too; every other build keeps the limits
 // as they are written.
-#if defined(__SANITIZE_THREAD__)
-constexpr int kSlowdown = 10;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr int kSlowdown = 10;
-#else
-constexpr int kSlowdown = 1;
-#endif
-#else
-constexpr int kSlowdown = 1;
-#endif
+constexpr int kSlowdown = kThreadSanitizer ? 10 : 1;
 
 // Starts the demo binary in `folder` (the current folder when empty) with
 // standard input from /dev/null and standard output and error on pipes.
