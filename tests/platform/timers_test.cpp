@@ -21,8 +21,11 @@ namespace {
   return true;
 }();
 
-// Sanitized builds run these loops several times slower.
-constexpr int kSlowdown = zorvic::test::kAddressSanitizer || zorvic::test::kThreadSanitizer ? 5 : 1;
+// Sanitized builds run these loops several times slower: about five times
+// under AddressSanitizer, about twenty under ThreadSanitizer.
+constexpr int kSlowdown = zorvic::test::kThreadSanitizer    ? 20
+                          : zorvic::test::kAddressSanitizer ? 5
+                                                            : 1;
 
 constexpr DWORD kErrorNoMoreUserHandles = 1158;
 constexpr UINT kLong = 100000;  // a period no test waits for

@@ -12,19 +12,9 @@
 #include "windows.h"
 
 using namespace zorvic;
+using gdi::checked_dc;
 using gdi::DeviceContext;
 using gdi::get_dc;
-
-namespace {
-
-// The context a call names, or null with ERROR_INVALID_HANDLE.
-inline DeviceContext* checked_dc(HDC hdc) {
-  DeviceContext* dc = get_dc(hdc);
-  if (!dc) set_last_error(ERROR_INVALID_HANDLE);
-  return dc;
-}
-
-}  // namespace
 
 extern "C" {
 

@@ -16,6 +16,7 @@
 #include "windows.h"
 
 using namespace zorvic;
+using gdi::checked_dc;
 using gdi::DeviceContext;
 using gdi::get_dc;
 
@@ -23,13 +24,6 @@ namespace {
 
 gdi::BitmapObject* bitmap_of(HBITMAP bitmap) {
   return handles::get_as<gdi::BitmapObject>(bitmap, Kind::bitmap);
-}
-
-// The context a call names, or null with ERROR_INVALID_HANDLE.
-DeviceContext* checked_dc(HDC hdc) {
-  DeviceContext* dc = get_dc(hdc);
-  if (!dc) set_last_error(ERROR_INVALID_HANDLE);
-  return dc;
 }
 
 // A bitmap extent as Win32 takes it: a negative one by its magnitude.  The

@@ -12,22 +12,6 @@
 
 using namespace zorvic;
 
-namespace {
-
-// Past the object quota: null, with the error the handle table sets.
-HFONT create_font(const LOGFONTA& font) {
-  return text::create_font(font);
-}
-
-// The context a text call names, or null with ERROR_INVALID_HANDLE.
-gdi::DeviceContext* checked_dc(HDC hdc) {
-  gdi::DeviceContext* dc = gdi::get_dc(hdc);
-  if (!dc) set_last_error(ERROR_INVALID_HANDLE);
-  return dc;
-}
-
-}  // namespace
-
 extern "C" {
 
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font) {
@@ -38,7 +22,7 @@ HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font) {
           set_last_error(ERROR_INVALID_PARAMETER);
           return nullptr;
         }
-        return create_font(*font);
+        return text::create_font(*font);  // past the quota: null, error set
       },
       font);
 }
@@ -66,7 +50,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
         lf.lfQuality = static_cast<BYTE>(quality);
         lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
         if (face_name) std::memcpy(lf.lfFaceName, face_name, strnlen(face_name, LF_FACESIZE - 1));
-        return create_font(lf);
+        return text::create_font(lf);
       },
       height, width, escapement, orientation, weight, italic, underline, strike_out, char_set,
       out_precision, clip_precision, quality, pitch_and_family, face_name);
@@ -76,7 +60,7 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
   return relay::entry(
       "TextOutA",
       [&]() -> BOOL {
-        gdi::DeviceContext* dc = checked_dc(hdc);
+        gdi::DeviceContext* dc = gdi::checked_dc(hdc);
         if (!dc) return FALSE;
         if (length < 0 || (length > 0 && !text)) {
           set_last_error(ERROR_INVALID_PARAMETER);
@@ -92,7 +76,7 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size)
   return relay::entry(
       "GetTextExtentPoint32A",
       [&]() -> BOOL {
-        gdi::DeviceContext* dc = checked_dc(hdc);
+        gdi::DeviceContext* dc = gdi::checked_dc(hdc);
         if (!dc) return FALSE;
         if (length < 0 || !size || (length > 0 && !text)) {
           set_last_error(ERROR_INVALID_PARAMETER);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/handles.h"
+#include "core/last_error.h"
 #include "core/surface.h"
 #include "gdi/driver.h"
 #include "raster/blit.h"
@@ -135,6 +136,14 @@ inline DeviceContext* get_dc(HDC hdc) {
   if (slot.handle.load(std::memory_order_acquire) == hdc)
     return slot.dc.load(std::memory_order_relaxed);
   return detail::get_dc_slow(hdc);
+}
+
+// get_dc as an entry point takes its context: null, with
+// ERROR_INVALID_HANDLE, for a handle that names none.
+inline DeviceContext* checked_dc(HDC hdc) {
+  DeviceContext* dc = get_dc(hdc);
+  if (!dc) set_last_error(ERROR_INVALID_HANDLE);
+  return dc;
 }
 
 // A memory context (of the display's format until a bitmap is selected),
