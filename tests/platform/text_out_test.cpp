@@ -41,7 +41,7 @@ struct Box {
   bool empty() const { return right <= left; }
 };
 
-class TextOut : public ::testing::Test {
+class TextOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     dc_ = CreateCompatibleDC(nullptr);
@@ -109,7 +109,7 @@ class TextOut : public ::testing::Test {
   std::vector<HFONT> fonts_;
 };
 
-TEST_F(TextOut, OpaqueTextFillsItsCellInTwoColoursFromTheTopLeft) {
+TEST_F(TextOutput, OpaqueTextFillsItsCellInTwoColoursFromTheTopLeft) {
   struct Case {
     const char* label;
     const char* face;
@@ -159,7 +159,7 @@ TEST_F(TextOut, OpaqueTextFillsItsCellInTwoColoursFromTheTopLeft) {
   }
 }
 
-TEST_F(TextOut, TransparentModePaintsOnlyTheGlyphPixels) {
+TEST_F(TextOutput, TransparentModePaintsOnlyTheGlyphPixels) {
   REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
   use("Arial", -16);
   ASSERT_TRUE(TextOutA(dc_, 5, 5, "Wave", 4));
@@ -177,7 +177,7 @@ TEST_F(TextOut, TransparentModePaintsOnlyTheGlyphPixels) {
   EXPECT_GT(ink, 40);
 }
 
-TEST_F(TextOut, Escapement900RunsTheTextUpward) {
+TEST_F(TextOutput, Escapement900RunsTheTextUpward) {
   REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
   use("Arial", -12);
   SIZE level = extent("Hello");
@@ -209,7 +209,7 @@ TEST_F(TextOut, Escapement900RunsTheTextUpward) {
   EXPECT_GE(ink.bottom, y - 3);
 }
 
-TEST_F(TextOut, OddAnglesStayInsideTheTurnedCell) {
+TEST_F(TextOutput, OddAnglesStayInsideTheTurnedCell) {
   REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
   for (int escapement : {450, 1800, 2700, 3150, -450}) {
     SCOPED_TRACE("escapement " + std::to_string(escapement));
@@ -224,7 +224,7 @@ TEST_F(TextOut, OddAnglesStayInsideTheTurnedCell) {
   }
 }
 
-TEST_F(TextOut, ClippingKeepsEverythingOutsideTheClipRectangle) {
+TEST_F(TextOutput, ClippingKeepsEverythingOutsideTheClipRectangle) {
   REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
   use("Arial", -20);
   ASSERT_TRUE(TextOutA(dc_, 10, 10, "Clip me", 7));
@@ -242,7 +242,7 @@ TEST_F(TextOut, ClippingKeepsEverythingOutsideTheClipRectangle) {
     }
 }
 
-TEST_F(TextOut, PositionsFarOffTheSurfaceDrawNothingAndDoNotCrash) {
+TEST_F(TextOutput, PositionsFarOffTheSurfaceDrawNothingAndDoNotCrash) {
   REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
   const POINT far[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX, 0},
                        {0, INT_MIN},       {-100000, 10},      {10, kH + 500}};
@@ -258,7 +258,7 @@ TEST_F(TextOut, PositionsFarOffTheSurfaceDrawNothingAndDoNotCrash) {
   EXPECT_LT(count(kSentinel), kW * kH);
 }
 
-TEST_F(TextOut, ExtremeFontRequestsStillDraw) {
+TEST_F(TextOutput, ExtremeFontRequestsStillDraw) {
   const int heights[] = {INT_MIN, INT_MAX, 0, 1, -1};
   const int widths[] = {INT_MIN, INT_MAX, 0, -5};
   for (int h : heights)
@@ -273,7 +273,7 @@ TEST_F(TextOut, ExtremeFontRequestsStillDraw) {
     }
 }
 
-TEST_F(TextOut, LengthBoundsWhatIsRead) {
+TEST_F(TextOutput, LengthBoundsWhatIsRead) {
   REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
   use("Arial", -16);
   ASSERT_TRUE(TextOutA(dc_, 4, 4, "A", 1));
@@ -298,7 +298,7 @@ TEST_F(TextOut, LengthBoundsWhatIsRead) {
   EXPECT_EQ(size.cy, extent("A").cy);
 }
 
-TEST_F(TextOut, ExtentIsTheSumOfAdvances) {
+TEST_F(TextOutput, ExtentIsTheSumOfAdvances) {
   REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
   use("Arial", -16);
   SIZE whole = extent("Wide iii");
@@ -311,7 +311,7 @@ TEST_F(TextOut, ExtentIsTheSumOfAdvances) {
   EXPECT_EQ(whole.cy, 14 + 3);
 }
 
-TEST_F(TextOut, BadArgumentsFailAsWin32Does) {
+TEST_F(TextOutput, BadArgumentsFailAsWin32Does) {
   use("Arial", -16);
   HDC deleted = CreateCompatibleDC(nullptr);
   DeleteDC(deleted);
@@ -344,7 +344,7 @@ TEST_F(TextOut, BadArgumentsFailAsWin32Does) {
   EXPECT_EQ(count(kSentinel), kW * kH);
 }
 
-TEST_F(TextOut, CallsAreTraced) {
+TEST_F(TextOutput, CallsAreTraced) {
   trace::Recorder recorder;
   HFONT font = use(CreateFontA(-8, 8, 0, 0, 700, 0, 0, 0, 1, 0, 0, 0, 1, "Console"));
   LOGFONTA lf{};
@@ -374,7 +374,7 @@ TEST_F(TextOut, CallsAreTraced) {
       want);
 }
 
-TEST_F(TextOut, StockFontsAreMadeOnceWithTheirLooks) {
+TEST_F(TextOutput, StockFontsAreMadeOnceWithTheirLooks) {
   REQUIRE_FAMILY("DejaVu Sans", "fonts-dejavu-core");
   struct Case {
     int index;
@@ -414,7 +414,7 @@ TEST_F(TextOut, StockFontsAreMadeOnceWithTheirLooks) {
   DeleteDC(fresh);
 }
 
-TEST_F(TextOut, RepeatedOutputDoesNoFontWorkAndNoAllocation) {
+TEST_F(TextOutput, RepeatedOutputDoesNoFontWorkAndNoAllocation) {
   REQUIRE_FAMILY("Liberation Mono", "fonts-liberation");
   use("Courier New", -16);
   ASSERT_TRUE(TextOutA(dc_, 3, 3, "cached text", 11));
@@ -438,7 +438,7 @@ TEST_F(TextOut, RepeatedOutputDoesNoFontWorkAndNoAllocation) {
 // A font keeps the face it was realised with when its request is forgotten
 // by the bounded face-request cache: repeating its text looks nothing up
 // and draws the same pixels.
-TEST_F(TextOut, RepeatedTextDoesNoLookupWhileNewFaceNamesComeAndGo) {
+TEST_F(TextOutput, RepeatedTextDoesNoLookupWhileNewFaceNamesComeAndGo) {
   use("Courier New", -16);
   ASSERT_TRUE(TextOutA(dc_, 3, 3, "kept text", 9));
   const std::vector<uint32_t> first = snapshot();

@@ -57,7 +57,7 @@ const Logged* find(UINT message) {
 
 template <typename T>
 T* record(LPARAM lparam) {
-  return reinterpret_cast<T*>(static_cast<uintptr_t>(static_cast<uint32_t>(lparam)));
+  return reinterpret_cast<T*>(lparam);
 }
 
 class WindowTest : public ::testing::Test {
@@ -94,13 +94,13 @@ class WindowTest : public ::testing::Test {
   std::vector<HWND> made_;
 };
 
-TEST_F(WindowTest, CreationSendsItsFourMessagesWithLowRecordsAndNoSize) {
+TEST_F(WindowTest, CreationSendsItsFourMessagesWithTheirRecordsAndNoSize) {
   HWND hwnd = make();
   ASSERT_NE(hwnd, nullptr);
   EXPECT_EQ(messages(),
             (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}));
   for (const Logged& l : g_log) {
-    EXPECT_GT(l.lparam, 0) << "message " << l.message << " must carry a record below 2 GiB";
+    EXPECT_NE(l.lparam, 0) << "message " << l.message << " must carry its record";
   }
   const CREATESTRUCTA* cs = record<CREATESTRUCTA>(find(WM_CREATE)->lparam);
   EXPECT_EQ(cs->cx, 648);

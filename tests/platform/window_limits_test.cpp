@@ -35,7 +35,7 @@ LRESULT CALLBACK hooked_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
 
 template <typename T>
 T* record(LPARAM lparam) {
-  return reinterpret_cast<T*>(static_cast<uintptr_t>(static_cast<uint32_t>(lparam)));
+  return reinterpret_cast<T*>(lparam);
 }
 
 class WindowLimits : public ::testing::Test {

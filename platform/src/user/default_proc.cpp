@@ -13,8 +13,8 @@ namespace {
 // followed.
 template <typename T>
 T* platform_record(LPARAM lparam) {
-  auto* p = reinterpret_cast<T*>(static_cast<uintptr_t>(static_cast<uint32_t>(lparam)));
-  return low_holds(p, sizeof *p) ? p : nullptr;
+  auto* p = reinterpret_cast<T*>(lparam);
+  return holds_record(p, sizeof *p) ? p : nullptr;
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ inline WPARAM wparam_of_handle(const void* h) {
   return static_cast<WPARAM>(reinterpret_cast<uintptr_t>(h));
 }
 inline LPARAM lparam_of_handle(const void* h) {
-  return static_cast<LPARAM>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(h)));
+  return reinterpret_cast<LPARAM>(h);
 }
 
 // ---- Windows and classes (user/window.cpp) ----------------------------------
@@ -224,33 +224,29 @@ int windows1252_from_utf8(const char* text);
 // A character of a US layout for a virtual key, or -1.
 int us_layout_character(int vk, bool shift, bool caps_lock, bool control);
 
-// ---- Message records (user/low_records.cpp) -----------------------------------
+// ---- Message records (user/message_records.cpp) -------------------------------
 
-// Records that messages point at through LPARAM, at addresses below 2 GiB
-// so that they fit the 32-bit value.  Taken and given back in stack order.
-void* low_take(size_t bytes);
-void low_give_back(void* p);
-// Whether [p, p + bytes) is a record taken from the arena and not given
-// back: default handling reads a record only then, so a forged LPARAM
-// (a message a program sends with a number of its own) is never followed.
-bool low_holds(const void* p, size_t bytes);
+// The records the platform's own messages point at through LPARAM, listed
+// while they live so that default handling reads a record only when it is
+// one of them: a forged LPARAM (a message a program sends with a number of
+// its own) is never followed.
+void note_record(const void* p, size_t bytes);
+void forget_record(const void* p);
+bool holds_record(const void* p, size_t bytes);
 
 template <typename T>
-class LowRecord {
+class MessageRecord {
  public:
-  LowRecord() : p_(new (low_take(sizeof(T))) T{}) {}
-  ~LowRecord() {
-    p_->~T();
-    low_give_back(p_);
-  }
-  LowRecord(const LowRecord&) = delete;
-  LowRecord& operator=(const LowRecord&) = delete;
-  T* operator->() { return p_; }
-  T& operator*() { return *p_; }
-  LPARAM lparam() const { return static_cast<LPARAM>(reinterpret_cast<uintptr_t>(p_)); }
+  MessageRecord() { note_record(&value_, sizeof value_); }
+  ~MessageRecord() { forget_record(&value_); }
+  MessageRecord(const MessageRecord&) = delete;
+  MessageRecord& operator=(const MessageRecord&) = delete;
+  T* operator->() { return &value_; }
+  T& operator*() { return value_; }
+  LPARAM lparam() const { return reinterpret_cast<LPARAM>(&value_); }
 
  private:
-  T* p_;
+  T value_{};
 };
 
 }  // namespace zorvic::user

@@ -241,7 +241,7 @@ void show(Window* w, bool maximized, bool activating) {
   bool moved = target.left != w->frame.left || target.top != w->frame.top;
 
   if (showing) send(w, WM_SHOWWINDOW, TRUE, 0);
-  LowRecord<WINDOWPOS> pos;
+  MessageRecord<WINDOWPOS> pos;
   pos->hwnd = w->self;
   pos->x = target.left;
   pos->y = target.top;
@@ -278,7 +278,7 @@ void show(Window* w, bool maximized, bool activating) {
 void hide(Window* w, bool destroying) {
   if (!w->visible) return;
   if (!destroying) send(w, WM_SHOWWINDOW, FALSE, 0);
-  LowRecord<WINDOWPOS> pos;
+  MessageRecord<WINDOWPOS> pos;
   pos->hwnd = w->self;
   pos->x = w->frame.left;
   pos->y = w->frame.top;
@@ -392,7 +392,7 @@ Window* make_window(WindowClass& window_class, const CREATESTRUCTA& request, con
 // that size fails with ERROR_NOT_ENOUGH_MEMORY.
 bool send_creation_messages(Window* w, const CREATESTRUCTA& request) {
   {
-    LowRecord<MINMAXINFO> mmi;
+    MessageRecord<MINMAXINFO> mmi;
     RECT max = maximized_frame(w->style);
     mmi->ptMaxSize = POINT{width_of(max), height_of(max)};
     mmi->ptMaxPosition = POINT{max.left, max.top};
@@ -408,14 +408,14 @@ bool send_creation_messages(Window* w, const CREATESTRUCTA& request) {
       w->normal_frame = frame;
     }
   }
-  LowRecord<CREATESTRUCTA> cs;
+  MessageRecord<CREATESTRUCTA> cs;
   *cs = request;
   if (!send(w, WM_NCCREATE, 0, cs.lparam())) {
     send(w, WM_NCDESTROY, 0, 0);
     return false;
   }
   {
-    LowRecord<RECT> rect;
+    MessageRecord<RECT> rect;
     *rect = w->frame;
     send(w, WM_NCCALCSIZE, FALSE, rect.lparam());
   }

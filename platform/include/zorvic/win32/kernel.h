@@ -35,6 +35,12 @@ HLOCAL WINAPI LocalFree(HLOCAL mem);
 DWORD WINAPI GetTickCount(void);
 void WINAPI Sleep(DWORD milliseconds);
 
+// The program's entry point, as a Windows program writes it: the
+// zorvic_winmain library supplies `main`, which calls whichever of the two
+// the program defines.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR command_line, int show);
+
 #ifdef __cplusplus
 }
 #endif

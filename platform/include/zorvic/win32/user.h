@@ -80,9 +80,6 @@ typedef struct tagNCCALCSIZE_PARAMS {
   PWINDOWPOS lppos;
 } NCCALCSIZE_PARAMS, *LPNCCALCSIZE_PARAMS;
 
-// Messages whose second value points at a record carry an address below
-// 2 GiB, so that it fits the 32-bit LPARAM; cast it as usual.
-
 // Class styles.
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
