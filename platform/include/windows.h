@@ -18,6 +18,9 @@
 #include "zorvic/win32/kernel.h"
 #include "zorvic/win32/gdi.h"
 #include "zorvic/win32/user.h"
+#include "zorvic/win32/user_geometry.h"
+#include "zorvic/win32/user_input.h"
+#include "zorvic/win32/user_system.h"
 #include "zorvic/win32/plain_names.h"
 
 #ifndef NOMINMAX

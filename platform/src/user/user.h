@@ -34,6 +34,9 @@ struct WindowClass {
   std::string name;
   ATOM atom = 0;
   int windows = 0;  // live windows of the class
+  bool unicode = false;  // registered through a W entry point
+  HICON small_icon = nullptr;
+  std::vector<unsigned char> extra;  // cbClsExtra bytes, zeroed
 };
 
 struct Window : Object {
@@ -57,8 +60,13 @@ struct Window : Object {
   HDC dc = nullptr;  // the window's one context, made with the window
   display::Window* shown = nullptr;
 
+  bool unicode = false;  // its procedure takes wide messages (WM_CHAR in UTF-16)
+  LONG_PTR user_data = 0;            // GWLP_USERDATA
+  std::vector<unsigned char> extra;  // cbWndExtra bytes, zeroed
+
   bool visible = false;
   bool maximized = false;
+  bool minimized = false;
   bool destroying = false;
   bool dead = false;           // destroyed; the record lingers until the outermost call returns
   bool invalid = false;        // the update area is not empty
