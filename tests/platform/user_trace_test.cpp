@@ -113,7 +113,7 @@ ShowWindow($W, 1) {
   WindowProc($W, WM_SHOWWINDOW, 1, 0) {
     DefWindowProcA($W, WM_SHOWWINDOW, 1, 0) = 0
   } = 0
-  WindowProc($W, WM_WINDOWPOSCHANGING, 0, {(10,20) 208x127, flags 0x00000043}) {
+  WindowProc($W, WM_WINDOWPOSCHANGING, 0, {(0,0) 0x0, flags 0x00000043}) {
     DefWindowProcA($W, WM_WINDOWPOSCHANGING, 0, &WINDOWPOS) = 0
   } = 0
   WindowProc($W, WM_ACTIVATEAPP, 1, 0) {
@@ -123,10 +123,11 @@ ShowWindow($W, 1) {
     DefWindowProcA($W, WM_NCACTIVATE, 1, 0) = 1
   } = 1
   WindowProc($W, WM_ACTIVATE, 1, null) {
-    DefWindowProcA($W, WM_ACTIVATE, 1, null) = 0
-  } = 0
-  WindowProc($W, WM_SETFOCUS, null, 0) {
-    DefWindowProcA($W, WM_SETFOCUS, null, 0) = 0
+    DefWindowProcA($W, WM_ACTIVATE, 1, null) {
+      WindowProc($W, WM_SETFOCUS, null, 0) {
+        DefWindowProcA($W, WM_SETFOCUS, null, 0) = 0
+      } = 0
+    } = 0
   } = 0
   WindowProc($W, WM_NCPAINT, 0x00000001, 0) {
     DefWindowProcA($W, WM_NCPAINT, 0x00000001, 0) = 0
@@ -134,7 +135,7 @@ ShowWindow($W, 1) {
   WindowProc($W, WM_ERASEBKGND, $D, 0) {
     DefWindowProcA($W, WM_ERASEBKGND, $D, 0) = 1
   } = 1
-  WindowProc($W, WM_WINDOWPOSCHANGED, 0, {(10,20) 208x127, flags 0x00000047}) {
+  WindowProc($W, WM_WINDOWPOSCHANGED, 0, {(10,20) 208x127, flags 0x00001847}) {
     DefWindowProcA($W, WM_WINDOWPOSCHANGED, 0, &WINDOWPOS) = 0
   } = 0
   WindowProc($W, WM_SIZE, 0, 200x100) {
@@ -151,10 +152,10 @@ UpdateWindow($W) {
   } = 0
 } = 1
 DestroyWindow($W) {
-  WindowProc($W, WM_WINDOWPOSCHANGING, 0, {(10,20) 208x127, flags 0x00000097}) {
+  WindowProc($W, WM_WINDOWPOSCHANGING, 0, {(0,0) 0x0, flags 0x00000097}) {
     DefWindowProcA($W, WM_WINDOWPOSCHANGING, 0, &WINDOWPOS) = 0
   } = 0
-  WindowProc($W, WM_WINDOWPOSCHANGED, 0, {(10,20) 208x127, flags 0x00000097}) {
+  WindowProc($W, WM_WINDOWPOSCHANGED, 0, {(10,20) 208x127, flags 0x00001897}) {
     DefWindowProcA($W, WM_WINDOWPOSCHANGED, 0, &WINDOWPOS) = 0
   } = 0
   WindowProc($W, WM_NCACTIVATE, 0, 0) {

@@ -1,6 +1,11 @@
 // Entry points of device contexts: memory contexts, the device
 // capabilities, the clip region and the context's attributes.  Each checks
 // its handle and values and hands the work to the driver (gdi/).
+#include <strings.h>
+
+#include <string>
+
+#include "core/code_page.h"
 #include "core/last_error.h"
 #include "core/relay.h"
 #include "gdi/attributes.h"
@@ -13,7 +18,56 @@ using gdi::checked_dc;
 using gdi::DeviceContext;
 using gdi::get_dc;
 
+namespace {
+
+// Whether a driver or device name names the screen: "DISPLAY" or the first
+// display device, "\\.\DISPLAY1", in any case.
+bool names_display(const std::string& name) {
+  return strcasecmp(name.c_str(), "DISPLAY") == 0 ||
+         strcasecmp(name.c_str(), "\\\\.\\DISPLAY1") == 0;
+}
+
+// CreateDC's work on UTF-8 names (null: not given).  A driver that names
+// no display is a driver module that cannot be found: null with
+// ERROR_MOD_NOT_FOUND.  With no driver the device decides; with neither,
+// null.
+HDC create_dc(const std::string* driver, const std::string* device) {
+  const std::string* name = driver ? driver : device;
+  if (!name) return nullptr;
+  if (!names_display(*name) || (driver && device && !names_display(*device))) {
+    set_last_error(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  return gdi::create_screen_dc(true);
+}
+
+}  // namespace
+
 extern "C" {
+
+HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode) {
+  return relay::entry(
+      "CreateDCA",
+      [&] {
+        std::string d, v;
+        if (driver) d = code_page::utf8_from_ansi(driver, code_page::ansi_length(driver, -1));
+        if (device) v = code_page::utf8_from_ansi(device, code_page::ansi_length(device, -1));
+        return create_dc(driver ? &d : nullptr, device ? &v : nullptr);
+      },
+      driver, device, port, relay::Data{mode});
+}
+
+HDC WINAPI CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR port, const DEVMODEW* mode) {
+  return relay::entry(
+      "CreateDCW",
+      [&] {
+        std::string d, v;
+        if (driver) d = code_page::utf8_from_wide(driver, code_page::wide_length(driver, -1));
+        if (device) v = code_page::utf8_from_wide(device, code_page::wide_length(device, -1));
+        return create_dc(driver ? &d : nullptr, device ? &v : nullptr);
+      },
+      driver, device, port, relay::Data{mode});
+}
 
 // A memory context of the display's format, whatever context (or none) it
 // is made compatible with; a handle that names no context fails.
@@ -23,7 +77,8 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
       [&]() -> HDC { return !hdc || get_dc(hdc) ? gdi::create_memory_dc() : nullptr; }, hdc);
 }
 
-// Only memory contexts: a window's context belongs to its window.
+// Memory contexts and CreateDC's: a window's context belongs to its window,
+// GetDC(NULL)'s to the window services.
 BOOL WINAPI DeleteDC(HDC hdc) {
   return relay::entry(
       "DeleteDC", [&]() -> BOOL { return checked_dc(hdc) && gdi::delete_memory_dc(hdc); }, hdc);

@@ -74,16 +74,18 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
 }
 
 // 0 when nothing was filled: a context that is gone (ERROR_INVALID_HANDLE),
-// or a brush that is gone or a missing rectangle (no error set).
+// or a brush that is gone or a missing rectangle (no error set).  A system
+// colour, (HBRUSH)(COLOR_x + 1), fills with that colour's brush.
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   return relay::entry(
       "FillRect",
       [&] {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc) return 0;
-        auto* b = handles::get_as<gdi::BrushObject>(brush, Kind::brush);
+        const HBRUSH fill = gdi::resolve_brush(brush);
+        auto* b = handles::get_as<gdi::BrushObject>(fill, Kind::brush);
         if (!b || !rect) return 0;
-        gdi::fill_rect(*dc, *rect, brush, *b);
+        gdi::fill_rect(*dc, *rect, fill, *b);
         return 1;
       },
       hdc, rect, brush);

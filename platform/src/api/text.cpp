@@ -1,8 +1,10 @@
 // Entry points of the text services: font creation (CreateFontA,
-// CreateFontIndirectA), text output (TextOutA) and text extents
-// (GetTextExtentPoint32A).
+// CreateFontIndirectA), text output (TextOutA, TextOutW) and text extents
+// (GetTextExtentPoint32A, GetTextExtentPoint32W).
 #include <cstring>
+#include <string>
 
+#include "core/code_page.h"
 #include "core/last_error.h"
 #include "core/relay.h"
 #include "gdi/dc.h"
@@ -11,6 +13,27 @@
 #include "windows.h"
 
 using namespace zorvic;
+
+namespace {
+
+// The glyphs draw Windows-1252 characters: a wide string is drawn as those
+// characters, one cell a character (a surrogate pair is one).  A character
+// outside Windows-1252 gets the face's missing-glyph shape, as a font that
+// lacks a character shows it: it is drawn as one of the code page's unused
+// bytes, whose character no face has.
+std::string drawable(const wchar_t* text, int length) {
+  constexpr char kMissing = '\x81';
+  std::string out;
+  size_t n = static_cast<size_t>(length), i = 0;
+  out.reserve(n);
+  while (i < n) {
+    int byte = code_page::to_ansi(code_page::next_wide(text, n, &i));
+    out += byte < 0 ? kMissing : static_cast<char>(byte);
+  }
+  return out;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -89,6 +112,45 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size)
         return TRUE;
       },
       hdc, relay::Text{text, length}, length, relay::Out<SIZE>{size});
+}
+
+BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR text, int length) {
+  return relay::entry(
+      "TextOutW",
+      [&]() -> BOOL {
+        gdi::DeviceContext* dc = gdi::checked_dc(hdc);
+        if (!dc) return FALSE;
+        if (length < 0 || (length > 0 && !text)) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return FALSE;
+        }
+        if (length > 0) {
+          std::string cells = drawable(text, length);
+          gdi::draw_text(*dc, x, y, cells.data(), static_cast<int>(cells.size()));
+        }
+        return TRUE;
+      },
+      hdc, x, y, relay::Wide{text, length}, length);
+}
+
+BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int length, LPSIZE size) {
+  return relay::entry(
+      "GetTextExtentPoint32W",
+      [&]() -> BOOL {
+        gdi::DeviceContext* dc = gdi::checked_dc(hdc);
+        if (!dc) return FALSE;
+        if (length < 0 || !size || (length > 0 && !text)) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return FALSE;
+        }
+        std::string cells = length > 0 ? drawable(text, length) : std::string();
+        if (!gdi::text_extent(*dc, cells.data(), static_cast<int>(cells.size()), size)) {
+          set_last_error(ERROR_INVALID_HANDLE);  // no font to measure with
+          return FALSE;
+        }
+        return TRUE;
+      },
+      hdc, relay::Wide{text, length}, length, relay::Out<SIZE>{size});
 }
 
 }  // extern "C"

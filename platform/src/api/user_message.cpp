@@ -1,6 +1,8 @@
 // Entry points of the window services for messages: retrieving, translating,
-// dispatching, sending and posting them, the quit message, timers and the
-// time of the last message retrieved.
+// dispatching, sending and posting them in both forms, the quit message,
+// timers and the time of the last message retrieved.  A character message
+// waits in the queue in the form of its window; the A and W forms convert
+// it to the caller's form as they retrieve it, and back as they dispatch it.
 #include <thread>
 
 #include "core/last_error.h"
@@ -18,6 +20,68 @@ bool valid_filter(HWND hwnd) {
   return !hwnd || hwnd == user::thread_messages_only() || user::checked_window(hwnd);
 }
 
+// A retrieved character message, from its window's form to the caller's.
+void in_form(MSG* m, user::Form form) {
+  if (!user::is_character_message(m->message) || !m->hwnd) return;
+  if (user::Window* w = user::get_window(m->hwnd))
+    m->wParam = user::character_in(m->wParam, user::form_of(w), form);
+}
+
+BOOL get_message(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_max, user::Form form) {
+  if (!message) {
+    set_last_error(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  if (!valid_filter(hwnd)) return -1;
+  BOOL got = user::get_message(message, hwnd, filter_min, filter_max);
+  in_form(message, form);
+  return got;
+}
+
+BOOL peek_message(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove,
+                  user::Form form) {
+  if (!message) {
+    set_last_error(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!valid_filter(hwnd)) return FALSE;
+  if (!user::peek_message(message, hwnd, filter_min, filter_max, remove)) return FALSE;
+  in_form(message, form);
+  return TRUE;
+}
+
+LRESULT dispatch_message(const MSG* message, user::Form form) {
+  if (!message) return 0;
+  if (user::is_character_message(message->message) || message->message == WM_SETTEXT ||
+      message->message == WM_GETTEXT) {
+    user::Window* w = message->hwnd ? user::get_window(message->hwnd) : nullptr;
+    if (w && user::form_of(w) != form) {
+      user::Busy busy;
+      return user::send_from(w, form, message->message, message->wParam, message->lParam);
+    }
+  }
+  return user::dispatch(*message);
+}
+
+LRESULT send_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, user::Form form) {
+  user::Window* w = user::checked_window(hwnd);
+  if (!w) return 0;
+  return user::send_from(w, form, message, wparam, lparam);
+}
+
+// A null window posts a thread message.
+BOOL post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, user::Form form) {
+  user::Window* w = hwnd ? user::checked_window(hwnd) : nullptr;
+  if (hwnd && !w) return FALSE;
+  if (w && user::is_character_message(message))
+    wparam = user::character_in(wparam, form, user::form_of(w));
+  if (!user::post(hwnd, message, wparam, lparam, user::Origin::program)) {
+    set_last_error(ERROR_NOT_ENOUGH_QUOTA);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 extern "C" {
@@ -25,13 +89,19 @@ extern "C" {
 BOOL WINAPI GetMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_max) {
   return relay::entry(
       "GetMessageA",
-      [&]() -> relay::Retrieved {
-        if (!message) {
-          set_last_error(ERROR_INVALID_PARAMETER);
-          return {-1};
-        }
-        if (!valid_filter(hwnd)) return {-1};
-        return {user::get_message(message, hwnd, filter_min, filter_max)};
+      [&] {
+        return relay::Retrieved{
+            get_message(message, hwnd, filter_min, filter_max, user::Form::ansi)};
+      },
+      relay::Out<MSG>{message}, hwnd, filter_min, filter_max);
+}
+
+BOOL WINAPI GetMessageW(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_max) {
+  return relay::entry(
+      "GetMessageW",
+      [&] {
+        return relay::Retrieved{
+            get_message(message, hwnd, filter_min, filter_max, user::Form::wide)};
       },
       relay::Out<MSG>{message}, hwnd, filter_min, filter_max);
 }
@@ -39,14 +109,14 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_m
 BOOL WINAPI PeekMessageA(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
   return relay::entry(
       "PeekMessageA",
-      [&]() -> BOOL {
-        if (!message) {
-          set_last_error(ERROR_INVALID_PARAMETER);
-          return FALSE;
-        }
-        if (!valid_filter(hwnd)) return FALSE;
-        return user::peek_message(message, hwnd, filter_min, filter_max, remove) ? TRUE : FALSE;
-      },
+      [&] { return peek_message(message, hwnd, filter_min, filter_max, remove, user::Form::ansi); },
+      relay::Out<MSG>{message}, hwnd, filter_min, filter_max, relay::Hex{remove});
+}
+
+BOOL WINAPI PeekMessageW(LPMSG message, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
+  return relay::entry(
+      "PeekMessageW",
+      [&] { return peek_message(message, hwnd, filter_min, filter_max, remove, user::Form::wide); },
       relay::Out<MSG>{message}, hwnd, filter_min, filter_max, relay::Hex{remove});
 }
 
@@ -58,36 +128,35 @@ BOOL WINAPI TranslateMessage(const MSG* message) {
 
 LRESULT WINAPI DispatchMessageA(const MSG* message) {
   return relay::entry(
-      "DispatchMessageA", [&]() -> LRESULT { return message ? user::dispatch(*message) : 0; },
-      message);
+      "DispatchMessageA", [&] { return dispatch_message(message, user::Form::ansi); }, message);
+}
+
+LRESULT WINAPI DispatchMessageW(const MSG* message) {
+  return relay::entry(
+      "DispatchMessageW", [&] { return dispatch_message(message, user::Form::wide); }, message);
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   return relay::entry(
-      "SendMessageA",
-      [&]() -> LRESULT {
-        user::Window* w = user::checked_window(hwnd);
-        if (!w) return 0;
-        // A window of another thread takes the message on its own thread.
-        if (w->owner != std::this_thread::get_id())
-          return user::send_from_other_thread(w, message, wparam, lparam);
-        return user::deliver(w, message, wparam, lparam);
-      },
+      "SendMessageA", [&] { return send_message(hwnd, message, wparam, lparam, user::Form::ansi); },
       hwnd, relay::Params{message, wparam, lparam});
 }
 
-// A null window posts a thread message.
+LRESULT WINAPI SendMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  return relay::entry(
+      "SendMessageW", [&] { return send_message(hwnd, message, wparam, lparam, user::Form::wide); },
+      hwnd, relay::Params{message, wparam, lparam});
+}
+
 BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   return relay::entry(
-      "PostMessageA",
-      [&]() -> BOOL {
-        if (hwnd && !user::checked_window(hwnd)) return FALSE;
-        if (!user::post(hwnd, message, wparam, lparam, user::Origin::program)) {
-          set_last_error(ERROR_NOT_ENOUGH_QUOTA);
-          return FALSE;
-        }
-        return TRUE;
-      },
+      "PostMessageA", [&] { return post_message(hwnd, message, wparam, lparam, user::Form::ansi); },
+      hwnd, relay::Params{message, wparam, lparam});
+}
+
+BOOL WINAPI PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  return relay::entry(
+      "PostMessageW", [&] { return post_message(hwnd, message, wparam, lparam, user::Form::wide); },
       hwnd, relay::Params{message, wparam, lparam});
 }
 

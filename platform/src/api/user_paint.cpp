@@ -72,20 +72,27 @@ HDC WINAPI GetDC(HWND hwnd) {
   return relay::entry(
       "GetDC",
       [&]() -> HDC {
-        if (!hwnd) return user::screen_dc();
+        if (!hwnd) return user::take_screen_dc();
         user::Window* w = user::checked_window(hwnd);
         return w ? w->dc : nullptr;
       },
       hwnd);
 }
 
-// 1 when the context is the window's own (or, for no window, the screen's);
-// the context stays (it lives as long as the window).
+// 1 when the context is the window's own (the context stays: it lives as
+// long as the window); for no window, when it is the screen's and was
+// taken by a GetDC(NULL) not yet given back, or any window's own, as
+// Win32 finds a context by its handle alone.
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
   return relay::entry(
       "ReleaseDC",
       [&] {
-        if (!hwnd) return hdc && hdc == user::screen_dc(false) ? 1 : 0;
+        if (!hwnd) {
+          if (user::release_screen_dc(hdc)) return 1;
+          for (HWND h : user::windows())
+            if (user::Window* w = user::get_window(h); w && hdc && w->dc == hdc) return 1;
+          return 0;
+        }
         user::Window* w = user::get_window(hwnd);
         return w && hdc && w->dc == hdc ? 1 : 0;
       },

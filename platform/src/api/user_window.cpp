@@ -1,6 +1,6 @@
-// Entry points of the window services for classes and windows: registration,
-// the standard cursors, creation, showing, updating, destruction, the
-// window's rectangles and default message handling.
+// Entry points of the window services for windows: creation, showing,
+// updating, destruction, the window's rectangles and default message
+// handling.
 #include <cstdint>
 
 #include "core/last_error.h"
@@ -11,19 +11,6 @@
 using namespace zorvic;
 
 namespace {
-
-constexpr DWORD kErrorResourceNameNotFound = 1813;
-
-bool is_text(LPCSTR name) {
-  return name && reinterpret_cast<uintptr_t>(name) >= 0x10000;
-}
-
-// The standard cursors' identifiers (IDC_ARROW .. IDC_UPARROW, IDC_SIZE ..
-// IDC_SIZEALL, IDC_NO .. IDC_HELP); any other number names no cursor.
-bool is_standard_cursor(uintptr_t id) {
-  return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32646) ||
-         (id >= 32648 && id <= 32651);
-}
 
 // GetClientRect and GetWindowRect: one rectangle of a live window.
 BOOL copy_window_rect(HWND hwnd, LPRECT rect, RECT (*pick)(const user::Window&)) {
@@ -40,60 +27,6 @@ BOOL copy_window_rect(HWND hwnd, LPRECT rect, RECT (*pick)(const user::Window&))
 }  // namespace
 
 extern "C" {
-
-ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
-  return relay::entry(
-      "RegisterClassA",
-      [&]() -> ATOM {
-        if (!wc || !wc->lpfnWndProc || !is_text(wc->lpszClassName) || !*wc->lpszClassName) {
-          set_last_error(ERROR_INVALID_PARAMETER);
-          return 0;
-        }
-        if (user::find_class(wc->lpszClassName)) {
-          set_last_error(ERROR_CLASS_ALREADY_EXISTS);
-          return 0;
-        }
-        return user::add_class(*wc);
-      },
-      wc);
-}
-
-BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
-  return relay::entry(
-      "UnregisterClassA",
-      [&]() -> BOOL {
-        user::WindowClass* c = user::find_class(class_name);
-        if (!c) {
-          set_last_error(ERROR_CLASS_DOES_NOT_EXIST);
-          return FALSE;
-        }
-        if (c->windows > 0) {
-          set_last_error(ERROR_CLASS_HAS_WINDOWS);
-          return FALSE;
-        }
-        user::remove_class(c);
-        return TRUE;
-      },
-      class_name, instance);
-}
-
-// Cursors are never drawn: a standard cursor is an opaque constant (kind
-// bits zero, so the handle table never takes it for one of its objects).
-// The program has no cursor resources of its own, so only the standard
-// identifiers are found.
-HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursor_name) {
-  return relay::entry(
-      "LoadCursorA",
-      [&]() -> HCURSOR {
-        auto id = reinterpret_cast<uintptr_t>(cursor_name);
-        if (instance || !is_standard_cursor(id)) {
-          set_last_error(kErrorResourceNameNotFound);
-          return nullptr;
-        }
-        return reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(0x0F000000u | id));
-      },
-      instance, cursor_name);
-}
 
 HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
                             int x, int y, int width, int height, HWND parent, HMENU menu,

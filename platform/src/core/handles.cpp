@@ -107,6 +107,10 @@ const char* kind_prefix(Kind k) {
       return "hrgn";
     case Kind::window:
       return "hwnd";
+    case Kind::icon:
+      return "hicon";
+    case Kind::module:
+      return "hinstance";
     default:
       return "h";
   }

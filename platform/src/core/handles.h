@@ -26,6 +26,8 @@ enum class Kind : uint8_t {
   font,
   region,
   window,
+  icon,    // the shared system icons
+  module,  // the program's module instance
 };
 
 // Base of every object the table owns.

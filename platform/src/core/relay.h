@@ -56,10 +56,18 @@ struct SentParams {
   UINT message;
   WPARAM wparam;
   LPARAM lparam;
+  bool wide = false;  // to a wide procedure: the creation record's names are wide
 };
 struct Text {  // `length` bytes, not NUL-terminated
   const char* text;
   int length;
+};
+// A wide string (the W entry points), quoted as UTF-8: `length` units, or
+// NUL-terminated when negative; a resource number or null as for ANSI text.
+// A plain const wchar_t* argument reads the same way, NUL-terminated.
+struct Wide {
+  const wchar_t* text;
+  int length = -1;
 };
 struct Points {  // `count` points
   const POINT* points;
@@ -71,6 +79,16 @@ struct Entries {  // `count` DWORDs (pen style lengths)
 };
 struct Data {  // caller memory the call reads as bytes: "null" or "&data"
   const void* data;
+};
+// A pointer-sized value that may be an address (window user data, a
+// procedure, extra bytes): "0" or "&value", never the number itself.
+struct Opaque {
+  template <typename T>
+  Opaque(T v) : value(static_cast<long long>(v)) {}  // NOLINT: any integer
+  long long value;
+};
+struct InsertAfter {  // SetWindowPos's place in the z-order: HWND_TOP... or a window
+  HWND window;
 };
 struct Block {  // a local memory block: "null" or its stable name
   const void* block;
@@ -124,10 +142,20 @@ inline void put(std::string& s, T h) {
   put_handle(s, h);
 }
 void put(std::string& s, HICON h);  // cursors and icons: their resource number
+// Brushes by their names, and a system colour as a program writes it for a
+// brush: (HBRUSH)(COLOR_x + 1) reads "(HBRUSH)6".
+void put(std::string& s, HBRUSH h);
 inline void put(std::string& s, Retrieved v) {
   put(s, static_cast<long long>(v.value));
 }
 void put(std::string& s, const char* text);  // NUL-terminated, a resource number, or null
+void put(std::string& s, Wide v);
+inline void put(std::string& s, const wchar_t* text) {
+  put(s, Wide{text, -1});
+}
+void put(std::string& s, const WNDCLASSW* wc);
+void put(std::string& s, const WNDCLASSEXA* wc);
+void put(std::string& s, const WNDCLASSEXW* wc);
 void put(std::string& s, const RECT* r);
 void put(std::string& s, const POINT* p);
 void put(std::string& s, const SIZE* p);
@@ -148,6 +176,8 @@ void put(std::string& s, Text v);
 void put(std::string& s, Points v);
 void put(std::string& s, Entries v);
 void put(std::string& s, Data v);
+void put(std::string& s, Opaque v);
+void put(std::string& s, InsertAfter v);
 void put(std::string& s, Block v);
 void put(std::string& s, NewBlock v);
 void put(std::string& s, Selected v);

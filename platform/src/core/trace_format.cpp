@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "core/code_page.h"
 #include "core/handles.h"
 #include "core/relay.h"
 
@@ -182,6 +183,22 @@ void put_create(std::string& s, const CREATESTRUCTA* c) {
   s += '}';
 }
 
+// The creation record of a wide procedure: the same fields, wide names.
+void put_create_wide(std::string& s, const CREATESTRUCTW* c) {
+  CREATESTRUCTA narrow;
+  std::memcpy(&narrow, c, sizeof narrow);
+  narrow.lpszName = narrow.lpszClass = nullptr;
+  std::string a;
+  put_create(a, &narrow);
+  // "{class null, name null, ..." with the names put back in.
+  std::string rest = a.substr(std::strlen("{class null, name null"));
+  s += "{class ";
+  put(s, Wide{c->lpszClass, -1});
+  s += ", name ";
+  put(s, Wide{c->lpszName, -1});
+  s += rest;
+}
+
 void put_winpos(std::string& s, const WINDOWPOS* p) {
   s += "{(";
   put(s, p->x);
@@ -323,6 +340,16 @@ void put(std::string& s, unsigned long long v) {
 
 void put_handle(std::string& s, const void* h) {
   s += handles::name(h);
+}
+
+void put(std::string& s, HBRUSH h) {
+  const auto v = reinterpret_cast<uintptr_t>(h);
+  if (v >= 1 && v <= 31) {  // COLOR_SCROLLBAR + 1 .. COLOR_MENUBAR + 1
+    s += "(HBRUSH)";
+    put(s, static_cast<unsigned long long>(v));
+  } else {
+    put_handle(s, h);
+  }
 }
 
 void put(std::string& s, HICON h) {
@@ -501,7 +528,100 @@ void put(std::string& s, Params v) {
 }
 
 void put(std::string& s, SentParams v) {
+  if (v.wide && (v.message == WM_CREATE || v.message == WM_NCCREATE) && v.lparam) {
+    put_message_number(s, v.message);
+    s += ", ";
+    put(s, static_cast<unsigned long long>(v.wparam));
+    s += ", ";
+    put_create_wide(s, reinterpret_cast<const CREATESTRUCTW*>(pointer_of(v.lparam)));
+    return;
+  }
   put_params(s, v.message, v.wparam, v.lparam, true);
+}
+
+void put(std::string& s, Opaque v) {
+  s += v.value ? "&value" : "0";
+}
+
+void put(std::string& s, InsertAfter v) {
+  switch (reinterpret_cast<intptr_t>(v.window)) {
+    case 0:
+      s += "HWND_TOP";
+      return;
+    case 1:
+      s += "HWND_BOTTOM";
+      return;
+    case -1:
+      s += "HWND_TOPMOST";
+      return;
+    case -2:
+      s += "HWND_NOTOPMOST";
+      return;
+    default:
+      put_handle(s, v.window);
+  }
+}
+
+void put(std::string& s, Wide v) {
+  if (!v.text) {
+    s += "null";
+  } else if (reinterpret_cast<uintptr_t>(v.text) < 0x10000) {
+    s += '#';
+    put(s, static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(v.text)));
+  } else {
+    std::string utf8 = code_page::utf8_from_wide(v.text, code_page::wide_length(v.text, v.length));
+    put_quoted(s, utf8.data(), utf8.size());
+  }
+}
+
+void put(std::string& s, const WNDCLASSW* wc) {
+  if (!wc) {
+    s += "null";
+    return;
+  }
+  s += "{";
+  put(s, Wide{wc->lpszClassName, -1});
+  s += ", style ";
+  put_hex(s, wc->style);
+  s += ", ";
+  put(s, wc->lpfnWndProc);
+  s += ", background ";
+  put(s, wc->hbrBackground);
+  s += ", cursor ";
+  put(s, wc->hCursor);
+  s += '}';
+}
+
+namespace {
+template <typename Ex, typename Plain>
+void put_ex(std::string& s, const Ex* wc) {
+  if (!wc) {
+    s += "null";
+    return;
+  }
+  Plain plain{wc->style, wc->lpfnWndProc, wc->cbClsExtra,    wc->cbWndExtra,   wc->hInstance,
+              wc->hIcon, wc->hCursor,     wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName};
+  std::string a;
+  put(a, &plain);
+  a.pop_back();  // the closing brace
+  s += "{size ";
+  put(s, wc->cbSize);
+  s += ", ";
+  s += a.substr(1);
+  s += ", icon ";
+  put(s, wc->hIcon);
+  s += ", small icon ";
+  put(s, wc->hIconSm);
+  s += '}';
+}
+}  // namespace
+
+void put(std::string& s, const WNDCLASSEXA* wc) {
+  put_ex<WNDCLASSEXA, WNDCLASSA>(s, wc);
+}
+
+void put(std::string& s, const WNDCLASSEXW* wc) {
+  put_ex<WNDCLASSEXW, WNDCLASSW>(s, wc);
 }
 
 void put(std::string& s, Text v) {

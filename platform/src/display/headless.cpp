@@ -1,6 +1,7 @@
 // The headless display: windows live only in memory.  The screen has the
 // ZORVIC_SCREEN size; a window's context draws into its client surface and
-// nothing else needs copying, so present and pump do nothing.
+// nothing else needs copying, so present and pump do nothing.  Its input
+// comes only through display::inject.
 #include <new>
 
 #include "core/settings.h"
@@ -28,6 +29,10 @@ void show(Backend*, BackendWindow* w, bool visible, bool) {
 void resize(Backend*, BackendWindow*, int, int) {}
 void present(Backend*, BackendWindow*, const Surface&) {}
 void pump(Backend*, const EventSink&) {}
+void move(Backend*, BackendWindow*, int, int) {}
+void set_title(Backend*, BackendWindow*, const std::string&) {}
+void set_cursor(Backend*, PointerShape) {}
+void capture(Backend*, BackendWindow*) {}
 
 void destroy_window(Backend*, BackendWindow* w) {
   delete reinterpret_cast<HeadlessWindow*>(w);
@@ -38,8 +43,9 @@ void shutdown(Backend* self) {
 }
 
 Backend* create(std::string*) {
-  return new Backend{"headless", 0,    screen,         create_window, show,   resize,
-                     present,    pump, destroy_window, shutdown,      nullptr};
+  return new Backend{"headless", 0,          screen,     create_window, show,
+                     resize,     present,    pump,       move,          set_title,
+                     set_cursor, capture,    destroy_window, shutdown,  nullptr};
 }
 
 }  // namespace

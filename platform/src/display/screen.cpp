@@ -28,6 +28,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/screen.h"
 #include "core/settings.h"
 #include "display/display.h"
@@ -101,6 +102,8 @@ struct State {
   bool snapshot_failure_told = false;
   std::vector<uint32_t> snapshot_pixels;
 
+  Window* captured = nullptr;  // display thread only
+
   InputRing input;
   std::mutex surface_mutex;
 };
@@ -123,7 +126,9 @@ void run(const std::function<void()>& fn) {
   s.done_cv.wait(lock, [&] { return s.completed >= mine; });
 }
 
-void deliver(void*, const InputEvent& event) {
+void deliver(void*, const InputEvent& reported) {
+  InputEvent event = reported;
+  if (!event.time) event.time = clock::ticks();
   InputRing& in = state().input;
   std::lock_guard<std::mutex> lock(in.mutex);
   if (event.type == InputEvent::Type::close && in.close_since.load() < 0)
@@ -433,6 +438,18 @@ void client_resized(Window* w, int width, int height) {
   });
 }
 
+void move_window(Window* w, int x, int y) {
+  if (!w) return;
+  State& s = running();
+  run([&] { s.backend->move(s.backend, w->backend_window, x, y); });
+}
+
+void set_title(Window* w, const std::string& title) {
+  if (!w) return;
+  State& s = running();
+  run([&] { s.backend->set_title(s.backend, w->backend_window, title); });
+}
+
 void close_window(Window* w) {
   if (!w) return;
   State& s = running();
@@ -442,6 +459,10 @@ void close_window(Window* w) {
       s.snapshot_window = nullptr;
       for (Window* other : s.windows)
         if (other != w && other->shown_once) s.snapshot_window = other;
+    }
+    if (s.captured == w) {
+      s.backend->capture(s.backend, nullptr);
+      s.captured = nullptr;
     }
     s.backend->destroy_window(s.backend, w->backend_window);
     for (size_t i = 0; i < s.windows.size(); ++i)
@@ -483,6 +504,26 @@ void pump_now() {
   run([&] {
     EventSink sink{deliver, exposed, nullptr};
     s.backend->pump(s.backend, sink);
+  });
+}
+
+void inject(const InputEvent& event) {
+  deliver(nullptr, event);
+}
+
+void set_cursor(PointerShape shape) {
+  if (!started()) return;
+  State& s = running();
+  run([&] { s.backend->set_cursor(s.backend, shape); });
+}
+
+void capture_mouse(Window* w) {
+  if (!started()) return;
+  State& s = running();
+  run([&] {
+    if (s.captured == w) return;
+    s.captured = w;
+    s.backend->capture(s.backend, w ? w->backend_window : nullptr);
   });
 }
 

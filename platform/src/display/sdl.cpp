@@ -35,6 +35,7 @@ struct SdlWindow {
 
 struct SdlData {
   std::vector<SdlWindow*> windows;
+  SDL_Cursor* cursors[static_cast<int>(PointerShape::hidden)] = {};  // made when first shown
 };
 
 SdlData* g_data = nullptr;  // the one SDL back end, for the X error handler (display thread)
@@ -87,7 +88,12 @@ void install_x_handlers() {
   dlclose(lib);
 }
 
-int vk_of(const SDL_Keysym& k) {
+// The Win32 virtual key of a physical key, with its left or right form for
+// Shift, Control and Alt; `keypad` marks the numeric keypad's Enter and the
+// keypad keys that, with Num Lock off, act as the editing keys.  Letters
+// follow the layout (the key's symbol); the other keys their position.
+int vk_of(const SDL_Keysym& k, bool* keypad) {
+  *keypad = false;
   SDL_Keycode c = k.sym;
   if (c >= SDLK_a && c <= SDLK_z) return 'A' + (c - SDLK_a);
   SDL_Scancode s = k.scancode;
@@ -95,30 +101,59 @@ int vk_of(const SDL_Keysym& k) {
   if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + (s - SDL_SCANCODE_1);
   if (s == SDL_SCANCODE_0) return '0';
   if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return VK_F1 + (s - SDL_SCANCODE_F1);
-  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
-    return VK_NUMPAD0 + 1 + (s - SDL_SCANCODE_KP_1);
+  if (s >= SDL_SCANCODE_F13 && s <= SDL_SCANCODE_F24) return VK_F13 + (s - SDL_SCANCODE_F13);
+  // The keypad's digits and point: digits with Num Lock on, else the
+  // editing keys they are labelled with.
+  if ((s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_0) || s == SDL_SCANCODE_KP_PERIOD) {
+    static const int editing[] = {VK_END,   VK_DOWN, VK_NEXT, VK_LEFT,  VK_CLEAR,
+                                  VK_RIGHT, VK_HOME, VK_UP,   VK_PRIOR, VK_INSERT};
+    const bool num_lock = (k.mod & KMOD_NUM) != 0;
+    if (s == SDL_SCANCODE_KP_PERIOD) {
+      *keypad = !num_lock;
+      return num_lock ? VK_DECIMAL : VK_DELETE;
+    }
+    const int index = s - SDL_SCANCODE_KP_1;  // 1..9, then 0
+    *keypad = !num_lock;
+    if (num_lock) return index == 9 ? VK_NUMPAD0 : VK_NUMPAD0 + 1 + index;
+    return editing[index];
+  }
+  if (s == SDL_SCANCODE_KP_ENTER) {
+    *keypad = true;
+    return VK_RETURN;
+  }
   struct Pair {
     SDL_Scancode scancode;
     int vk;
   };
   static const Pair pairs[] = {
       {SDL_SCANCODE_RETURN, VK_RETURN},
-      {SDL_SCANCODE_KP_ENTER, VK_RETURN},
       {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
       {SDL_SCANCODE_BACKSPACE, VK_BACK},
       {SDL_SCANCODE_TAB, VK_TAB},
       {SDL_SCANCODE_SPACE, VK_SPACE},
-      {SDL_SCANCODE_LSHIFT, VK_SHIFT},
-      {SDL_SCANCODE_RSHIFT, VK_SHIFT},
-      {SDL_SCANCODE_LCTRL, VK_CONTROL},
-      {SDL_SCANCODE_RCTRL, VK_CONTROL},
-      {SDL_SCANCODE_LALT, VK_MENU},
-      {SDL_SCANCODE_RALT, VK_MENU},
+      {SDL_SCANCODE_LSHIFT, VK_LSHIFT},
+      {SDL_SCANCODE_RSHIFT, VK_RSHIFT},
+      {SDL_SCANCODE_LCTRL, VK_LCONTROL},
+      {SDL_SCANCODE_RCTRL, VK_RCONTROL},
+      {SDL_SCANCODE_LALT, VK_LMENU},
+      {SDL_SCANCODE_RALT, VK_RMENU},
+      {SDL_SCANCODE_LGUI, VK_LWIN},
+      {SDL_SCANCODE_RGUI, VK_RWIN},
+      {SDL_SCANCODE_APPLICATION, VK_APPS},
       {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},
+      {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK},
+      {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL},
+      {SDL_SCANCODE_PAUSE, VK_PAUSE},
+      {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT},
       {SDL_SCANCODE_LEFT, VK_LEFT},
       {SDL_SCANCODE_RIGHT, VK_RIGHT},
       {SDL_SCANCODE_UP, VK_UP},
       {SDL_SCANCODE_DOWN, VK_DOWN},
+      {SDL_SCANCODE_HOME, VK_HOME},
+      {SDL_SCANCODE_END, VK_END},
+      {SDL_SCANCODE_PAGEUP, VK_PRIOR},
+      {SDL_SCANCODE_PAGEDOWN, VK_NEXT},
+      {SDL_SCANCODE_INSERT, VK_INSERT},
       {SDL_SCANCODE_DELETE, VK_DELETE},
       {SDL_SCANCODE_SEMICOLON, VK_OEM_1},
       {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
@@ -131,16 +166,44 @@ int vk_of(const SDL_Keysym& k) {
       {SDL_SCANCODE_BACKSLASH, VK_OEM_5},
       {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
       {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
-      {SDL_SCANCODE_KP_0, VK_NUMPAD0},
+      {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
       {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
       {SDL_SCANCODE_KP_PLUS, VK_ADD},
       {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},
-      {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL},
       {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},
   };
   for (const Pair& p : pairs)
     if (p.scancode == s) return p.vk;
   return 0;
+}
+
+SDL_SystemCursor system_cursor(PointerShape shape) {
+  switch (shape) {
+    case PointerShape::ibeam:
+      return SDL_SYSTEM_CURSOR_IBEAM;
+    case PointerShape::wait:
+      return SDL_SYSTEM_CURSOR_WAIT;
+    case PointerShape::crosshair:
+      return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case PointerShape::size_nwse:
+      return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case PointerShape::size_nesw:
+      return SDL_SYSTEM_CURSOR_SIZENESW;
+    case PointerShape::size_we:
+      return SDL_SYSTEM_CURSOR_SIZEWE;
+    case PointerShape::size_ns:
+      return SDL_SYSTEM_CURSOR_SIZENS;
+    case PointerShape::size_all:
+      return SDL_SYSTEM_CURSOR_SIZEALL;
+    case PointerShape::no:
+      return SDL_SYSTEM_CURSOR_NO;
+    case PointerShape::hand:
+      return SDL_SYSTEM_CURSOR_HAND;
+    case PointerShape::arrow_wait:
+      return SDL_SYSTEM_CURSOR_WAITARROW;
+    default:  // the up arrow and the help cursor have no desktop shape of their own
+      return SDL_SYSTEM_CURSOR_ARROW;
+  }
 }
 
 SdlWindow* find(Backend* b, Uint32 sdl_id) {
@@ -260,12 +323,14 @@ void pump(Backend* b, const EventSink& sink) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         SdlWindow* w = find(b, e.key.windowID);
-        int vk = vk_of(e.key.keysym);
+        bool keypad = false;
+        int vk = vk_of(e.key.keysym, &keypad);
         if (!w || !vk) break;
         InputEvent k;
         k.type = e.type == SDL_KEYDOWN ? InputEvent::Type::key_down : InputEvent::Type::key_up;
         k.window = w->id;
         k.vk = vk;
+        k.keypad = keypad;
         k.repeat = e.key.repeat != 0;
         if (k.type == InputEvent::Type::key_down) {
           pending = k;
@@ -273,6 +338,47 @@ void pump(Backend* b, const EventSink& sink) {
         } else {
           sink.deliver(sink.context, k);
         }
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        SdlWindow* w = find(b, e.motion.windowID);
+        if (!w || e.motion.which == SDL_TOUCH_MOUSEID) break;
+        InputEvent m;
+        m.type = InputEvent::Type::mouse_move;
+        m.window = w->id;
+        m.x = e.motion.x;
+        m.y = e.motion.y;
+        sink.deliver(sink.context, m);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        SdlWindow* w = find(b, e.button.windowID);
+        InputEvent m;
+        m.button = e.button.button == SDL_BUTTON_LEFT     ? InputEvent::left
+                   : e.button.button == SDL_BUTTON_MIDDLE ? InputEvent::middle
+                   : e.button.button == SDL_BUTTON_RIGHT  ? InputEvent::right
+                                                          : InputEvent::no_button;
+        if (!w || m.button == InputEvent::no_button || e.button.which == SDL_TOUCH_MOUSEID) break;
+        // While a button is held SDL keeps sending this window the mouse,
+        // wherever the pointer goes, as Windows does.
+        m.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::button_down
+                                               : InputEvent::Type::button_up;
+        m.window = w->id;
+        m.x = e.button.x;
+        m.y = e.button.y;
+        sink.deliver(sink.context, m);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        SdlWindow* w = find(b, e.wheel.windowID);
+        if (!w || e.wheel.y == 0 || e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        InputEvent m;
+        m.type = InputEvent::Type::wheel;
+        m.window = w->id;
+        m.wheel = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
+        SDL_GetMouseState(&m.x, &m.y);
+        sink.deliver(sink.context, m);
         break;
       }
       case SDL_WINDOWEVENT: {
@@ -287,6 +393,12 @@ void pump(Backend* b, const EventSink& sink) {
             v.height = e.window.data2;
             sink.deliver(sink.context, v);
             sink.exposed(sink.context, w->id);
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            v.type = InputEvent::Type::moved;
+            v.x = e.window.data1;
+            v.y = e.window.data2;
+            sink.deliver(sink.context, v);
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             v.type = InputEvent::Type::focus_gained;
@@ -317,6 +429,34 @@ void pump(Backend* b, const EventSink& sink) {
   flush();
 }
 
+void move(Backend*, BackendWindow* bw, int x, int y) {
+  auto* w = reinterpret_cast<SdlWindow*>(bw);
+  int cx = 0, cy = 0;
+  SDL_GetWindowPosition(w->window, &cx, &cy);
+  if (cx != x || cy != y) SDL_SetWindowPosition(w->window, x, y);
+}
+
+void set_title(Backend*, BackendWindow* bw, const std::string& title) {
+  SDL_SetWindowTitle(reinterpret_cast<SdlWindow*>(bw)->window, title.c_str());
+}
+
+void set_cursor(Backend* b, PointerShape shape) {
+  if (shape == PointerShape::hidden) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  SDL_Cursor*& made = data_of(b).cursors[static_cast<int>(shape)];
+  if (!made) made = SDL_CreateSystemCursor(system_cursor(shape));
+  if (made) SDL_SetCursor(made);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+// SDL holds the mouse for a window by itself while a button is down; a
+// capture with no button held asks the desktop for it.
+void capture(Backend*, BackendWindow* bw) {
+  SDL_CaptureMouse(bw ? SDL_TRUE : SDL_FALSE);
+}
+
 void destroy_window(Backend* b, BackendWindow* bw) {
   auto* w = reinterpret_cast<SdlWindow*>(bw);
   auto& list = data_of(b).windows;
@@ -330,6 +470,8 @@ void shutdown(Backend* b) {
     SDL_DestroyWindow(w->window);
     delete w;
   }
+  for (SDL_Cursor* c : data_of(b).cursors)
+    if (c) SDL_FreeCursor(c);
   delete static_cast<SdlData*>(b->data);
   g_data = nullptr;
   delete b;
@@ -345,6 +487,9 @@ Backend* create(std::string* why) {
   // itself: no OpenGL context (a software one costs threads and shader
   // compilation on machines without a GPU).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The click that brings a window to the front reaches the program, as
+  // on Windows.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Without WAYLAND_DISPLAY only X11 can serve: asking SDL for it alone
   // keeps other drivers' probes from writing their own complaints.
   // (SDL_VIDEODRIVER, when the user set it, still wins.)
@@ -357,8 +502,9 @@ Backend* create(std::string* why) {
   install_x_handlers();
   SDL_StartTextInput();
   g_data = new SdlData;
-  return new Backend{"window", 16,   screen,         create_window, show,  resize,
-                     present,  pump, destroy_window, shutdown,      g_data};
+  return new Backend{"window",  16,        screen,         create_window, show,
+                     resize,    present,   pump,           move,          set_title,
+                     set_cursor, capture,  destroy_window, shutdown,      g_data};
 }
 
 }  // namespace

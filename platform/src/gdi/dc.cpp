@@ -104,6 +104,35 @@ void reset_window_dc(HDC hdc) {
   dc->surface = client;
 }
 
+HDC create_screen_dc(bool deletable) {
+  // Made once and kept for the life of the process, as the screen is.
+  static std::mutex made;
+  static Surface* surface = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(made);
+    if (!surface) {
+      const ScreenSize size = screen_size();
+      const size_t cells = static_cast<size_t>(size.width) * size.height;
+      std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[cells]());
+      auto* s = new (std::nothrow) Surface;
+      if (!pixels || !s) {
+        delete s;
+        set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+      }
+      s->pixels = pixels.release();
+      s->width = size.width;
+      s->height = size.height;
+      s->pitch = size.width;
+      surface = s;
+    }
+  }
+  HDC hdc = new_context(false, nullptr, surface);
+  if (!hdc) return nullptr;
+  if (deletable) get_dc(hdc)->deletable = true;
+  return hdc;
+}
+
 HDC create_memory_dc() {
   return new_context(true, nullptr, nullptr);
 }
@@ -113,7 +142,7 @@ bool delete_memory_dc(HDC hdc) {
   // find it.
   std::lock_guard<std::recursive_mutex> guard(handles::lock());
   DeviceContext* dc = get_dc(hdc);
-  if (!dc || !dc->memory) return false;
+  if (!dc || (!dc->memory && !dc->deletable)) return false;
   delete_context(hdc, dc);
   return true;
 }

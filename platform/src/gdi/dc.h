@@ -77,7 +77,8 @@ struct DeviceContext : Object {
 
   // Drawing module only.
   HDC self = nullptr;
-  bool memory = false;  // a memory context (OBJ_MEMDC)
+  bool memory = false;     // a memory context (OBJ_MEMDC)
+  bool deletable = false;  // a screen context of CreateDC: DeleteDC deletes it
   // The format of the surface: colour for a window, the selected bitmap's
   // for a memory context.  Chosen when the bitmap is selected.
   const raster::Format* format = &raster::colour_format;
@@ -150,7 +151,8 @@ inline DeviceContext* checked_dc(HDC hdc) {
 // or null when the handle quota is spent.  Window contexts come and go with
 // their windows (gdi/driver.h).
 HDC create_memory_dc();
-// DeleteDC's work: false for a handle that names no memory context.
+// DeleteDC's work: false for a handle that names no memory context and no
+// context of CreateDC.
 bool delete_memory_dc(HDC hdc);
 
 // A pixel (0x00RRGGBB) as a cell of the context's surface format:

@@ -88,6 +88,7 @@ void fill_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushOb
 }
 
 bool fill_rect(HDC hdc, const RECT& rect, HBRUSH brush) {
+  brush = resolve_brush(brush);
   DeviceContext* dc = get_dc(hdc);
   auto* b = handles::get_as<BrushObject>(brush, Kind::brush);
   if (!dc || !b) return false;

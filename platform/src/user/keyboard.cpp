@@ -1,28 +1,20 @@
-// Key translation (TranslateMessage's work): a key press becomes WM_CHAR with
-// the character in Windows-1252.  When the desktop reported the text the key
-// produced (which follows the user's keyboard layout), that text is the
-// character; otherwise a US layout is assumed, with the Shift, Caps Lock
-// and Control state that the retrieved key messages left, as Win32 keeps
-// a key state per thread.
+// Key translation (TranslateMessage's work): a key press becomes WM_CHAR
+// (WM_SYSCHAR with Alt) carrying the character in Windows-1252, or in
+// UTF-16 units for a window whose procedure takes wide messages (a
+// character beyond U+FFFF: two messages, the high surrogate first).  When
+// the desktop reported the text the key produced (which follows the user's
+// keyboard layout), that text is the character; otherwise a US layout is
+// assumed, with the Shift, Caps Lock and Control state that the retrieved
+// key messages left (user/input.cpp), as Win32 keeps a key state per thread.
 #include <cstdint>
 
+#include "core/code_page.h"
 #include "user/user.h"
 
 namespace zorvic::user {
 namespace {
 
-struct KeyState {
-  bool shift = false;
-  bool control = false;
-  bool caps_lock = false;
-};
-
-KeyState& keys() {
-  static KeyState k;
-  return k;
-}
-
-// Characters the desktop reported for recent key presses, matched to the
+// Characters (code points) the desktop reported for recent key presses, matched to the
 // WM_KEYDOWN message by its values (the message itself has no room for
 // them).  A small ring: a press whose record was overwritten falls back to
 // the US layout.
@@ -59,26 +51,6 @@ constexpr uint16_t kHighTable[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 }  // namespace
-
-void note_retrieved_key(const MSG& m) {
-  bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
-  bool up = m.message == WM_KEYUP || m.message == WM_SYSKEYUP;
-  if (!down && !up) return;
-  KeyState& k = keys();
-  switch (m.wParam) {
-    case VK_SHIFT:
-      k.shift = down;
-      break;
-    case VK_CONTROL:
-      k.control = down;
-      break;
-    case VK_CAPITAL:
-      if (down && !(static_cast<uint32_t>(m.lParam) & (1u << 30))) k.caps_lock = !k.caps_lock;
-      break;
-    default:
-      break;
-  }
-}
 
 void remember_key_text(const MSG& m, int character) {
   Remembered& r = remembered[remembered_next];
@@ -168,12 +140,24 @@ bool translate(const MSG& m) {
   if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
   int c;
   if (!take_remembered(m, &c)) {
-    const KeyState& k = keys();
-    c = us_layout_character(static_cast<int>(m.wParam), k.shift, k.caps_lock, k.control);
+    auto down = [](int vk) { return (thread_key_state(vk) & 0x80) != 0; };
+    c = us_layout_character(static_cast<int>(m.wParam), down(VK_SHIFT),
+                            (thread_key_state(VK_CAPITAL) & 0x01) != 0, down(VK_CONTROL));
   }
   if (c < 0) return false;
-  UINT char_message = m.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-  return post(m.hwnd, char_message, static_cast<WPARAM>(c), m.lParam, Origin::program);
+  const UINT char_message = m.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  const Window* w = get_window(m.hwnd);
+  if (w && w->unicode) {
+    wchar_t units[2];
+    const int count = code_page::utf16_units(static_cast<uint32_t>(c), units);
+    bool posted = true;
+    for (int i = 0; i < count; ++i)
+      posted &= post(m.hwnd, char_message, static_cast<WPARAM>(units[i]), m.lParam, Origin::key);
+    return posted;
+  }
+  const int ansi = c < 0x80 ? c : code_page::to_ansi(static_cast<uint32_t>(c));
+  if (ansi < 0) return false;
+  return post(m.hwnd, char_message, static_cast<WPARAM>(ansi), m.lParam, Origin::key);
 }
 
 }  // namespace zorvic::user

@@ -40,6 +40,9 @@ struct Entry {
   Origin origin;
 };
 
+// How deep this thread is in messages other threads sent it (InSendMessage).
+thread_local int g_in_send = 0;
+
 // A message sent from another thread, on its sender's stack until answered.
 struct Sent {
   HWND hwnd;
@@ -95,6 +98,24 @@ bool window_matches(HWND hwnd, HWND filter) {
   return hwnd == filter;
 }
 
+// The desktop placed the window's client area at (x, y): its rectangles
+// follow, and the window hears of the move as of any other.
+void desktop_moved(Window* w, int x, int y) {
+  const LONG dx = x - w->client_area.left, dy = y - w->client_area.top;
+  if (dx == 0 && dy == 0) return;
+  w->client_area = RECT{x, y, w->client_area.right + dx, w->client_area.bottom + dy};
+  w->frame = RECT{w->frame.left + dx, w->frame.top + dy, w->frame.right + dx, w->frame.bottom + dy};
+  MessageRecord<WINDOWPOS> pos;
+  *pos = WINDOWPOS{w->self,
+                   nullptr,
+                   w->frame.left,
+                   w->frame.top,
+                   w->frame.right - w->frame.left,
+                   w->frame.bottom - w->frame.top,
+                   kSwpNoSize | kSwpNoZOrder | kSwpNoActivate};
+  send(w, WM_WINDOWPOSCHANGED, 0, pos.lparam());
+}
+
 // Turns the desktop's waiting events into posted messages.  Input that
 // finds the queue full is dropped, as Win32 drops it.
 void drain_input() {
@@ -104,28 +125,23 @@ void drain_input() {
     Window* w = get_window(hwnd);
     if (!w) continue;
     using T = display::InputEvent::Type;
-    LPARAM key_bits = static_cast<LPARAM>(1u | (static_cast<uint32_t>(e.scan & 0xFF) << 16) |
-                                          (e.extended ? 1u << 24 : 0u));
     switch (e.type) {
-      case T::key_down: {
-        LPARAM lp = key_bits | (e.repeat ? static_cast<LPARAM>(1u << 30) : 0);
-        DWORD time = clock::ticks();
-        if (post(hwnd, WM_KEYDOWN, static_cast<WPARAM>(e.vk), lp, Origin::program, time) &&
-            e.text_known) {
-          MSG m{hwnd, WM_KEYDOWN, static_cast<WPARAM>(e.vk), lp, time, {0, 0}};
-          remember_key_text(m, e.text[0] ? windows1252_from_utf8(e.text) : -1);
-        }
-        break;
-      }
+      case T::key_down:
       case T::key_up:
-        post(hwnd, WM_KEYUP, static_cast<WPARAM>(e.vk), key_bits | static_cast<LPARAM>(3u << 30),
-             Origin::program);
+        desktop_key(w, e);
         break;
-      case T::character: {
-        int c = windows1252_from_utf8(e.text);
-        if (c > 0) post(hwnd, WM_CHAR, static_cast<WPARAM>(c), 1, Origin::program);
+      case T::character:
+        desktop_character(w, e.text);
         break;
-      }
+      case T::mouse_move:
+      case T::button_down:
+      case T::button_up:
+      case T::wheel:
+        desktop_mouse(w, e);
+        break;
+      case T::moved:
+        desktop_moved(w, e.x, e.y);
+        break;
       case T::resized:
         if (e.width != w->client.width || e.height != w->client.height)
           post(hwnd, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
@@ -137,9 +153,14 @@ void drain_input() {
       case T::focus_lost:
         post(hwnd, WM_KILLFOCUS, 0, 0, Origin::program);
         break;
-      case T::close:
-        post(hwnd, WM_CLOSE, 0, 0, Origin::program);
+      case T::close: {
+        // The close box is the window menu's Close: default handling of
+        // SC_CLOSE sends WM_CLOSE.  lParam: where the pointer is.
+        POINT at = cursor_position();
+        post(hwnd, WM_SYSCOMMAND, SC_CLOSE,
+             MAKELONG(static_cast<WORD>(at.x), static_cast<WORD>(at.y)), Origin::program);
         break;
+      }
     }
   }
 }
@@ -180,6 +201,7 @@ Found find_message(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
         out->lParam = MAKELONG(w->client.width, w->client.height);
       }
     note_retrieved_key(*out);
+    if (origin == Origin::mouse) mouse_message_retrieved(*out);
   }
   if (posted != Found::nothing) return posted;
   if (in_range(WM_PAINT, min, max) && filter != thread_messages_only()) {
@@ -261,7 +283,9 @@ void take_sent_messages() {
     }
     if (!s) return;
     Window* w = get_window(s->hwnd);
+    ++g_in_send;
     LRESULT result = w ? deliver(w, s->message, s->wparam, s->lparam) : 0;
+    --g_in_send;
     {
       std::lock_guard<std::mutex> lock(q.mutex);
       s->result = result;
@@ -275,11 +299,12 @@ void take_sent_messages() {
 
 bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin, DWORD time) {
   Queue& q = queue();
+  const POINT cursor = cursor_position();  // where the pointer was when it happened
   {
     std::lock_guard<std::mutex> lock(q.mutex);
     if (q.count == kPostedCapacity) return false;
     Entry& e = at(q, q.count);
-    e.msg = MSG{hwnd, message, wparam, lparam, time, {0, 0}};
+    e.msg = MSG{hwnd, message, wparam, lparam, time, cursor};
     e.origin = origin;
     ++q.count;
     ++q.arrivals;
@@ -290,6 +315,39 @@ bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin, 
 
 bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin) {
   return post(hwnd, message, wparam, lparam, origin, clock::ticks());
+}
+
+void post_mouse_move(HWND hwnd, WPARAM wparam, LPARAM lparam, DWORD time) {
+  Queue& q = queue();
+  const POINT cursor = cursor_position();
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    // The newest desktop input still waiting, looked for among the last
+    // few messages: when it is a move of the same window, this move
+    // replaces it.
+    constexpr int kLookBack = 64;
+    for (int i = q.count - 1; i >= 0 && i >= q.count - kLookBack; --i) {
+      Entry& e = at(q, i);
+      if (e.origin != Origin::mouse && e.origin != Origin::key) continue;
+      if (e.origin == Origin::mouse && e.msg.message == WM_MOUSEMOVE && e.msg.hwnd == hwnd) {
+        e.msg.wParam = wparam;
+        e.msg.lParam = lparam;
+        e.msg.time = time;
+        e.msg.pt = cursor;
+        return;
+      }
+      break;
+    }
+  }
+  post(hwnd, WM_MOUSEMOVE, wparam, lparam, Origin::mouse, time);
+}
+
+void take_desktop_input() {
+  drain_input();
+}
+
+bool in_send_from_other_thread() {
+  return g_in_send > 0;
 }
 
 void forget_window_messages(HWND hwnd) {
@@ -334,26 +392,45 @@ LRESULT send_from_other_thread(Window* w, UINT message, WPARAM wparam, LPARAM lp
   return sent.result;
 }
 
+namespace {
+
+// The time to wait for: the next timer (when the filter takes WM_TIMER)
+// or the caret's next blink, whichever comes first; -1: no limit.
+int wait_limit(HWND filter, UINT min, UINT max) {
+  int timer = in_range(WM_TIMER, min, max) ? time_to_next_timer(filter) : -1;
+  int blink = time_to_caret_blink();
+  if (timer < 0) return blink;
+  if (blink < 0) return timer;
+  return std::min(timer, blink);
+}
+
+}  // namespace
+
 BOOL get_message(MSG* out, HWND filter, UINT min, UINT max) {
+  note_queue_thread();
   for (;;) {
+    caret_tick();
     // Messages sent from other threads are taken first and never returned.
     take_sent_messages();
     const uint64_t seen = arrivals();
     Found f = next_message(out, filter, min, max, true);
-    if (f != Found::nothing) return f == Found::quit ? 0 : 1;
+    // A WM_QUIT a program posted itself ends the loop as PostQuitMessage's does.
+    if (f != Found::nothing) return f == Found::quit || out->message == WM_QUIT ? 0 : 1;
     // Nothing yet: fetch the desktop's events, then sleep until input, a
     // message from another thread or the next timer.  Headless with no
     // timer, this sleeps until the process ends, as a Win32 program
     // waiting for input would.
     display::pump_now();
     f = next_message(out, filter, min, max, true);
-    if (f != Found::nothing) return f == Found::quit ? 0 : 1;
-    wait_for_messages(seen, in_range(WM_TIMER, min, max) ? time_to_next_timer(filter) : -1);
+    if (f != Found::nothing) return f == Found::quit || out->message == WM_QUIT ? 0 : 1;
+    wait_for_messages(seen, wait_limit(filter, min, max));
   }
 }
 
 bool peek_message(MSG* out, HWND filter, UINT min, UINT max, UINT remove) {
   bool take = (remove & PM_REMOVE) != 0;
+  note_queue_thread();
+  caret_tick();
   take_sent_messages();
   Found f = next_message(out, filter, min, max, take);
   if (f == Found::nothing) {

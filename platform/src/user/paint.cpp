@@ -2,12 +2,11 @@
 // rectangle), the erase it still owes, and BeginPaint/EndPaint's work on
 // the window's one context.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <memory>
-#include <new>
+#include <mutex>
 
 #include "core/last_error.h"
-#include "core/screen.h"
 #include "gdi/driver.h"
 #include "user/user.h"
 
@@ -79,6 +78,7 @@ HDC begin_paint(Window* w, PAINTSTRUCT* paint) {
     set_last_error(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  hide_caret_for_paint(w);  // the program paints under it; EndPaint shows it again
   std::memset(paint, 0, sizeof *paint);
   paint->hdc = w->dc;
   paint->fErase = erase;
@@ -93,28 +93,39 @@ HDC begin_paint(Window* w, PAINTSTRUCT* paint) {
 // them.  Between BeginPaint and EndPaint, and through GetDC, the
 // selections persist.
 void end_paint(Window* w) {
+  show_caret_after_paint(w);
   if (w->dc && !(w->window_class->record.style & CS_OWNDC)) gdi::reset_window_dc(w->dc);
 }
 
 HDC screen_dc(bool make) {
   // Made once and kept for the life of the process, as the screen is.
-  static Surface* surface = nullptr;
+  static std::mutex made;
   static HDC dc = nullptr;
-  if (dc || !make) return dc;
-  const ScreenSize size = screen_size();
-  const size_t cells = static_cast<size_t>(size.width) * size.height;
-  std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[cells]());
-  if (!pixels) {
-    set_last_error(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
-  surface = new Surface;
-  surface->pixels = pixels.release();
-  surface->width = size.width;
-  surface->height = size.height;
-  surface->pitch = size.width;
-  dc = gdi::create_window_dc(nullptr, surface);
+  std::lock_guard<std::mutex> guard(made);
+  if (!dc && make) dc = gdi::create_screen_dc(false);
   return dc;
+}
+
+namespace {
+std::atomic<int> g_screen_taken{0};  // GetDC(NULL)s not yet given back
+}  // namespace
+
+HDC take_screen_dc() {
+  HDC dc = screen_dc();
+  if (dc) g_screen_taken.fetch_add(1, std::memory_order_relaxed);
+  return dc;
+}
+
+// As a common context goes back to the cache, the last release returns the
+// context to its stock selections and default attributes.
+bool release_screen_dc(HDC hdc) {
+  if (!hdc || hdc != screen_dc(false)) return false;
+  int taken = g_screen_taken.load(std::memory_order_relaxed);
+  do {
+    if (taken == 0) return false;
+  } while (!g_screen_taken.compare_exchange_weak(taken, taken - 1, std::memory_order_relaxed));
+  if (taken == 1) gdi::reset_window_dc(hdc);
+  return true;
 }
 
 }  // namespace zorvic::user

@@ -1,8 +1,10 @@
 // The messages a window procedure sees, in order, for the life of one
 // window: registering, creating, showing, updating, invalidating and
 // destroying it, and the order in which posted, sent, paint, timer and quit
-// messages come out of the queue.  Only messages of the subset are logged
-// (the system may send others, which a program of the subset never names).
+// messages come out of the queue; then moving, sizing, maximising,
+// minimising and restoring a window, the focus, the frame sizes of styles
+// and the system metrics.  Only messages of the subset are logged (the
+// system may send others, which a program of the subset never names).
 #include <windows.h>
 
 #include <stdio.h>
@@ -13,17 +15,37 @@ namespace {
 
 std::string phase = "register";
 int counter = 0;
+// In the later phases a phase's messages make one line, "a | b | c", so
+// that where the systems differ one key says how; and the update region of
+// WM_NCPAINT is not described: what a move or size uncovers is the
+// system's own region.
+bool one_line = false;
+std::string gathered;
+
+void flush_phase() {
+  if (one_line && !phase.empty()) report::line(phase + ".messages", gathered);
+  gathered.clear();
+}
 
 void set_phase(const char* name) {
+  flush_phase();
   phase = name;
   counter = 0;
 }
 
 void log(const std::string& text) {
+  if (one_line) {
+    gathered += (gathered.empty() ? "" : " | ") + text;
+    return;
+  }
   char key[64];
   snprintf(key, sizeof key, "%s.%02d", phase.c_str(), counter++);
   report::line(key, text);
 }
+
+// What the window procedure does with some messages itself, by phase.
+bool handles_position_changed = false;
+bool swallows_activate = false;
 
 std::string lparam_text(LPARAM l) {
   return report::num(static_cast<long long>(l));
@@ -103,10 +125,12 @@ const char* message_name(UINT m) {
 
 int create_param = 0;
 
-// Window position flags (WINDOWPOS.flags) that Win32 documents.
+// Window position flags (WINDOWPOS.flags) that Win32 documents, and those
+// the system adds to the records it sends: the client area kept its size
+// (0x0800), its place (0x1000); the window changed state (0x8000).
 constexpr UINT kSwpNoSize = 0x0001;
 constexpr UINT kSwpNoMove = 0x0002;
-constexpr UINT kSwpDocumented = 0x07FF | 0x2000 | 0x4000;
+constexpr UINT kSwpDocumented = 0x07FF | 0x2000 | 0x4000 | 0x0800 | 0x1000 | 0x8000;
 
 // The parameters of a message that do not change from run to run.
 std::string describe(HWND window, UINT m, WPARAM w, LPARAM l) {
@@ -157,7 +181,7 @@ std::string describe(HWND window, UINT m, WPARAM w, LPARAM l) {
       text += std::string(" other=") + (w ? "window" : "null");
       break;
     case WM_NCPAINT:
-      text += w == 1 ? " whole" : " region";
+      if (!one_line) text += w == 1 ? " whole" : " region";
       break;
     case WM_ERASEBKGND:
       text += w ? " dc" : " null";
@@ -177,7 +201,9 @@ std::string describe(HWND window, UINT m, WPARAM w, LPARAM l) {
 
 LRESULT CALLBACK window_proc(HWND window, UINT m, WPARAM w, LPARAM l) {
   const std::string text = describe(window, m, w, l);
-  if (!text.empty()) log(text);
+  // Moving a window under the pointer gives mouse messages that depend on
+  // where the pointer happens to be.
+  if (!text.empty() && !(one_line && m == WM_MOUSEMOVE)) log(text);
   if (m == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
@@ -187,6 +213,8 @@ LRESULT CALLBACK window_proc(HWND window, UINT m, WPARAM w, LPARAM l) {
     return 0;
   }
   if (m == WM_USER + 5) return 55;
+  if (handles_position_changed && m == WM_WINDOWPOSCHANGED) return 0;
+  if (swallows_activate && m == WM_ACTIVATE) return 0;
   return DefWindowProcA(window, m, w, l);
 }
 
@@ -206,6 +234,202 @@ void drain(HWND window) {
     if (!describe(window, msg.message, msg.wParam, msg.lParam).empty())
       log("got " + message_text(msg, window));
     DispatchMessageA(&msg);
+  }
+}
+
+// Takes every message now in the queue, dispatching each and logging only
+// the paints (see window_proc for the mouse).
+void drain_paints(HWND window) {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_PAINT) log("got " + message_text(msg, window));
+    DispatchMessageA(&msg);
+  }
+}
+
+std::string window_state(HWND w) {
+  RECT frame, client;
+  GetWindowRect(w, &frame);
+  GetClientRect(w, &client);
+  return "frame=" + rect_text(frame) + " client=" + report::num(client.right) + "x" +
+         report::num(client.bottom) + " visible=" + report::num(IsWindowVisible(w)) +
+         " zoomed=" + report::num(IsZoomed(w)) + " iconic=" + report::num(IsIconic(w)) + " focus=" +
+         (GetFocus() == w ? "window"
+          : GetFocus()    ? "other"
+                          : "null") +
+         " active=" +
+         (GetActiveWindow() == w ? "window"
+          : GetActiveWindow()    ? "other"
+                                 : "null");
+}
+
+// One step of the geometry phases: its messages on one line, then the
+// window's state while it lives.
+template <typename Step>
+void step(const char* name, HWND w, Step work) {
+  set_phase(name);
+  work();
+  set_phase("");
+  if (IsWindow(w)) report::line(std::string(name) + ".state", window_state(w));
+}
+
+HWND make_window(const char* name) {
+  return CreateWindowExA(0, "reference_messages", name, WS_OVERLAPPEDWINDOW, 10, 20, 200, 120,
+                         nullptr, nullptr, nullptr, &create_param);
+}
+
+void geometry() {
+  set_phase("");
+  one_line = true;
+  // A procedure that handles WM_WINDOWPOSCHANGED itself still gets WM_SIZE
+  // and WM_MOVE the first time its window is shown.
+  handles_position_changed = true;
+  HWND w = make_window("geometry");
+  step("first_show_handled", w, [&] { ShowWindow(w, SW_SHOWNORMAL); });
+  handles_position_changed = false;
+  step("hide", w, [&] { ShowWindow(w, SW_HIDE); });
+  step("show_hidden", w, [&] { ShowWindow(w, SW_SHOW); });
+  step("show_drain", w, [&] { drain_paints(w); });
+
+  step("move", w, [&] { MoveWindow(w, 30, 40, 300, 200, TRUE); });
+  step("move_drain", w, [&] { drain_paints(w); });
+  step("move_no_repaint", w, [&] { MoveWindow(w, 50, 60, 300, 200, FALSE); });
+  step("size_only", w,
+       [&] { SetWindowPos(w, nullptr, 0, 0, 310, 210, SWP_NOMOVE | SWP_NOZORDER); });
+  step("size_drain", w, [&] { drain_paints(w); });
+  step("move_only", w, [&] { SetWindowPos(w, HWND_TOP, 70, 80, 0, 0, SWP_NOSIZE); });
+  step("frame_changed", w, [&] {
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  });
+  step("too_large", w,
+       [&] { SetWindowPos(w, nullptr, 0, 0, 5000, 5000, SWP_NOMOVE | SWP_NOZORDER); });
+  step("too_narrow", w, [&] { SetWindowPos(w, nullptr, 0, 0, 10, 60, SWP_NOMOVE | SWP_NOZORDER); });
+  step("back", w, [&] { MoveWindow(w, 30, 40, 300, 200, TRUE); });
+  step("back_drain", w, [&] { drain_paints(w); });
+
+  POINT p = {5, 6};
+  report::line("coordinates.client_to_screen", report::num(ClientToScreen(w, &p)) + " " +
+                                                   report::num(p.x) + "," + report::num(p.y));
+  report::line("coordinates.screen_to_client", report::num(ScreenToClient(w, &p)) + " " +
+                                                   report::num(p.x) + "," + report::num(p.y));
+  report::line("coordinates.foreground", GetForegroundWindow() == w ? "window"
+                                         : GetForegroundWindow()    ? "other"
+                                                                    : "null");
+
+  step("maximize", w, [&] { ShowWindow(w, SW_SHOWMAXIMIZED); });
+  step("maximize_drain", w, [&] { drain_paints(w); });
+  step("restore_maximized", w, [&] { ShowWindow(w, SW_RESTORE); });
+  step("restore_drain", w, [&] { drain_paints(w); });
+  step("minimize", w, [&] { ShowWindow(w, SW_MINIMIZE); });
+  step("restore_minimized", w, [&] { ShowWindow(w, SW_RESTORE); });
+  step("destroy_geometry", w, [&] { DestroyWindow(w); });
+
+  // Maximising a window that was never shown.
+  HWND h = make_window("hidden_maximized");
+  step("maximize_hidden", h, [&] { ShowWindow(h, SW_SHOWMAXIMIZED); });
+  step("destroy_hidden_maximized", h, [&] { DestroyWindow(h); });
+
+  // A procedure that does not pass WM_ACTIVATE on.
+  swallows_activate = true;
+  HWND a = make_window("no_activate");
+  step("show_no_activate", a, [&] { ShowWindow(a, SW_SHOWNORMAL); });
+  swallows_activate = false;
+  step("set_focus", a, [&] { SetFocus(a); });
+  step("destroy_no_activate", a, [&] { DestroyWindow(a); });
+  one_line = false;
+
+  set_phase("quit_posted");
+  PostMessageA(nullptr, WM_QUIT, 5, 0);
+  MSG msg;
+  const BOOL quit = GetMessageA(&msg, nullptr, 0, 0);
+  report::line("quit_posted.get", report::num(quit) + " " + message_text(msg, nullptr));
+}
+
+void metrics() {
+  struct Metric {
+    const char* name;
+    int index;
+  };
+  const Metric list[] = {
+      {"SM_CXSCREEN", SM_CXSCREEN},
+      {"SM_CYSCREEN", SM_CYSCREEN},
+      {"SM_CXFRAME", SM_CXFRAME},
+      {"SM_CYFRAME", SM_CYFRAME},
+      {"SM_CXBORDER", SM_CXBORDER},
+      {"SM_CYBORDER", SM_CYBORDER},
+      {"SM_CXDLGFRAME", SM_CXDLGFRAME},
+      {"SM_CYDLGFRAME", SM_CYDLGFRAME},
+      {"SM_CYCAPTION", SM_CYCAPTION},
+      {"SM_CYMENU", SM_CYMENU},
+      {"SM_CXSIZE", SM_CXSIZE},
+      {"SM_CYSIZE", SM_CYSIZE},
+      {"SM_CXICON", SM_CXICON},
+      {"SM_CYICON", SM_CYICON},
+      {"SM_CXSMICON", SM_CXSMICON},
+      {"SM_CYSMICON", SM_CYSMICON},
+      {"SM_CXCURSOR", SM_CXCURSOR},
+      {"SM_CYCURSOR", SM_CYCURSOR},
+      {"SM_CXMAXTRACK", SM_CXMAXTRACK},
+      {"SM_CYMAXTRACK", SM_CYMAXTRACK},
+      {"SM_CXMINTRACK", SM_CXMINTRACK},
+      {"SM_CYMINTRACK", SM_CYMINTRACK},
+      {"SM_CXMIN", SM_CXMIN},
+      {"SM_CYMIN", SM_CYMIN},
+      {"SM_CXMAXIMIZED", SM_CXMAXIMIZED},
+      {"SM_CYMAXIMIZED", SM_CYMAXIMIZED},
+      {"SM_CXFULLSCREEN", SM_CXFULLSCREEN},
+      {"SM_CYFULLSCREEN", SM_CYFULLSCREEN},
+      {"SM_CXMINIMIZED", SM_CXMINIMIZED},
+      {"SM_CYMINIMIZED", SM_CYMINIMIZED},
+      {"SM_CMOUSEBUTTONS", SM_CMOUSEBUTTONS},
+      {"SM_MOUSEWHEELPRESENT", SM_MOUSEWHEELPRESENT},
+      {"SM_CXDOUBLECLK", SM_CXDOUBLECLK},
+      {"SM_CYDOUBLECLK", SM_CYDOUBLECLK},
+      {"SM_CXVSCROLL", SM_CXVSCROLL},
+      {"SM_CYHSCROLL", SM_CYHSCROLL},
+      {"SM_CXEDGE", SM_CXEDGE},
+      {"SM_CXSMSIZE", SM_CXSMSIZE},
+      {"SM_CYSMCAPTION", SM_CYSMCAPTION},
+      {"SM_CXDRAG", SM_CXDRAG},
+      {"SM_CMONITORS", SM_CMONITORS},
+      {"SM_CXVIRTUALSCREEN", SM_CXVIRTUALSCREEN},
+      {"SM_unknown", 9999},
+  };
+  for (const Metric& m : list)
+    report::line(std::string("metrics.") + m.name, report::num(GetSystemMetrics(m.index)));
+
+  // The window rectangle of a 640 x 480 client area at (10,10), by style,
+  // extended style and menu bar.
+  struct Frame {
+    const char* name;
+    DWORD style, ex_style;
+    BOOL menu;
+  };
+  const Frame frames[] = {
+      {"overlappedwindow", WS_OVERLAPPEDWINDOW, 0, FALSE},
+      {"overlappedwindow_menu", WS_OVERLAPPEDWINDOW, 0, TRUE},
+      {"overlapped", WS_OVERLAPPED, 0, FALSE},
+      {"caption", WS_CAPTION, 0, FALSE},
+      {"caption_sysmenu", WS_CAPTION | WS_SYSMENU, 0, FALSE},
+      {"popup", WS_POPUP, 0, FALSE},
+      {"popup_border", WS_POPUP | WS_BORDER, 0, FALSE},
+      {"popup_caption", WS_POPUP | WS_CAPTION, 0, FALSE},
+      {"popup_dlgframe", WS_POPUP | WS_DLGFRAME, 0, FALSE},
+      {"popupwindow", WS_POPUPWINDOW, 0, FALSE},
+      {"child", WS_CHILD, 0, FALSE},
+      {"child_border", WS_CHILD | WS_BORDER, 0, FALSE},
+      {"overlappedwindow_clientedge", WS_OVERLAPPEDWINDOW, WS_EX_CLIENTEDGE, FALSE},
+      {"overlappedwindow_windowedge", WS_OVERLAPPEDWINDOW, WS_EX_WINDOWEDGE, FALSE},
+      {"overlappedwindow_tool", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, FALSE},
+      {"popup_clientedge", WS_POPUP, WS_EX_CLIENTEDGE, FALSE},
+      {"popup_staticedge", WS_POPUP, WS_EX_STATICEDGE, FALSE},
+      {"popup_dlgmodalframe", WS_POPUP, WS_EX_DLGMODALFRAME, FALSE},
+  };
+  for (const Frame& f : frames) {
+    RECT r = {10, 10, 650, 490};
+    const BOOL ok = f.ex_style ? AdjustWindowRectEx(&r, f.style, f.menu, f.ex_style)
+                               : AdjustWindowRect(&r, f.style, f.menu);
+    report::line(std::string("adjust.") + f.name, report::num(ok) + " " + rect_text(r));
   }
 }
 
@@ -309,6 +533,9 @@ int main(int argc, char** argv) {
   report::line("destroy.is_window", report::num(IsWindow(second)));
   set_phase("after_destroy");
   drain(second);
+
+  geometry();
+  metrics();
   report::line("unregister", report::num(UnregisterClassA("reference_messages", nullptr)));
   return 0;
 }

@@ -238,7 +238,15 @@ typedef struct tagLOGFONTA {
 #define FF_SCRIPT 0x40
 #define FF_DECORATIVE 0x50
 
-// Device contexts.
+// Device contexts.  CreateDC makes contexts of the screen only: the
+// driver "DISPLAY" (or the device "\\.\DISPLAY1"); a device mode is never
+// read, so the record is declared only.
+struct _devicemodeA;
+struct _devicemodeW;
+typedef struct _devicemodeA DEVMODEA, *PDEVMODEA, *LPDEVMODEA;
+typedef struct _devicemodeW DEVMODEW, *PDEVMODEW, *LPDEVMODEW;
+HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
+HDC WINAPI CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR port, const DEVMODEW* mode);
 HDC WINAPI CreateCompatibleDC(HDC hdc);
 BOOL WINAPI DeleteDC(HDC hdc);
 int WINAPI GetDeviceCaps(HDC hdc, int index);
@@ -301,6 +309,8 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length);
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size);
+BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR text, int length);
+BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int length, LPSIZE size);
 
 #ifdef __cplusplus
 }

@@ -79,3 +79,13 @@
 #define GetModuleHandle ZORVIC_AW(GetModuleHandle)
 #define GetCommandLine ZORVIC_AW(GetCommandLine)
 #define OutputDebugString ZORVIC_AW(OutputDebugString)
+
+// Strings.
+#define lstrlen ZORVIC_AW(lstrlen)
+#define lstrcpy ZORVIC_AW(lstrcpy)
+#define lstrcpyn ZORVIC_AW(lstrcpyn)
+#define lstrcat ZORVIC_AW(lstrcat)
+#define lstrcmp ZORVIC_AW(lstrcmp)
+#define lstrcmpi ZORVIC_AW(lstrcmpi)
+#define wsprintf ZORVIC_AW(wsprintf)
+#define wvsprintf ZORVIC_AW(wvsprintf)

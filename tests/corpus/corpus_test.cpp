@@ -1,0 +1,534 @@
+// The corpus run: every program of examples/win32 runs twice at once, our
+// build on one private X server and its Win32 build under Wine on another of
+// the same size and depth; the same input is played to both, and their
+// client areas are captured when they rest and compared.  Programs that
+// need drawing services the platform does not have yet are run (window
+// shown, closed by WM_CLOSE) but not compared.  On a mismatch the two
+// captures and a picture of the differences are written to
+// ZORVIC_CORPUS_OUTPUT_DIR/NAME/ (with ZORVIC_CORPUS_KEEP set, the captures
+// of equal programs too).
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "image_compare.h"
+#include "programs.h"
+#include "support/xvfb.h"
+#include "x_driver.h"
+
+namespace {
+
+using namespace zorvic::corpus;
+using zorvic::test::Image;
+using Clock = std::chrono::steady_clock;
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+
+void sleep_ms(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool executable(const std::string& path) {
+  return !path.empty() && access(path.c_str(), X_OK) == 0;
+}
+
+std::string find_on_path(const char* name) {
+  const char* path = getenv("PATH");
+  std::istringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    if (!dir.empty() && executable(dir + "/" + name)) return dir + "/" + name;
+  return "";
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// A process in a process group of its own, standard output and error to a
+// file, environment changed by `env` (an empty value unsets the variable).
+struct Process {
+  pid_t pid = -1;
+  int status = 0;
+  bool ended = false;
+
+  bool start(const std::vector<std::string>& argv, const Env& env, const std::string& dir,
+             const std::string& log) {
+    pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      const int in = open("/dev/null", O_RDONLY);
+      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (in < 0 || out < 0 || chdir(dir.c_str()) != 0) _exit(126);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(out, 2);
+      for (const auto& [name, value] : env) {
+        if (value.empty())
+          unsetenv(name.c_str());
+        else
+          setenv(name.c_str(), value.c_str(), 1);
+      }
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    return pid > 0;
+  }
+
+  bool wait(int timeout_ms) {
+    if (ended) return true;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    do {
+      if (waitpid(pid, &status, WNOHANG) == pid) return ended = true;
+      sleep_ms(10);
+    } while (Clock::now() < deadline);
+    return false;
+  }
+
+  // Ends the process and its group, by their id, when it is still running.
+  void kill_group() {
+    if (pid <= 0 || ended) return;
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ended = true;
+  }
+
+  ~Process() { kill_group(); }
+
+  std::string describe() const {
+    if (!ended) return "is still running";
+    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+    return "exited with status " + std::to_string(WEXITSTATUS(status));
+  }
+};
+
+// Runs a short command to its end and returns its standard output.
+bool run_to_end(const std::vector<std::string>& argv, const Env& env, const std::string& dir,
+                int timeout_ms, std::string* out) {
+  static std::atomic<int> serial{0};
+  const std::string log = dir + "/command" + std::to_string(++serial) + ".out";
+  Process p;
+  if (!p.start(argv, env, dir, log)) return false;
+  const bool ended = p.wait(timeout_ms);
+  p.kill_group();
+  if (out) *out = read_file(log);
+  unlink(log.c_str());
+  return ended && WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0;
+}
+
+// One side of a comparison: how to start a program and where its client
+// area is.
+class Side {
+ public:
+  virtual ~Side() = default;
+  virtual std::string name() const = 0;
+  virtual const std::string& display() const = 0;
+  virtual bool start(const std::string& program, Process* p, const std::string& log) = 0;
+  // The client area of the window titled `title` (whose X window is
+  // `window`, at `x_rect`) on the screen.
+  virtual bool client_area(const std::string& title, const ScreenRect& x_rect, ScreenRect* out,
+                           std::string* why) = 0;
+};
+
+class OurSide : public Side {
+ public:
+  bool prepare(std::string* why) {
+    if (!xvfb_.start(kScreenWidth, kScreenHeight, why)) return false;
+    env_ = {{"DISPLAY", xvfb_.display()}, {"WAYLAND_DISPLAY", ""}, {"ZORVIC_DISPLAY", "window"},
+            {"ZORVIC_SNAPSHOT", ""},      {"ZORVIC_TRACE", ""},    {"SDL_VIDEODRIVER", "x11"}};
+    return true;
+  }
+  std::string name() const override { return "ours"; }
+  const std::string& display() const override { return display_ = xvfb_.display(); }
+  // With ZORVIC_CORPUS_TRACE set, our runs write their call trace beside
+  // their captures (ours.trace), to see what a program did.
+  bool start(const std::string& program, Process* p, const std::string& log) override {
+    const std::string dir = std::filesystem::path(log).parent_path().string();
+    Env env = env_;
+    if (getenv("ZORVIC_CORPUS_TRACE")) env.emplace_back("ZORVIC_TRACE", dir + "/ours.trace");
+    return p->start({std::string(ZORVIC_CORPUS_OURS_DIR) + "/" + program}, env, dir, log);
+  }
+  // Our windows on a desktop without a window manager are their client
+  // areas.
+  bool client_area(const std::string&, const ScreenRect& x_rect, ScreenRect* out,
+                   std::string*) override {
+    *out = x_rect;
+    return true;
+  }
+
+ private:
+  zorvic::test::Xvfb xvfb_;
+  Env env_;
+  mutable std::string display_;
+};
+
+// One Wine prefix for all programs, made once (the slow part), with its
+// server kept running between them.  No virtual desktop: each top-level
+// window is an X window of its own, found by its title like ours.
+class WineSide : public Side {
+ public:
+  bool prepare(std::string* why) {
+    wine_ = ZORVIC_CORPUS_WINE;
+    if (!executable(wine_)) wine_ = find_on_path("wine64");
+    if (!executable(wine_)) wine_ = find_on_path("wine");
+    if (!executable(wine_)) return fail(why, "no wine64 or wine program is installed");
+    wineserver_ = (std::filesystem::path(wine_).parent_path() / "wineserver").string();
+    if (!executable(wineserver_)) wineserver_ = find_on_path("wineserver");
+    if (!executable(wineserver_)) return fail(why, "no wineserver program beside " + wine_);
+    if (!xvfb_.start(kScreenWidth, kScreenHeight, why)) return false;
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvic-corpus-XXXXXX";
+    if (!mkdtemp(pattern.data())) return fail(why, "no temporary folder for the Wine prefix");
+    temp_ = pattern;
+    env_ = {{"WINEPREFIX", temp_ + "/prefix"},
+            {"WINEARCH", "win64"},
+            {"WINEDEBUG", "-all"},
+            {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+            {"DISPLAY", xvfb_.display()},
+            {"WAYLAND_DISPLAY", ""}};
+    if (!run_to_end({wine_, "wineboot", "-i"}, env_, temp_, 180000, nullptr) ||
+        !std::filesystem::is_directory(temp_ + "/prefix/drive_c/windows"))
+      return fail(why, "Wine could not make its prefix (wineboot -i)");
+    // A server that stays between the programs and ends by itself 30 s
+    // after the last one, should this process die.
+    run_to_end({wineserver_, "-w"}, env_, temp_, 60000, nullptr);
+    if (!run_to_end({wineserver_, "-p30"}, env_, temp_, 30000, nullptr))
+      return fail(why, "wineserver -p30 failed");
+    return true;
+  }
+
+  void stop() {
+    if (!temp_.empty()) {
+      run_to_end({wineserver_, "-k"}, env_, temp_, 15000, nullptr);
+      std::error_code ignored;
+      std::filesystem::remove_all(temp_, ignored);
+      temp_.clear();
+    }
+    xvfb_.stop();
+  }
+
+  std::string name() const override { return "win32"; }
+  const std::string& display() const override { return display_ = xvfb_.display(); }
+  bool start(const std::string& program, Process* p, const std::string& log) override {
+    return p->start({wine_, std::string(ZORVIC_CORPUS_WIN32_DIR) + "/" + program + ".exe"}, env_,
+                    temp_, log);
+  }
+  // Wine's X window of a top-level window holds what Windows draws inside
+  // the frame, client edges included: the client area comes from Win32
+  // itself, asked by a small probe program.
+  bool client_area(const std::string& title, const ScreenRect&, ScreenRect* out,
+                   std::string* why) override {
+    std::string text;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (run_to_end({wine_, ZORVIC_CORPUS_PROBE, title}, env_, temp_, 20000, &text) &&
+          std::sscanf(text.c_str(), "%d %d %d %d", &out->x, &out->y, &out->width, &out->height) ==
+              4)
+        return true;
+      sleep_ms(100);
+    }
+    *why = "the probe found no window titled \"" + title + "\": " + text;
+    return false;
+  }
+
+ private:
+  static bool fail(std::string* why, const std::string& reason) {
+    *why = reason;
+    return false;
+  }
+  zorvic::test::Xvfb xvfb_;
+  std::string wine_, wineserver_, temp_;
+  Env env_;
+  mutable std::string display_;
+};
+
+struct RunResult {
+  std::vector<std::string> problems;
+  Image capture;
+  double seconds = 0;
+};
+
+// Captures the client area until two captures 250 ms apart are equal, no
+// sooner than `least_ms` after `since`.
+bool capture_when_resting(XDriver& x, const ScreenRect& area, Clock::time_point since, int least_ms,
+                          Image* out, std::string* why) {
+  Image previous;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < since + std::chrono::milliseconds(least_ms)) sleep_ms(20);
+  for (;;) {
+    if (!x.capture(area, out, why)) return false;
+    if (out->pixels == previous.pixels && out->width == previous.width) return true;
+    if (Clock::now() > deadline) {
+      *why = "the window did not come to rest in 10 s";
+      return false;
+    }
+    previous = *out;
+    sleep_ms(250);
+  }
+}
+
+RunResult run_program(Side& side, const Program& program, const std::string& out_dir) {
+  RunResult r;
+  const auto started = Clock::now();
+  auto problem = [&](const std::string& what) { r.problems.push_back(side.name() + ": " + what); };
+  XDriver x;
+  std::string why;
+  if (!x.open(side.display(), &why)) {
+    problem(why);
+    return r;
+  }
+  Process p;
+  const std::string log = out_dir + "/" + side.name() + ".log";
+  if (!side.start(program.name, &p, log)) {
+    problem("could not be started");
+    return r;
+  }
+  unsigned long window = 0;
+  ScreenRect x_rect, client;
+  if (!x.find_window(program.title, 20000, &window, &x_rect)) {
+    p.wait(0);
+    problem("no window titled \"" + program.title + "\" appeared in 20 s (the program " +
+            p.describe() + "; its output is in " + log + ")");
+    return r;
+  }
+  const auto shown = Clock::now();
+  if (!side.client_area(program.title, x_rect, &client, &why)) {
+    problem(why);
+    return r;
+  }
+  Image image;
+  if (!capture_when_resting(x, client, shown, program.settle_ms, &image, &why)) problem(why);
+
+  for (const Step& step : program.script) {
+    switch (step.kind) {
+      case Step::Kind::move:
+        x.move(client.x + step.x, client.y + step.y);
+        break;
+      case Step::Kind::press:
+      case Step::Kind::release:
+        x.move(client.x + step.x, client.y + step.y);
+        sleep_ms(30);
+        x.button(1, step.kind == Step::Kind::press);
+        break;
+      case Step::Kind::type:
+        if (!x.type(step.text, 40)) problem("cannot type \"" + step.text + "\" on this keyboard");
+        break;
+      case Step::Kind::key:
+        if (!x.key(step.text)) problem("no key " + step.text + " on this keyboard");
+        break;
+      case Step::Kind::resize:
+        // The X window of a window without a client edge is its client area
+        // on both sides.
+        x.resize(window, step.x, step.y);
+        break;
+    }
+    // Time for the program to take the input in, one event at a time (so
+    // that no mouse moves are merged).
+    sleep_ms(60);
+  }
+  if (!program.script.empty()) {
+    if (!x.find_window(program.title, 2000, &window, &x_rect) ||
+        !side.client_area(program.title, x_rect, &client, &why))
+      problem("the window went away during the input: " + why);
+    else if (!capture_when_resting(x, client, Clock::now(), 200, &image, &why))
+      problem(why);
+  }
+  r.capture = image;
+
+  // Closing, as the close box does: WM_CLOSE, and the box it may open
+  // answered with Return (its default button, OK).  Our servers have no
+  // window manager to give the new box the focus, so the driver does (our
+  // boxes do not take it themselves; Wine's do).
+  if (!x.request_close(window)) problem("could not ask the window to close");
+  if (!program.close_box.empty()) {
+    unsigned long box;
+    ScreenRect box_rect;
+    if (!x.find_window(program.close_box, 10000, &box, &box_rect)) {
+      problem("WM_CLOSE opened no box titled \"" + program.close_box + "\"");
+    } else {
+      x.move(box_rect.x + box_rect.width / 2, box_rect.y + box_rect.height / 2);
+      x.focus(box);
+      sleep_ms(100);
+      x.key("Return");
+    }
+  }
+  if (!p.wait(10000)) {
+    problem("did not end within 10 s of WM_CLOSE");
+    p.kill_group();
+  } else if (!WIFEXITED(p.status) || WEXITSTATUS(p.status) != 0) {
+    problem(p.describe() + " (its output is in " + log + ")");
+  }
+  r.seconds = seconds_since(started);
+  return r;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  std::string part;
+  while (std::getline(in, part, separator))
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+class Corpus : public testing::TestWithParam<Program> {
+ public:
+  static void SetUpTestSuite() {
+    XDriver::init_threads();
+    const auto begin = Clock::now();
+    ours_ = new OurSide;
+    wine_ = new WineSide;
+    std::string why;
+    if (std::string(ZORVIC_CORPUS_NO_WIN32) != "")
+      why_ = ZORVIC_CORPUS_NO_WIN32;
+    else if (!zorvic::test::have_program("Xvfb"))
+      why_ = "Xvfb is not installed";
+    else if (!ours_->prepare(&why) || !wine_->prepare(&why))
+      why_ = why;
+    if (!why_.empty()) std::cout << "corpus comparisons skipped: " << why_ << std::endl;
+    setup_seconds_ = seconds_since(begin);
+  }
+  static void TearDownTestSuite() {
+    if (why_.empty())
+      std::cout << "corpus: " << compared_ << " programs compared, " << equal_ << " equal, "
+                << known_ << " differing as known, " << later_
+                << " run and compared later; setting up " << setup_seconds_ << " s, programs "
+                << program_seconds_ << " s" << std::endl;
+    wine_->stop();
+    delete wine_;
+    delete ours_;
+  }
+
+ protected:
+  static OurSide* ours_;
+  static WineSide* wine_;
+  static std::string why_;
+  static double setup_seconds_, program_seconds_;
+  static int compared_, equal_, known_, later_;
+};
+
+OurSide* Corpus::ours_ = nullptr;
+WineSide* Corpus::wine_ = nullptr;
+std::string Corpus::why_;
+double Corpus::setup_seconds_ = 0, Corpus::program_seconds_ = 0;
+int Corpus::compared_ = 0, Corpus::equal_ = 0, Corpus::known_ = 0, Corpus::later_ = 0;
+
+TEST_P(Corpus, MatchesWin32) {
+  const Program& program = GetParam();
+  if (!why_.empty()) GTEST_SKIP() << why_;
+  const std::string out_dir = std::string(ZORVIC_CORPUS_OUTPUT_DIR) + "/" + program.name;
+  std::filesystem::remove_all(out_dir);
+  std::filesystem::create_directories(out_dir);
+
+  // A program that does not compile against the platform's headers yet is
+  // left out of our build (examples/win32/CMakeLists.txt says so).
+  const bool built = executable(std::string(ZORVIC_CORPUS_OURS_DIR) + "/" + program.name);
+  const auto started = Clock::now();
+  RunResult ours, win32;
+  std::thread ours_thread([&] {
+    if (built) ours = run_program(*ours_, program, out_dir);
+  });
+  win32 = run_program(*wine_, program, out_dir);
+  ours_thread.join();
+  program_seconds_ += seconds_since(started);
+  if (!built && program.compared_later.empty())
+    ours.problems.push_back("ours: not built: " + program.name +
+                            ".c does not compile against the platform's headers");
+
+  std::string problems;
+  for (const RunResult* r : {&ours, &win32})
+    for (const std::string& p : r->problems) problems += "\n  " + p;
+  EXPECT_TRUE(problems.empty()) << program.name << ":" << problems;
+
+  if (!program.compared_later.empty()) {
+    ++later_;
+    std::cout << program.name << ": "
+              << (built ? "built and run" : "not built for ours yet, Win32 build run")
+              << "; compared later, when the platform has " << program.compared_later << std::endl;
+    return;
+  }
+  if (ours.capture.pixels.empty() || win32.capture.pixels.empty()) return;
+  ++compared_;
+  const Comparison c =
+      compare_images(ours.capture, win32.capture, program.text_areas, TextTolerance{});
+  // ZORVIC_CORPUS_KEEP keeps the captures of equal programs too.
+  if (c.equal && getenv("ZORVIC_CORPUS_KEEP")) {
+    std::string ignored;
+    write_png(out_dir + "/ours.png", ours.capture, &ignored);
+    write_png(out_dir + "/win32.png", win32.capture, &ignored);
+  }
+  if (c.equal) {
+    ++equal_;
+    std::cout << program.name << ": equal (" << ours.capture.width << "x" << ours.capture.height
+              << "; ours " << ours.seconds << " s, Win32 " << win32.seconds << " s)" << std::endl;
+    EXPECT_TRUE(program.known_difference.empty())
+        << program.name << " now matches Win32: clear its known difference ("
+        << program.known_difference << ") in tests/corpus/programs.cpp";
+    return;
+  }
+  std::string why;
+  const bool saved = write_png(out_dir + "/ours.png", ours.capture, &why) &&
+                     write_png(out_dir + "/win32.png", win32.capture, &why) &&
+                     write_png(out_dir + "/diff.png", c.diff, &why);
+  std::string differences;
+  for (const std::string& d : c.problems) differences += "\n  " + d;
+  if (!program.known_difference.empty()) {
+    ++known_;
+    std::cout << program.name << ": differs as known (" << program.known_difference
+              << "):" << differences << "\n  pictures in " << out_dir << std::endl;
+    return;
+  }
+  ADD_FAILURE() << program.name << ": our client area differs from Win32's:" << differences
+                << "\n  "
+                << (saved ? "ours.png, win32.png and diff.png (differences in red, text "
+                            "boxes out of tolerance in blue) are in " +
+                                out_dir
+                          : "the pictures could not be saved: " + why);
+}
+
+std::string test_name(const testing::TestParamInfo<Program>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Corpus, testing::ValuesIn(corpus()), test_name);
+
+// Every program of the build has its line in the table, and every line
+// names a program of the build.
+TEST(CorpusTable, NamesEveryExample) {
+  std::vector<std::string> built = split(ZORVIC_CORPUS_PROGRAMS, ',');
+  std::vector<std::string> listed;
+  for (const Program& p : corpus()) listed.push_back(p.name);
+  std::sort(built.begin(), built.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(built, listed);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The table of the corpus.  Text areas are generous about the width of the
+// text (the fonts differ) and keep clear of the lines and fills around it,
+// which are compared exactly.
+#include "programs.h"
+
+namespace zorvic::corpus {
+namespace {
+
+using K = Step::Kind;
+
+Step move(int x, int y) {
+  return Step{K::move, x, y, ""};
+}
+Step press(int x, int y) {
+  return Step{K::press, x, y, ""};
+}
+Step release(int x, int y) {
+  return Step{K::release, x, y, ""};
+}
+Step type(const std::string& text) {
+  return Step{K::type, 0, 0, text};
+}
+Step key(const std::string& name) {
+  return Step{K::key, 0, 0, name};
+}
+Step resize(int width, int height) {
+  return Step{K::resize, width, height, ""};
+}
+
+constexpr int kWide = 100000;  // a right or bottom edge beyond any window
+
+// An open platform fault of the reference comparisons ("Wide pens" in
+// tests/reference/wine_differences.md): the slanted edges and the ends of
+// lines drawn with pens wider than a pixel.
+const char* const kWidePens = "wide pens: slanted edges and round ends differ";
+
+std::vector<Program> make_corpus() {
+  std::vector<Program> list;
+  list.reserve(32);  // each entry is filled in before the next is added
+  auto add = [&list](const char* name, const char* title) -> Program& {
+    list.push_back(Program{});
+    list.back().name = name;
+    list.back().title = title;
+    return list.back();
+  };
+
+  add("hello", "Hello Program").text_areas = {{0, 0, kWide, 70}};
+
+  Program& centred = add("hello_centred", "Centred Hello");
+  centred.text_areas = {{0, 0, kWide, kWide}};
+  centred.compared_later = "DrawText";
+
+  add("lines", "Line Art").known_difference = kWidePens;
+  add("star", "Polyline Star").known_difference = kWidePens;
+
+  // Five one-second ticks, then it rests (a second to spare for a slow
+  // timer on a loaded machine).
+  Program& clock = add("clock", "Stopwatch");
+  clock.settle_ms = 6000;
+  clock.text_areas = {{0, 0, kWide, 34}};
+
+  Program& keys = add("keys", "Keyboard Echo");
+  keys.script = {move(60, 60), type("Hello, Win32!"), key("BackSpace"), type("?")};
+  keys.text_areas = {{0, 0, kWide, kWide}};
+
+  // Two strokes, and a move without the button between them.
+  add("scribble", "Mouse Scribble").script = {press(20, 20),  move(60, 40),     move(100, 100),
+                                              move(180, 60),  move(250, 150),   release(250, 150),
+                                              move(30, 150),  press(30, 150),   move(120, 190),
+                                              move(200, 120), release(200, 120)};
+
+  // Sixty frames of 20 ms, then it rests.
+  add("bounce", "Bouncing Ball").settle_ms = 2000;
+
+  // The sixteen cells agree; the background between them does not.
+  add("greys", "Sixteen Greys").known_difference =
+      "COLOR_BTNFACE is the classic C0C0C0 grey in ours, the F5F5F5 of its own theme in Wine "
+      "and F0F0F0 in Windows 10";
+
+  Program& resize_me = add("resize", "Resize Me");
+  resize_me.script = {resize(300, 200)};
+  resize_me.text_areas = {{5, 5, 140, 30}};
+
+  Program& closebox = add("closebox", "Close Box Demo");
+  closebox.text_areas = {{0, 0, kWide, kWide}};
+  closebox.close_box = "Close Box";
+
+  add("unicode", "Unicode Window").text_areas = {{0, 0, kWide, kWide}};
+
+  Program& subclass = add("subclass", "Subclassed Window");
+  subclass.script = {move(60, 50), type("abc, Def!")};
+  subclass.text_areas = {{0, 0, kWide, kWide}};
+
+  add("shapes", "Filled Shapes").compared_later = "Rectangle, Ellipse, RoundRect, CreateHatchBrush";
+  return list;
+}
+
+}  // namespace
+
+const std::vector<Program>& corpus() {
+  static const std::vector<Program> programs = make_corpus();
+  return programs;
+}
+
+}  // namespace zorvic::corpus
