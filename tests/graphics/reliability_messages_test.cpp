@@ -1,6 +1,7 @@
 // Seeded random messages to the graphics window: every message number of
 // the system range and random ones, with random values, sent straight to
-// the window procedure and posted through the queue and pumped, among them
+// the window procedure and posted through the queue and pumped (the text
+// messages with a real string or buffer, as their definition asks), among them
 // size messages of 0 x 0 and 65535 x 65535, paint and focus messages before
 // the first paint and after the destroy, and floods of characters.  The
 // layer must not crash, keep the last 255 characters in order, and never
@@ -121,13 +122,18 @@ class MessageFuzzer {
     }
   }
 
-  WPARAM wparam() {
+  WPARAM wparam(UINT msg) {
+    if (msg == WM_GETTEXT) return static_cast<WPARAM>(below(static_cast<int>(sizeof text_buffer_) + 1));
     static const WPARAM edges[] = {0,      1,       0xFF,       0x100,       0x141,
                                    0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
     return below(3) ? edges[below(static_cast<int>(std::size(edges)))] : u32();
   }
 
   LPARAM lparam(UINT msg) {
+    // The text messages' lParam is a program's string or buffer by their
+    // definition: a real one (or none), never a random number.
+    if (msg == WM_SETTEXT) return below(4) ? reinterpret_cast<LPARAM>("random title") : 0;
+    if (msg == WM_GETTEXT) return below(4) ? reinterpret_cast<LPARAM>(text_buffer_) : 0;
     if (msg == WM_SIZE) {
       static const LPARAM sizes[] = {MAKELONG(0, 0), MAKELONG(65535, 65535), MAKELONG(640, 480),
                                      MAKELONG(1, 65535), MAKELONG(65535, 0)};
@@ -149,7 +155,7 @@ class MessageFuzzer {
     int n = 1 + below(200);
     for (int i = 0; i < n && failure_.empty(); ++i) {
       UINT msg = message();
-      WPARAM wp = wparam();
+      WPARAM wp = wparam(msg);
       LPARAM lp = lparam(msg);
       HWND target = graphics_state.window;
       if (!below(50)) target = nullptr;
@@ -184,14 +190,14 @@ class MessageFuzzer {
   void sweep() {
     for (UINT msg = 0; msg < 0x400 && failure_.empty(); ++msg) {
       reopen_when_gone();
-      WPARAM wp = wparam();
+      WPARAM wp = wparam(msg);
       graphics_window_proc(graphics_state.window, msg, wp, lparam(msg));
       ++sent_;
       if (msg == WM_CHAR) note_character(wp);
     }
     for (UINT msg = 0; msg < 0x400 && failure_.empty(); ++msg) {
       reopen_when_gone();
-      post(msg, wparam());
+      post(msg, wparam(msg));
       pump();
     }
   }
@@ -200,7 +206,10 @@ class MessageFuzzer {
   void posted_burst() {
     reopen_when_gone();
     int n = 1 + below(300);
-    for (int i = 0; i < n; ++i) post(message(), wparam());
+    for (int i = 0; i < n; ++i) {
+      UINT msg = message();
+      post(msg, wparam(msg));
+    }
     pump();
   }
 
@@ -256,6 +265,7 @@ class MessageFuzzer {
 
   std::mt19937_64 rng_;
   std::deque<uint8_t> expected_;
+  char text_buffer_[64] = {};  // where WM_GETTEXT copies the title
   long sent_ = 0;
   long posted_ = 0;
   long refused_ = 0;

@@ -110,7 +110,7 @@ bool resize_client(Window* w, int width, int height) {
   {
     std::lock_guard<std::mutex> lock(display::surface_mutex());
     int keep_w = std::min(width, c.width), keep_h = std::min(height, c.height);
-    for (int y = 0; y < keep_h && c.pixels; ++y)
+    for (int y = 0; y < keep_h && c.pixels && fresh; ++y)
       std::memcpy(fresh.get() + static_cast<size_t>(y) * width, c.row(y),
                   sizeof(uint32_t) * keep_w);
     w->pixels.swap(fresh);

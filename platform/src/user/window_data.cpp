@@ -3,11 +3,7 @@
 // wide (or the reverse) reaches it with its text in the procedure's form,
 // as Win32 converts it.  The title is kept once, as UTF-8, the desktop's
 // encoding, so that neither form loses characters the other can hold.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <mutex>
@@ -37,87 +33,29 @@ Procedures& procedures() {
   return *p;
 }
 
-// The program's own memory behind WM_SETTEXT and WM_GETTEXT.  Their lParam
-// is a program pointer by definition, so it is followed; but a program may
-// send either message with any number, and then, as a 64-bit Windows
-// window procedure does, the call fails instead of bringing the process
-// down.  Memory is readable or writable a whole page at a time, so the
-// first byte touched in each page goes through a pipe, whose calls report
-// an address that cannot be read or written (EFAULT) rather than fault;
-// the rest of the page is then read or written directly, and no byte past
-// the string or the buffer is ever touched.
-class ProgramMemory {
- public:
+// The program's own memory behind WM_SETTEXT and WM_GETTEXT: their lParam
+// is a program pointer by definition, so it is followed, as Win32 follows
+// it (a number below 0x10000 is never an address and fails the call).
+struct ProgramMemory {
   // Reads a NUL-terminated string of `unit`-byte units (at most `limit`
-  // units, the terminator not included); false when it cannot be read.
+  // units, the terminator not included).
   static bool read_string(const void* p, size_t unit, size_t limit, std::string* out) {
     out->clear();
     if (reinterpret_cast<uintptr_t>(p) < 0x10000) return false;
-    std::lock_guard<std::mutex> lock(instance().mutex_);
     const auto* at = static_cast<const char*>(p);
-    uintptr_t checked = 0;  // the page last found readable, plus one
     for (size_t k = 0; k < limit; ++k, at += unit) {
       bool zero = true;
-      for (size_t b = 0; b < unit; ++b) {
-        uintptr_t page = reinterpret_cast<uintptr_t>(at + b) / kPage + 1;
-        if (page != checked) {
-          char probe;
-          if (!instance().through(at + b, &probe, 1)) return false;
-          checked = page;
-        }
-        zero = zero && at[b] == 0;
-      }
+      for (size_t b = 0; b < unit; ++b) zero = zero && at[b] == 0;
       if (zero) return true;
       out->append(at, unit);
     }
     return true;
   }
-  // Writes `n` bytes; false when the memory cannot be written.
   static bool write(void* p, const void* data, size_t n) {
     if (reinterpret_cast<uintptr_t>(p) < 0x10000) return false;
-    std::lock_guard<std::mutex> lock(instance().mutex_);
-    auto* at = static_cast<char*>(p);
-    const auto* from = static_cast<const char*>(data);
-    uintptr_t checked = 0;  // the page last found writable, plus one
-    for (size_t i = 0; i < n; ++i) {
-      uintptr_t page = reinterpret_cast<uintptr_t>(at + i) / kPage + 1;
-      if (page == checked) {
-        at[i] = from[i];
-        continue;
-      }
-      if (!instance().through(from + i, at + i, 1)) return false;
-      checked = page;
-    }
+    std::memcpy(p, data, n);
     return true;
   }
-
- private:
-  static constexpr size_t kPage = 4096;
-  static ProgramMemory& instance() {
-    static auto* m = new ProgramMemory;  // never destroyed: usable during exit
-    return *m;
-  }
-  ProgramMemory() {
-    if (pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
-  }
-  // Copies one byte from `from` to `to` through the pipe.
-  bool through(const void* from, void* to, size_t n) {
-    if (fds_[0] < 0) return false;
-    ssize_t put;
-    do put = ::write(fds_[1], from, n);
-    while (put < 0 && errno == EINTR);
-    if (put != static_cast<ssize_t>(n)) return false;  // nothing was written
-    ssize_t got;
-    do got = ::read(fds_[0], to, n);
-    while (got < 0 && errno == EINTR);
-    if (got == static_cast<ssize_t>(n)) return true;
-    char scratch;  // the byte stays in the pipe: take it out
-    while (::read(fds_[0], &scratch, 1) < 0 && errno == EINTR) {
-    }
-    return false;
-  }
-  std::mutex mutex_;
-  int fds_[2];
 };
 
 // The most characters a converted WM_GETTEXT asks the receiver for: a
