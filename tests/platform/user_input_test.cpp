@@ -386,6 +386,30 @@ TEST_F(InputTest, TheCloseBoxIsTheWindowMenusCloseCommand) {
   UnregisterClassA("InputClosingClass", nullptr);
 }
 
+TEST_F(InputTest, TheDesktopsMinimiseAndRestoreAreTheWindowMenusCommands) {
+  auto desktop = [this](Type type) {
+    Event e;
+    e.type = type;
+    e.window = id_of(hwnd_);
+    zorvic::display::inject(e);
+    MSG m;
+    bool taken = PeekMessageA(&m, hwnd_, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE);
+    if (taken) DispatchMessageA(&m);
+    return taken ? static_cast<UINT>(m.wParam & 0xFFF0) : 0u;
+  };
+  EXPECT_EQ(desktop(Type::minimized), static_cast<UINT>(SC_MINIMIZE));
+  EXPECT_TRUE(IsIconic(hwnd_));
+  RECT client;
+  ASSERT_TRUE(GetClientRect(hwnd_, &client));
+  EXPECT_EQ(client.right, 0) << "a minimised window has no client area";
+  EXPECT_EQ(desktop(Type::minimized), 0u) << "already minimised: nothing to do";
+  EXPECT_EQ(desktop(Type::restored), static_cast<UINT>(SC_RESTORE));
+  EXPECT_FALSE(IsIconic(hwnd_));
+  ASSERT_TRUE(GetClientRect(hwnd_, &client));
+  EXPECT_EQ(client.right, 300 - 8) << "back at its size";
+  EXPECT_EQ(desktop(Type::restored), 0u) << "the desktop restoring a window that is not minimised";
+}
+
 // ---- The mouse ------------------------------------------------------------------
 
 TEST_F(InputTest, MouseMessagesCarryFlagsAndClientCoordinates) {

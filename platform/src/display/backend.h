@@ -27,7 +27,8 @@ struct WindowSpec {
 struct InputEvent {
   // character: text typed with no key press of its own (an input method).
   // moved: the desktop placed the window's client area elsewhere (a window
-  // manager's frame, the user dragging it).
+  // manager's frame, the user dragging it).  minimized, restored: the user
+  // minimised the window on the desktop, or brought it back.
   enum class Type : uint8_t {
     key_down,
     key_up,
@@ -40,7 +41,9 @@ struct InputEvent {
     button_down,
     button_up,
     wheel,
-    moved
+    moved,
+    minimized,
+    restored
   };
   // Mouse buttons as the desktop numbers them.
   enum Button : uint8_t { no_button = 0, left = 1, middle = 2, right = 3 };
@@ -116,7 +119,9 @@ struct Backend {
   // Null (and a reason in `why`) when the window cannot be made.
   BackendWindow* (*create_window)(Backend* self, const WindowSpec& wanted, uint32_t id,
                                   std::string* why);
-  void (*show)(Backend* self, BackendWindow* window, bool visible, bool maximized);
+  // The window's state: hidden, or shown normal, maximised or minimised.
+  void (*show)(Backend* self, BackendWindow* window, bool visible, bool maximized,
+               bool minimized);
   void (*resize)(Backend* self, BackendWindow* window, int width, int height);
   void (*present)(Backend* self, BackendWindow* window, const Surface& client);
   void (*pump)(Backend* self, const EventSink& sink);

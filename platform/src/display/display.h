@@ -25,7 +25,7 @@ bool started();
 
 // Null with a reason when the back end cannot make the window.
 Window* open_window(const WindowSpec& wanted, Surface* client, uint32_t id, std::string* why);
-void show_window(Window* window, bool visible, bool maximized);
+void show_window(Window* window, bool visible, bool maximized, bool minimized = false);
 // Tells the back end that the client surface has a new size (after the
 // window services resized it under surface_mutex()).
 void client_resized(Window* window, int width, int height);

@@ -22,7 +22,7 @@ BackendWindow* create_window(Backend*, const WindowSpec&, uint32_t, std::string*
   return reinterpret_cast<BackendWindow*>(new HeadlessWindow);
 }
 
-void show(Backend*, BackendWindow* w, bool visible, bool) {
+void show(Backend*, BackendWindow* w, bool visible, bool, bool) {
   reinterpret_cast<HeadlessWindow*>(w)->visible = visible;
 }
 

@@ -412,11 +412,11 @@ Window* open_window(const WindowSpec& wanted, Surface* client, uint32_t id, std:
   return made;
 }
 
-void show_window(Window* w, bool visible, bool maximized) {
+void show_window(Window* w, bool visible, bool maximized, bool minimized) {
   if (!w) return;
   State& s = running();
   run([&] {
-    s.backend->show(s.backend, w->backend_window, visible, maximized);
+    s.backend->show(s.backend, w->backend_window, visible, maximized, minimized);
     w->visible = visible;
     w->present_due = true;
     if (visible) {

@@ -240,16 +240,21 @@ BackendWindow* create_window(Backend* b, const WindowSpec& wanted, uint32_t id, 
   return reinterpret_cast<BackendWindow*>(w);
 }
 
-void show(Backend*, BackendWindow* bw, bool visible, bool maximized) {
+void show(Backend*, BackendWindow* bw, bool visible, bool maximized, bool minimized) {
   auto* w = reinterpret_cast<SdlWindow*>(bw);
   if (!visible) {
     SDL_HideWindow(w->window);
     return;
   }
   SDL_ShowWindow(w->window);
-  if (maximized) {
+  const Uint32 now = SDL_GetWindowFlags(w->window);
+  if (minimized) {
+    if (!(now & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(w->window);
+  } else if (maximized) {
     SDL_SetWindowPosition(w->window, 0, 0);
     SDL_MaximizeWindow(w->window);
+  } else if (now & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) {
+    SDL_RestoreWindow(w->window);
   }
 }
 
@@ -412,9 +417,17 @@ void pump(Backend* b, const EventSink& sink) {
             v.type = InputEvent::Type::close;
             sink.deliver(sink.context, v);
             break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            v.type = InputEvent::Type::minimized;
+            sink.deliver(sink.context, v);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            v.type = InputEvent::Type::restored;
+            sink.deliver(sink.context, v);
+            sink.exposed(sink.context, w->id);
+            break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED:
             sink.exposed(sink.context, w->id);
             break;
           default:

@@ -118,7 +118,22 @@ LRESULT default_proc(Window* w, UINT message, WPARAM wparam, LPARAM lparam, Form
         send(w, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_SYSCOMMAND:
-      if ((wparam & 0xFFF0) == SC_CLOSE) send(w, WM_CLOSE, 0, 0);
+      switch (wparam & 0xFFF0) {
+        case SC_CLOSE:
+          send(w, WM_CLOSE, 0, 0);
+          break;
+        case SC_MINIMIZE:
+          show_window(w, SW_MINIMIZE);
+          break;
+        case SC_MAXIMIZE:
+          show_window(w, SW_MAXIMIZE);
+          break;
+        case SC_RESTORE:
+          show_window(w, SW_RESTORE);
+          break;
+        default:
+          break;
+      }
       return 0;
     case WM_SETCURSOR:
       // Over the client area, the class's cursor (none: the cursor stays).

@@ -139,6 +139,15 @@ void drain_input() {
       case T::wheel:
         desktop_mouse(w, e);
         break;
+      // The desktop's own minimise and restore are the window menu's
+      // commands, whose default handling shows the window so; one the
+      // program's own ShowWindow caused finds the state already there.
+      case T::minimized:
+        if (!w->minimized) post(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0, Origin::program);
+        break;
+      case T::restored:
+        if (w->minimized) post(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0, Origin::program);
+        break;
       case T::moved:
         desktop_moved(w, e.x, e.y);
         break;

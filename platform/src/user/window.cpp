@@ -329,14 +329,14 @@ bool reposition(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags)
   if (showing) {
     w->visible = true;
     w->style |= WS_VISIBLE;
-    display::show_window(w->shown, true, w->maximized);
+    display::show_window(w->shown, true, w->maximized, w->minimized);
   } else if (flags & kSwpHideWindow) {
     w->visible = false;
     w->style &= ~static_cast<DWORD>(WS_VISIBLE);
     w->invalid = false;
     display::show_window(w->shown, false, w->maximized);
   } else if (flags & kSwpStateChanged) {
-    display::show_window(w->shown, w->visible, w->maximized);
+    display::show_window(w->shown, w->visible, w->maximized, w->minimized);
   }
 
   if (!(flags & kSwpNoActivate) && w->visible) activate(w);

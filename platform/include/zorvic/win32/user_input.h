@@ -33,13 +33,13 @@ extern "C" {
 #define WM_MOUSELAST 0x020E
 #define WM_CAPTURECHANGED 0x0215
 
-// The window menu's commands that keys give (Alt+F4: SC_CLOSE).
-#ifndef WM_SYSCOMMAND
+// The window menu's commands: the close box and Alt+F4 give SC_CLOSE, the
+// desktop's minimise and restore SC_MINIMIZE and SC_RESTORE.
 #define WM_SYSCOMMAND 0x0112
-#endif
-#ifndef SC_CLOSE
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
-#endif
+#define SC_RESTORE 0xF120
 
 // The keys and buttons held, in wParam of mouse messages.
 #define MK_LBUTTON 0x0001
