@@ -64,15 +64,20 @@ TEST(Comparison, TextIsComparedByItsBoxes) {
   struct Case {
     const char* what;
     int left, top, right, bottom;  // the second capture's box; the first's is 10,10,110,26
+    bool centred;                  // laid out centred: the middles are compared
     bool equal;
   };
   const Case cases[] = {
-      {"the same box", 10, 10, 110, 26, true},
-      {"edges within 3 pixels", 12, 8, 110, 29, true},
-      {"a right edge within 40% of the width", 10, 10, 150, 26, true},
-      {"a left edge 4 pixels off", 14, 10, 110, 26, false},
-      {"a bottom edge 4 pixels off", 10, 10, 110, 30, false},
-      {"a right edge beyond 40% of the width", 10, 10, 190, 26, false},
+      {"the same box", 10, 10, 110, 26, false, true},
+      {"edges within 3 pixels", 12, 8, 110, 29, false, true},
+      {"a right edge within 40% of the width", 10, 10, 150, 26, false, true},
+      {"a left edge 4 pixels off", 14, 10, 110, 26, false, false},
+      {"a bottom edge 4 pixels off", 10, 10, 110, 30, false, false},
+      {"a right edge beyond 40% of the width", 10, 10, 190, 26, false, false},
+      {"centred: narrower about the same middle", 30, 10, 90, 26, true, true},
+      {"centred: the same narrower box is not left-aligned", 30, 10, 90, 26, false, false},
+      {"centred: the middle 4 pixels off", 14, 10, 114, 26, true, false},
+      {"centred: narrower beyond 40% of the width", 45, 10, 75, 26, true, false},
   };
   for (const Case& k : cases) {
     Image a = blank(200, 60), b = blank(200, 60);
@@ -82,7 +87,9 @@ TEST(Comparison, TextIsComparedByItsBoxes) {
     fill(b, k.left, k.top, k.right, k.top + 1, kBlack);
     fill(b, k.left, k.bottom - 1, k.right, k.bottom, kBlack);
     fill(b, k.right - 1, k.top, k.right, k.bottom, kBlack);
-    EXPECT_EQ(compare_images(a, b, {{0, 0, 200, 40}}, TextTolerance{}).equal, k.equal) << k.what;
+    EXPECT_EQ(compare_images(a, b, {{0, 0, 200, 40}}, TextTolerance{3, 40, k.centred}).equal,
+              k.equal)
+        << k.what;
   }
 
   Image a = blank(200, 60), b = blank(200, 60);

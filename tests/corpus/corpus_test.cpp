@@ -478,7 +478,8 @@ TEST_P(Corpus, MatchesWin32) {
   if (ours.capture.pixels.empty() || win32.capture.pixels.empty()) return;
   ++compared_;
   const Comparison c =
-      compare_images(ours.capture, win32.capture, program.text_areas, TextTolerance{});
+      compare_images(ours.capture, win32.capture, program.text_areas,
+                     TextTolerance{3, 40, program.centred_text});
   // ZORVIC_CORPUS_KEEP keeps the captures of equal programs too.
   if (c.equal && getenv("ZORVIC_CORPUS_KEEP")) {
     std::string ignored;

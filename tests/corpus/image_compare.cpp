@@ -137,10 +137,16 @@ Comparison compare_images(const test::Image& ours, const test::Image& win32,
       const Area& p = a[i].box;
       const Area& q = b[i].box;
       const int wider = std::max(p.right - p.left, q.right - q.left);
-      const int right_slack = tolerance.edge + wider * tolerance.width_percent / 100;
-      if (std::abs(p.left - q.left) > tolerance.edge || std::abs(p.top - q.top) > tolerance.edge ||
-          std::abs(p.bottom - q.bottom) > tolerance.edge ||
-          std::abs(p.right - q.right) > right_slack) {
+      const int width_slack = wider * tolerance.width_percent / 100;
+      const bool across =
+          tolerance.centred
+              ? std::abs((p.left + p.right) - (q.left + q.right)) <= 2 * tolerance.edge &&
+                    std::abs((p.right - p.left) - (q.right - q.left)) <=
+                        2 * tolerance.edge + width_slack
+              : std::abs(p.left - q.left) <= tolerance.edge &&
+                    std::abs(p.right - q.right) <= tolerance.edge + width_slack;
+      if (!across || std::abs(p.top - q.top) > tolerance.edge ||
+          std::abs(p.bottom - q.bottom) > tolerance.edge) {
         c.problems.push_back("text area " + describe(area) + ", line " + std::to_string(i + 1) +
                              ": ours " + describe(p) + ", Win32 " + describe(q));
         for (const Area* box : {&p, &q})

@@ -24,13 +24,16 @@ struct TextBox {
 
 // How far the text boxes of the two may differ: each of the left, top and
 // bottom edges by `edge` pixels, the right edge by `edge` plus
-// `width_percent` of the wider box.  Fonts of one height differ most in
+// `width_percent` of the wider box.  Text laid out centred (`centred`) keeps
+// its middle, not its left edge: the middles may differ by `edge` pixels
+// and the widths by twice `edge` plus `width_percent` of the wider box.  Fonts of one height differ most in
 // their advance widths, which add up along a line; the Wine builds we test
 // with draw the system font with a narrow stand-in (they come without
 // Windows' own fonts), about a third narrower than Windows' bold one.
 struct TextTolerance {
   int edge = 3;
   int width_percent = 40;
+  bool centred = false;
 };
 
 // The commonest colour of `area` of `image` (the lowest of those that tie).

@@ -48,7 +48,7 @@ std::vector<Program> make_corpus() {
 
   Program& centred = add("hello_centred", "Centred Hello");
   centred.text_areas = {{0, 0, kWide, kWide}};
-  centred.compared_later = "DrawText";
+  centred.centred_text = true;
 
   add("lines", "Line Art").known_difference = kWidePens;
   add("star", "Polyline Star").known_difference = kWidePens;
@@ -91,7 +91,7 @@ std::vector<Program> make_corpus() {
   subclass.script = {move(60, 50), type("abc, Def!")};
   subclass.text_areas = {{0, 0, kWide, kWide}};
 
-  add("shapes", "Filled Shapes").compared_later = "Rectangle, Ellipse, RoundRect, CreateHatchBrush";
+  add("shapes", "Filled Shapes");
   return list;
 }
 

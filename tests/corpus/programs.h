@@ -25,8 +25,10 @@ struct Program {
   // programs that draw on a timer until they rest.
   int settle_ms = 0;
   std::vector<Step> script;
-  // Where the program writes text: compared by the boxes of its lines.
+  // Where the program writes text: compared by the boxes of its lines,
+  // by their middles when the program centres its text.
   std::vector<Area> text_areas;
+  bool centred_text = false;
   // The title of the box that WM_CLOSE opens, answered with Return; empty
   // when the window just closes.
   std::string close_box;

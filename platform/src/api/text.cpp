@@ -17,20 +17,9 @@ using namespace zorvic;
 namespace {
 
 // The glyphs draw Windows-1252 characters: a wide string is drawn as those
-// characters, one cell a character (a surrogate pair is one).  A character
-// outside Windows-1252 gets the face's missing-glyph shape, as a font that
-// lacks a character shows it: it is drawn as one of the code page's unused
-// bytes, whose character no face has.
+// characters (gdi::cells_of_wide).
 std::string drawable(const wchar_t* text, int length) {
-  constexpr char kMissing = '\x81';
-  std::string out;
-  size_t n = static_cast<size_t>(length), i = 0;
-  out.reserve(n);
-  while (i < n) {
-    int byte = code_page::to_ansi(code_page::next_wide(text, n, &i));
-    out += byte < 0 ? kMissing : static_cast<char>(byte);
-  }
-  return out;
+  return gdi::cells_of_wide(text, length);
 }
 
 }  // namespace

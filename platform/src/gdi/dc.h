@@ -46,6 +46,11 @@ struct RealisedBrush {
   COLORREF text_color = 0;
   COLORREF bk_color = 0;
 
+  // A hatch: its lines (gdi/objects.h hatch_lines), so that a fill in
+  // transparent background mode paints them and leaves the gaps; the
+  // cells hold the lines and, in the background colour, the gaps.
+  const uint8_t* hatch_lines = nullptr;
+
   raster::Pattern pattern() const { return {solid ? &solid_cell : cells.data(), width, height}; }
 };
 

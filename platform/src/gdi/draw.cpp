@@ -12,6 +12,7 @@
 #include "gdi/objects.h"
 #include "raster/blit.h"
 #include "raster/format.h"
+#include "raster/spans.h"
 #include "windows.h"
 
 namespace zorvic::gdi {
@@ -83,7 +84,15 @@ void fill_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushOb
   else
     realise_brush(dc, brush, dc.spare_fill);
   if (fill->null) return;
-  dc.format->fill_pattern(*dc.surface, to_rect(span), fill->pattern());
+  if (fill->hatch_lines && dc.bk_mode == TRANSPARENT) {
+    // A hatch in transparent mode paints its lines only.
+    const RECT r = to_rect(span);
+    const raster::Target target{dc.surface->pixels, dc.surface->pitch, r};
+    raster::fill_box(target, {fill->pattern(), fill->hatch_lines, R2_COPYPEN}, r.left, r.top,
+                     r.right, r.bottom);
+  } else {
+    dc.format->fill_pattern(*dc.surface, to_rect(span), fill->pattern());
+  }
   dc.surface->touch();
 }
 

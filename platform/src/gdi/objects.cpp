@@ -350,7 +350,8 @@ int describe_object(HGDIOBJ object, int size, void* buffer) {
       auto* b = handles::get_as<BrushObject>(object, Kind::brush);
       LOGBRUSH lb{};
       lb.lbStyle = b->style;
-      lb.lbColor = b->style == BS_SOLID ? b->color : 0;
+      lb.lbColor = b->style == BS_SOLID || b->style == BS_HATCHED ? b->color : 0;
+      if (b->style == BS_HATCHED) lb.lbHatch = static_cast<ULONG_PTR>(b->hatch);
       return answer(&lb, sizeof lb);
     }
     case Kind::palette: {
@@ -390,6 +391,31 @@ HPALETTE make_palette(const PALETTEENTRY* entries, int count) {
 
 HBRUSH make_solid_brush(COLORREF color) {
   return add_brush(solid_brush(color));
+}
+
+HBRUSH make_hatch_brush(int style, COLORREF color) {
+  if (style < HS_HORIZONTAL || style > 11) return nullptr;
+  if (style > HS_DIAGCROSS) return add_brush(solid_brush(color));
+  auto b = std::make_unique<BrushObject>();
+  b->style = BS_HATCHED;
+  b->color = color;
+  b->hatch = style;
+  return add_brush(std::move(b));
+}
+
+// Horizontal lines on row 3, vertical ones on column 4, the diagonals
+// through (0, 0) going down to the right and through (7, 0) going down to
+// the left.
+const uint8_t* hatch_lines(int style) {
+  static const uint8_t kLines[6][8] = {
+      {0, 0, 0, 0xFF, 0, 0, 0, 0},
+      {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},
+      {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
+      {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},
+      {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08},
+      {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},
+  };
+  return kLines[style >= HS_HORIZONTAL && style <= HS_DIAGCROSS ? style : 0];
 }
 
 // The brush's copy of the pixels is as large as the bitmap: without the

@@ -28,8 +28,9 @@ struct PenObject : Object {
 };
 
 struct BrushObject : Object {
-  UINT style = BS_SOLID;  // BS_SOLID, BS_NULL or BS_PATTERN
-  COLORREF color = 0;     // BS_SOLID
+  UINT style = BS_SOLID;  // BS_SOLID, BS_NULL, BS_HATCHED or BS_PATTERN
+  COLORREF color = 0;     // BS_SOLID, and the lines of BS_HATCHED
+  int hatch = 0;          // BS_HATCHED: HS_HORIZONTAL .. HS_DIAGCROSS
   // BS_PATTERN: the bitmap's pixels copied, row by row, pattern_width wide.
   bool pattern_mono = false;  // 0 bits in the text colour, 1 bits in the background colour
   int pattern_width = 0;
@@ -114,6 +115,13 @@ HBITMAP make_bitmap(int width, int height, const raster::Format& format,
 
 HPALETTE make_palette(const PALETTEENTRY* entries, int count);
 HBRUSH make_solid_brush(COLORREF color);
+// CreateHatchBrush's work: HS_HORIZONTAL .. HS_DIAGCROSS give a hatch of
+// lines in `color`; the styles after them, up to 11, a solid brush of it.
+// Null for any other style.
+HBRUSH make_hatch_brush(int style, COLORREF color);
+// The 8 x 8 hatch of a style HS_HORIZONTAL .. HS_DIAGCROSS, a byte a row,
+// bit 7 - x set where the line runs; it repeats from the surface origin.
+const uint8_t* hatch_lines(int style);
 // The brush keeps its own copy of the bitmap's pixels, its whole size.
 HBRUSH make_pattern_brush(const BitmapObject& bitmap);
 // CreatePen's work for a style PS_SOLID .. PS_INSIDEFRAME.

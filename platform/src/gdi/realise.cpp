@@ -36,12 +36,36 @@ void realise_pen(DeviceContext& dc) {
   dc.line_pen_stale = false;
 }
 
-// A solid brush is one cell; a monochrome pattern paints its 0 bits in the
+// A solid brush is one cell; a hatch 8 x 8 cells of its colour and the
+// background colour; a monochrome pattern paints its 0 bits in the
 // text colour and its 1 bits in the background colour; a colour pattern its
 // own pixels, in the surface's format.  A pattern whose cells cannot be
 // had paints nothing, and the drawing call sets ERROR_NOT_ENOUGH_MEMORY.
 void realise_brush(const DeviceContext& dc, const BrushObject& brush, RealisedBrush& out) {
   out.two_colour = false;
+  out.hatch_lines = nullptr;
+  if (brush.style == BS_HATCHED) {
+    try {
+      out.cells.resize(64);
+    } catch (const std::bad_alloc&) {
+      out.null = true;
+      set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+      return;
+    }
+    out.null = false;
+    out.solid = false;
+    out.width = out.height = 8;
+    out.two_colour = true;  // the gaps follow the background colour
+    out.text_color = dc.text_color;
+    out.bk_color = dc.bk_color;
+    out.hatch_lines = hatch_lines(brush.hatch);
+    const uint32_t line = resolve_color(dc, brush.color);
+    const uint32_t gap = resolve_color(dc, dc.bk_color);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        out.cells[y * 8 + x] = (out.hatch_lines[y] >> (7 - x)) & 1 ? line : gap;
+    return;
+  }
   if (brush.style == BS_SOLID) {
     out.null = false;
     out.solid = true;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/code_page.h"
 #include "raster/glyphs.h"
 #include "text/font_object.h"
 
@@ -23,6 +24,18 @@ raster::GlyphMask mask_of(const text::Glyph& g) {
   return raster::GlyphMask{g.bits.data(), g.pitch, g.width, g.rows};
 }
 
+// The context's drawable rectangle, cut down to `limit` when given.
+RECT output_rect(const DeviceContext& dc, const RECT* limit) {
+  RECT clip = drawable_rect(dc);
+  if (limit) {
+    clip.left = std::max(clip.left, limit->left);
+    clip.top = std::max(clip.top, limit->top);
+    clip.right = std::min(clip.right, limit->right);
+    clip.bottom = std::min(clip.bottom, limit->bottom);
+  }
+  return clip;
+}
+
 }  // namespace
 
 text::SizedFont* glyph_source(DeviceContext& dc) {
@@ -35,7 +48,7 @@ text::SizedFont* glyph_source(DeviceContext& dc) {
   return dc.glyph_source;
 }
 
-void draw_text(DeviceContext& dc, int x, int y, const char* text, int length) {
+void draw_text(DeviceContext& dc, int x, int y, const char* text, int length, const RECT* limit) {
   text::SizedFont* font = glyph_source(dc);
   // Faces and glyph caches are shared between threads.  Taken after the
   // glyph source is found, which may take the handle lock: never the other
@@ -43,7 +56,7 @@ void draw_text(DeviceContext& dc, int x, int y, const char* text, int length) {
   std::lock_guard<std::recursive_mutex> guard(text::font_lock());
   Surface* surface = dc.surface;
   if (!font || !surface || !surface->pixels) return;
-  const RECT clip = drawable_rect(dc);
+  const RECT clip = output_rect(dc, limit);
   if (clip.right <= clip.left || clip.bottom <= clip.top) return;
   const raster::Target target{surface->pixels, surface->pitch, clip};
 
@@ -78,6 +91,39 @@ void draw_text(DeviceContext& dc, int x, int y, const char* text, int length) {
                             fg);
   }
   surface->touch();
+}
+
+void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT* limit) {
+  text::SizedFont* font = glyph_source(dc);
+  std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in draw_text
+  Surface* surface = dc.surface;
+  if (!font || !surface || !surface->pixels || to <= from) return;
+  const RECT clip = output_rect(dc, limit);
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+  const raster::Target target{surface->pixels, surface->pitch, clip};
+  const double c = font->cos_a(), s = font->sin_a();
+  const int v = font->ascent() + 1;  // a pixel below the baseline
+  const raster::CellBox bar{std::llround(x + from * c + v * s),
+                            std::llround(y - from * s + v * c),
+                            to - from,
+                            1,
+                            c,
+                            s,
+                            font->angle() % 900 == 0};
+  raster::fill_cell_box(target, bar, resolve_color(dc, dc.text_color));
+  surface->touch();
+}
+
+std::string cells_of_wide(const wchar_t* text, int length) {
+  constexpr char kMissing = '\x81';
+  std::string out;
+  size_t n = static_cast<size_t>(length), i = 0;
+  out.reserve(n);
+  while (i < n) {
+    int byte = code_page::to_ansi(code_page::next_wide(text, n, &i));
+    out += byte < 0 ? kMissing : static_cast<char>(byte);
+  }
+  return out;
 }
 
 bool text_extent(DeviceContext& dc, const char* text, int length, SIZE* size) {

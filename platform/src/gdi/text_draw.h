@@ -3,6 +3,8 @@
 // nothing here reports to the call trace or sets the last error.
 #pragma once
 
+#include <string>
+
 #include "gdi/dc.h"
 #include "windows.h"
 
@@ -17,8 +19,21 @@ text::SizedFont* glyph_source(DeviceContext& dc);
 // alignment (TA_TOP | TA_LEFT) (x, y) is the top-left corner of the first
 // character cell and the baseline lies the font's ascent below it; a turned
 // font turns the whole run about (x, y).  In opaque background mode the
-// cells are filled with the background colour first.
-void draw_text(DeviceContext& dc, int x, int y, const char* text, int length);
+// cells are filled with the background colour first.  `limit`, when given,
+// confines the output further to that rectangle (device coordinates), as
+// DrawText confines it to its rectangle.
+void draw_text(DeviceContext& dc, int x, int y, const char* text, int length,
+               const RECT* limit = nullptr);
+
+// A bar in the text colour under the characters of a run drawn at (x, y):
+// `from` pixels along the baseline to `to`, one pixel high, a pixel below
+// the baseline (the underline of a mnemonic prefix).  Confined as above.
+void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT* limit = nullptr);
+
+// A wide string as the characters the glyphs draw: Windows-1252, one cell a
+// character (a surrogate pair is one); a character outside the code page
+// becomes one of its unused bytes, which draws the face's missing glyph.
+std::string cells_of_wide(const wchar_t* text, int length);
 
 // GetTextExtentPoint32A's work: the sum of the advances (at most INT_MAX)
 // by the font's cell height.  False when the context has no font at all.

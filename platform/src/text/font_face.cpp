@@ -36,6 +36,11 @@ struct Face {
   long win_ascent = 800;
   long win_descent = 200;
   long avg_char_width = 500;  // 0 when the face does not say
+  // The leading Win32 puts between lines (the external leading): the line
+  // gap of the horizontal header less what the "win" cell already holds
+  // beyond that header's ascender and descender.  And the widest advance.
+  long line_gap = 0;
+  long max_advance = 0;  // 0 when the face does not say
 };
 
 namespace {
@@ -133,6 +138,13 @@ std::shared_ptr<Face> open_face(const FaceFile& file, bool bold, bool italic) {
     face->win_descent = face->units_per_em - face->win_ascent;
     face->avg_char_width = 0;
   }
+  const TT_HoriHeader* hhea =
+      static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+  if (hhea) {
+    long beyond = (face->win_ascent + face->win_descent) - (hhea->Ascender - hhea->Descender);
+    face->line_gap = std::max(0L, static_cast<long>(hhea->Line_Gap) - std::max(0L, beyond));
+  }
+  face->max_advance = ft->max_advance_width > 0 ? ft->max_advance_width : 0;
   s.by_file.emplace(key, face);
   return face;
 }
@@ -194,6 +206,31 @@ long natural_avg_width26(Face& face, long em26) {
 }
 
 }  // namespace
+
+bool SizedFont::fixed_pitch() const {
+  return face_->ft && FT_IS_FIXED_WIDTH(face_->ft);
+}
+
+int SizedFont::em_pixels() const {
+  return static_cast<int>((em_y26_ + 32) >> 6);
+}
+
+int SizedFont::external_leading() const {
+  return static_cast<int>(
+      std::lround(static_cast<double>(face_->line_gap) * em_y26_ / 64.0 / face_->units_per_em));
+}
+
+int SizedFont::max_advance() {
+  std::lock_guard<std::recursive_mutex> guard(font_lock());
+  if (face_->max_advance > 0 && !face_->embolden) {
+    return static_cast<int>(std::lround(static_cast<double>(face_->max_advance) * em_x26_ / 64.0 /
+                                        face_->units_per_em));
+  }
+  int widest = 1;
+  for (int c = 0x20; c < 0x100; ++c)
+    widest = std::max(widest, advance(static_cast<unsigned char>(c)));
+  return widest;
+}
 
 uint32_t unicode_of(unsigned char c) {
   // Windows-1252 differs from Latin-1 only in 0x80..0x9F; its five unused

@@ -55,6 +55,13 @@ class SizedFont {
   bool builtin() const;  // drawing with the built-in boxes (no face found)
   bool bold() const;     // a bold face, or a regular one thickened
   const char* family() const;
+  bool fixed_pitch() const;  // every character of the face advances alike
+  // The em in whole pixels: the cell height less the internal leading.
+  int em_pixels() const;
+  // The space Win32 leaves between lines of this face (external leading).
+  int external_leading() const;
+  // The widest advance of the face at this size.
+  int max_advance();
 
   // Advance of a Windows-1252 character along the baseline, in pixels.
   int advance(unsigned char c);

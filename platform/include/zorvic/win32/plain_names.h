@@ -73,6 +73,7 @@
 #define GetTextExtentPoint32 ZORVIC_AW(GetTextExtentPoint32)
 #define GetTextMetrics ZORVIC_AW(GetTextMetrics)
 #define DrawText ZORVIC_AW(DrawText)
+#define DrawTextEx ZORVIC_AW(DrawTextEx)
 #define ExtTextOut ZORVIC_AW(ExtTextOut)
 
 // The process.

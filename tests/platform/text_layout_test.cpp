@@ -1,0 +1,569 @@
+// Text laid out in a rectangle (DrawTextA/W, DrawTextExA/W) and the font
+// metrics it is laid out with (GetTextMetricsA/W), read back from a 32-bit
+// memory bitmap: where each line's ink lies, the height returned, the
+// rectangle DT_CALCRECT gives, clipping, prefixes, tabs and the call trace.
+// The face is Liberation Sans (Debian package fonts-liberation); tests that
+// need it skip, naming the package.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gdi/dc.h"
+#include "text/font_match.h"
+#include "windows.h"
+#include "zorvic/trace.h"
+
+namespace zorvic {
+namespace {
+
+constexpr int kW = 240, kH = 160;
+constexpr uint32_t kPaper = 0xFFFFFF, kInk = 0x000000, kRed = 0xFF0000;
+
+bool installed(const char* family) {
+  return text::match_face(family, false, false, 0).family == family;
+}
+
+#define REQUIRE_FAMILY(family, package) \
+  if (!installed(family))               \
+  GTEST_SKIP() << family << " (Debian package " << package << ") is not installed"
+
+struct Box {
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;  // right/bottom exclusive
+  bool empty() const { return right <= left; }
+};
+
+class TextLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateBitmap(kW, kH, 1, 32, nullptr);
+    ASSERT_NE(dc_, nullptr);
+    ASSERT_NE(bitmap_, nullptr);
+    SelectObject(dc_, bitmap_);
+    surface_ = gdi::get_dc(dc_)->surface;
+    ASSERT_NE(surface_, nullptr);
+    font_ = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                        NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, "Liberation Sans");
+    ASSERT_NE(font_, nullptr);
+    SelectObject(dc_, font_);
+    SetTextColor(dc_, RGB(0, 0, 0));
+    SetBkMode(dc_, TRANSPARENT);
+    ASSERT_TRUE(GetTextMetricsA(dc_, &tm_));
+    clear();
+  }
+  void TearDown() override {
+    if (dc_) DeleteDC(dc_);
+    if (bitmap_) DeleteObject(bitmap_);
+    if (font_) DeleteObject(font_);
+  }
+
+  void clear() {
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) surface_->row(y)[x] = kPaper;
+  }
+  uint32_t px(int x, int y) const { return surface_->row(y)[x]; }
+  // The box of every pixel of `color` in rows [top, bottom).
+  Box ink(int top = 0, int bottom = kH, uint32_t color = kInk) const {
+    Box b;
+    for (int y = std::max(0, top); y < std::min(kH, bottom); ++y)
+      for (int x = 0; x < kW; ++x)
+        if (px(x, y) == color) {
+          b.left = std::min(b.left, x), b.right = std::max(b.right, x + 1);
+          b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y + 1);
+        }
+    return b;
+  }
+  int width(const std::string& s) {
+    SIZE size{};
+    EXPECT_TRUE(GetTextExtentPoint32A(dc_, s.data(), static_cast<int>(s.size()), &size));
+    return size.cx;
+  }
+  std::vector<uint32_t> pixels() const {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < kH; ++y) out.insert(out.end(), surface_->row(y), surface_->row(y) + kW);
+    return out;
+  }
+
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HFONT font_ = nullptr;
+  Surface* surface_ = nullptr;
+  TEXTMETRICA tm_{};
+};
+
+TEST_F(TextLayout, MetricsDescribeTheSelectedFont) {
+  EXPECT_EQ(tm_.tmHeight, tm_.tmAscent + tm_.tmDescent);
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentPoint32A(dc_, "x", 1, &size));
+  EXPECT_EQ(tm_.tmHeight, size.cy);
+  EXPECT_EQ(tm_.tmHeight - tm_.tmInternalLeading, 16);  // the em asked for
+  EXPECT_GE(tm_.tmExternalLeading, 0);
+  EXPECT_GT(tm_.tmAveCharWidth, 0);
+  EXPECT_GE(tm_.tmMaxCharWidth, width("W"));
+  EXPECT_EQ(tm_.tmWeight, FW_NORMAL);
+  EXPECT_EQ(tm_.tmItalic, 0);
+  EXPECT_EQ(tm_.tmPitchAndFamily, FF_SWISS | TMPF_TRUETYPE | TMPF_VECTOR | TMPF_FIXED_PITCH);
+  EXPECT_EQ(tm_.tmCharSet, ANSI_CHARSET);
+  EXPECT_EQ(tm_.tmBreakChar, ' ');
+
+  // A cell height asked for is the height; the flags read 255 when set;
+  // a fixed-pitch face clears TMPF_FIXED_PITCH (which means variable).
+  HFONT cell = CreateFontA(20, 0, 0, 0, FW_BOLD, 1, 1, 1, ANSI_CHARSET, 0, 0, 0,
+                           FIXED_PITCH | FF_MODERN, "Liberation Mono");
+  HGDIOBJ old = SelectObject(dc_, cell);
+  TEXTMETRICA a{};
+  TEXTMETRICW w{};
+  ASSERT_TRUE(GetTextMetricsA(dc_, &a));
+  ASSERT_TRUE(GetTextMetricsW(dc_, &w));
+  EXPECT_EQ(a.tmHeight, 20);
+  EXPECT_EQ(a.tmWeight, FW_BOLD);
+  EXPECT_EQ(a.tmItalic, 255);
+  EXPECT_EQ(a.tmUnderlined, 255);
+  EXPECT_EQ(a.tmStruckOut, 255);
+  EXPECT_EQ(a.tmPitchAndFamily & (TMPF_FIXED_PITCH | 0xF0), FF_MODERN);
+  EXPECT_EQ(a.tmAveCharWidth, a.tmMaxCharWidth);
+  EXPECT_EQ(w.tmHeight, a.tmHeight);
+  EXPECT_EQ(w.tmAveCharWidth, a.tmAveCharWidth);
+  EXPECT_EQ(w.tmPitchAndFamily, a.tmPitchAndFamily);
+  EXPECT_EQ(w.tmBreakChar, L' ');
+  SelectObject(dc_, old);
+  DeleteObject(cell);
+
+  SetLastError(0);
+  EXPECT_FALSE(GetTextMetricsA(dc_, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  SetLastError(0);
+  EXPECT_FALSE(GetTextMetricsW(reinterpret_cast<HDC>(0x1234), &w));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// Each case: the text, the rectangle, the flags and the lines it is laid
+// out as, each as Win32 measures it (a line broken at a space keeps it).
+struct Case {
+  const char* name;
+  const char* text;
+  RECT rect;
+  UINT format;
+  std::vector<std::string> lines;
+};
+
+const RECT kBox{10, 10, 150, 140};
+const RECT kNarrow{10, 10, 70, 140};
+
+const Case kCases[] = {
+    {"left", "Hello", kBox, DT_LEFT, {"Hello"}},
+    {"center", "Hello", kBox, DT_CENTER, {"Hello"}},
+    {"right", "Hello", kBox, DT_RIGHT, {"Hello"}},
+    {"vcenter_single", "Hello", kBox, DT_VCENTER | DT_SINGLELINE, {"Hello"}},
+    {"bottom_single", "Hello", kBox, DT_BOTTOM | DT_SINGLELINE | DT_RIGHT, {"Hello"}},
+    {"vcenter_needs_single_line", "Hello", kBox, DT_VCENTER, {"Hello"}},
+    {"breaks", "Ab\nCd\r\nEf\rGh\n\rIj", kBox, 0, {"Ab", "Cd", "Ef", "Gh", "Ij"}},
+    {"empty_lines", "Ab\n\nCd", kBox, DT_CENTER, {"Ab", "", "Cd"}},
+    {"final_break_adds_no_line", "Ab\n", kBox, 0, {"Ab"}},
+    {"breaks_ignored_single_line", "Ab\nCd", kBox, DT_SINGLELINE | DT_VCENTER, {"Ab\nCd"}},
+    {"word_break",
+     "The quick brown fox",
+     kNarrow,
+     DT_WORDBREAK,
+     {"The ", "quick ", "brown ", "fox"}},
+    // Centred and right-aligned lines leave the space out of their width,
+    // as does a line the space would not fit on.
+    {"word_break_right",
+     "The quick brown fox",
+     kNarrow,
+     DT_WORDBREAK | DT_RIGHT,
+     {"The", "quick", "brown", "fox"}},
+    {"word_break_and_line_break",
+     "ab cd\nef",
+     RECT{10, 10, 40, 140},
+     DT_WORDBREAK | DT_CENTER,
+     {"ab", "cd", "ef"}},
+    {"space_past_the_edge", "ab cd", RECT{10, 10, 10 + 19, 140}, DT_WORDBREAK, {"ab", "cd"}},
+    {"word_longer_than_line",
+     "Supercalifragilistic ab",
+     kNarrow,
+     DT_WORDBREAK,
+     {"Supercalifragilistic", "ab"}},
+    {"word_break_single_line",
+     "The quick brown fox",
+     kNarrow,
+     DT_WORDBREAK | DT_SINGLELINE,
+     {"The quick brown fox"}},
+    {"no_word_break", "The quick brown fox", kNarrow, 0, {"The quick brown fox"}},
+};
+
+// Where the line's first cell goes: the horizontal flags.
+int line_x(const RECT& r, UINT format, int w) {
+  if (format & DT_CENTER) return r.left + (r.right - r.left - w) / 2;
+  if (format & DT_RIGHT) return r.right - w;
+  return r.left;
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+TEST_F(TextLayout, LinesOccupyTheirPlacesAndCalcRectMeasuresThem) {
+  const int h = tm_.tmHeight;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    clear();
+    const int n = static_cast<int>(c.lines.size());
+    int top = c.rect.top;
+    if ((c.format & DT_SINGLELINE) && (c.format & DT_BOTTOM)) top = c.rect.bottom - h;
+    if ((c.format & DT_SINGLELINE) && (c.format & DT_VCENTER))
+      top = c.rect.top + (c.rect.bottom - c.rect.top - h + 1) / 2;
+    RECT r = c.rect;
+    EXPECT_EQ(DrawTextA(dc_, c.text, -1, &r, c.format), top - c.rect.top + n * h);
+    EXPECT_EQ(r.left, c.rect.left);  // drawing leaves the rectangle alone
+    EXPECT_EQ(r.right, c.rect.right);
+    int widest = 0;
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(c.lines[i]);
+      const int w = width(c.lines[i]);
+      widest = std::max(widest, w);
+      const int x = line_x(c.rect, c.format, w);
+      const int y = top + i * h;
+      const Box b = ink(y, y + h);
+      const std::string shown = trimmed(c.lines[i]);
+      if (shown.empty()) {
+        EXPECT_TRUE(b.empty());
+        continue;
+      }
+      ASSERT_FALSE(b.empty());
+      // Within the line's cells (a pixel of glyph overhang allowed), and
+      // not short of them by more than the side bearings.
+      const int left = std::max<int>(x, c.rect.left);
+      const int right = std::min<int>(x + width(shown), c.rect.right);
+      EXPECT_GE(b.left, left - 1);
+      EXPECT_LE(b.left, left + 2);
+      EXPECT_LE(b.right, right + 1);
+      EXPECT_GE(b.right, right - 3);
+      EXPECT_GE(b.top, y);
+      EXPECT_LE(b.bottom, y + h);
+    }
+    // Nothing outside the lines.
+    EXPECT_TRUE(ink(0, top).empty());
+    EXPECT_TRUE(ink(top + n * h, kH).empty());
+
+    RECT calc = c.rect;
+    clear();
+    const int height = DrawTextA(dc_, c.text, -1, &calc, c.format | DT_CALCRECT);
+    EXPECT_EQ(height, top - c.rect.top + n * h);
+    EXPECT_EQ(calc.left, c.rect.left);
+    EXPECT_EQ(calc.top, c.rect.top);
+    EXPECT_EQ(calc.right, c.rect.left + widest);
+    EXPECT_EQ(calc.bottom, c.rect.top + height);
+    EXPECT_TRUE(ink().empty());  // DT_CALCRECT draws nothing
+  }
+}
+
+TEST_F(TextLayout, CountsAndEmptyText) {
+  const int h = tm_.tmHeight;
+  RECT r = kBox;
+  EXPECT_EQ(DrawTextA(dc_, "abc", 0, &r, DT_CALCRECT), 0);  // nothing at all
+  EXPECT_EQ(r.right, kBox.right);
+  EXPECT_EQ(r.bottom, kBox.bottom);
+  // An empty string is one empty line, and measures nothing.
+  EXPECT_EQ(DrawTextA(dc_, "", -1, &r, DT_CALCRECT), h);
+  EXPECT_EQ(r.right, kBox.left);
+  EXPECT_EQ(r.bottom, kBox.top);
+  r = kBox;
+  EXPECT_EQ(DrawTextA(dc_, "abcdef", 2, &r, DT_CALCRECT), h);
+  EXPECT_EQ(r.right, kBox.left + width("ab"));
+  r = kBox;
+  EXPECT_EQ(DrawTextW(dc_, L"Hello", -1, &r, DT_CALCRECT), h);
+  EXPECT_EQ(r.right, kBox.left + width("Hello"));
+  r = kBox;
+  EXPECT_EQ(DrawTextExA(dc_, const_cast<char*>("Hello"), -1, &r, DT_CALCRECT, nullptr), h);
+  EXPECT_EQ(r.right, kBox.left + width("Hello"));
+  // Two lines with the external leading between them.
+  r = kBox;
+  EXPECT_EQ(DrawTextA(dc_, "a\nb", -1, &r, DT_CALCRECT | DT_EXTERNALLEADING),
+            2 * (h + tm_.tmExternalLeading));
+  // A rectangle of no width breaks at every space; a reversed one at none.
+  r = RECT{10, 10, 10, 10};
+  EXPECT_EQ(DrawTextA(dc_, "ab cd", -1, &r, DT_CALCRECT | DT_WORDBREAK), 2 * h);
+  r = RECT{100, 100, 50, 50};
+  EXPECT_EQ(DrawTextA(dc_, "ab cd", -1, &r, DT_CALCRECT | DT_WORDBREAK), h);
+  EXPECT_EQ(r.right, 100 + width("ab cd"));
+  EXPECT_TRUE(ink().empty());
+
+  SetLastError(0);
+  r = kBox;
+  EXPECT_EQ(DrawTextA(reinterpret_cast<HDC>(0x1234), "a", -1, &r, 0), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(DrawTextA(dc_, "a", -1, nullptr, 0), 0);
+  DRAWTEXTPARAMS wrong{};
+  EXPECT_EQ(DrawTextExA(dc_, const_cast<char*>("a"), -1, &r, 0, &wrong), 0);
+  EXPECT_TRUE(ink().empty());
+}
+
+TEST_F(TextLayout, DrawTextExTakesMarginsTabLengthsAndSaysHowMuchItLaidOut) {
+  const int h = tm_.tmHeight;
+  char hello[] = "Hello";
+  DRAWTEXTPARAMS p{sizeof(DRAWTEXTPARAMS), 0, 5, 7, 99};
+  RECT r = kBox;
+  EXPECT_EQ(DrawTextExA(dc_, hello, -1, &r, DT_CALCRECT, &p), h);
+  EXPECT_EQ(r.right, kBox.left + 5 + width("Hello") + 7);
+  EXPECT_EQ(p.uiLengthDrawn, 5u);
+  // Right-aligned inside the right margin.
+  r = kBox;
+  EXPECT_EQ(DrawTextExA(dc_, hello, -1, &r, DT_RIGHT, &p), h);
+  const Box b = ink();
+  EXPECT_LE(b.right, kBox.right - 7 + 1);
+  EXPECT_GE(b.right, kBox.right - 7 - 3);
+  // A tab length in average characters.
+  char tab[] = "a\tb";
+  DRAWTEXTPARAMS t{sizeof(DRAWTEXTPARAMS), 3, 0, 0, 0};
+  r = RECT{0, 0, 200, 100};
+  DrawTextExA(dc_, tab, -1, &r, DT_CALCRECT | DT_EXPANDTABS, &t);
+  EXPECT_EQ(r.right, 3 * tm_.tmAveCharWidth + width("b"));
+  // Lines below the rectangle are not processed: the count stops at the
+  // first of them, in the string's own units (a prefix counted, a
+  // surrogate pair two).
+  char lines[] = "&A\nB\nC\nD";
+  r = RECT{10, 10, 150, 10 + h};
+  EXPECT_EQ(DrawTextExA(dc_, lines, -1, &r, 0, &p), 2 * h);
+  EXPECT_EQ(p.uiLengthDrawn, 5u);
+  wchar_t wide[] = L"\xD83D\xDE00\nB\nC";
+  r = RECT{10, 10, 150, 10 + h};
+  EXPECT_EQ(DrawTextExW(dc_, wide, -1, &r, 0, &p), 2 * h);
+  EXPECT_EQ(p.uiLengthDrawn, 5u);
+  // A record of another size is refused.
+  DRAWTEXTPARAMS wrong{sizeof(DRAWTEXTPARAMS) + 1, 0, 0, 0, 0};
+  SetLastError(0);
+  r = kBox;
+  EXPECT_EQ(DrawTextExA(dc_, hello, -1, &r, DT_CALCRECT, &wrong), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(r.right, kBox.right);
+}
+
+TEST_F(TextLayout, OutputIsClippedToTheRectangleUnlessNoClip) {
+  const RECT r{20, 20, 60, 30};  // narrower and shorter than the text
+  RECT copy = r;
+  DrawTextA(dc_, "WWWWWWWW", -1, &copy, 0);
+  Box b = ink();
+  ASSERT_FALSE(b.empty());
+  EXPECT_GE(b.left, r.left);
+  EXPECT_LE(b.right, r.right);
+  EXPECT_LE(b.bottom, r.bottom);
+  EXPECT_EQ(b.right, r.right);  // cut at the edge, not short of it
+
+  clear();
+  copy = r;
+  DrawTextA(dc_, "WWWWWWWW", -1, &copy, DT_NOCLIP);
+  b = ink();
+  EXPECT_GT(b.right, r.right);
+  EXPECT_GT(b.bottom, r.bottom);
+}
+
+TEST_F(TextLayout, LinesBelowTheRectangleAreNotLaidOut) {
+  const int h = tm_.tmHeight;
+  // The second line starts on the bottom edge: it counts, the third not.
+  RECT r{10, 10, 150, 10 + h};
+  EXPECT_EQ(DrawTextA(dc_, "A\nB\nC\nD", -1, &r, 0), 2 * h);
+  r = RECT{10, 10, 150, 10 + h};
+  EXPECT_EQ(DrawTextA(dc_, "A\nB\nC\nD", -1, &r, DT_NOCLIP), 4 * h);
+  EXPECT_FALSE(ink(10 + 3 * h, 10 + 4 * h).empty());
+  r = RECT{10, 10, 150, 10 + h};
+  EXPECT_EQ(DrawTextA(dc_, "A\nB\nC\nD", -1, &r, DT_CALCRECT), 4 * h);
+  EXPECT_EQ(r.bottom, 10 + 4 * h);
+}
+
+TEST_F(TextLayout, PrefixesUnderlineTheNextCharacter) {
+  const int underline_row = 10 + tm_.tmAscent + 1;
+  RECT r = kBox;
+  DrawTextA(dc_, "&File", -1, &r, 0);
+  const Box bar = ink(underline_row, underline_row + 1);
+  EXPECT_EQ(bar.left, 10);
+  EXPECT_EQ(bar.right, 10 + width("F"));
+
+  // Without the underline the same glyphs as TextOut's, at the same place.
+  const struct {
+    const char* drawn;
+    UINT format;
+    const char* as;
+  } same[] = {
+      {"a&&b", 0, "a&b"},
+      {"a&b", DT_NOPREFIX, "a&b"},
+      {"ab&", 0, "ab&"},  // a final & stands for itself
+      {"&File", DT_HIDEPREFIX, "File"},
+  };
+  for (const auto& s : same) {
+    SCOPED_TRACE(s.drawn);
+    clear();
+    r = kBox;
+    DrawTextA(dc_, s.drawn, -1, &r, s.format);
+    const std::vector<uint32_t> drawn = pixels();
+    clear();
+    TextOutA(dc_, 10, 10, s.as, static_cast<int>(std::strlen(s.as)));
+    EXPECT_EQ(drawn, pixels());
+    r = kBox;
+    DrawTextA(dc_, s.drawn, -1, &r, s.format | DT_CALCRECT);
+    EXPECT_EQ(r.right, 10 + width(s.as));
+  }
+
+  // DT_PREFIXONLY draws the underline alone; an opaque background does not
+  // cover it.
+  clear();
+  r = kBox;
+  DrawTextA(dc_, "&File", -1, &r, DT_PREFIXONLY);
+  EXPECT_EQ(ink().top, underline_row);
+  EXPECT_EQ(ink().bottom, underline_row + 1);
+  clear();
+  SetBkMode(dc_, OPAQUE);
+  SetBkColor(dc_, RGB(255, 0, 0));
+  r = kBox;
+  DrawTextA(dc_, "&File", -1, &r, 0);
+  SetBkMode(dc_, TRANSPARENT);
+  EXPECT_EQ(ink(underline_row, underline_row + 1).left, 10);
+}
+
+TEST_F(TextLayout, TabsExpandToStopsOfAverageCharacters) {
+  const int avg = tm_.tmAveCharWidth;
+  const struct {
+    UINT format;
+    int stop;
+  } cases[] = {
+      {DT_EXPANDTABS, 8 * avg},
+      {DT_EXPANDTABS | DT_TABSTOP | (4 << 8), 4 * avg},
+      {DT_EXPANDTABS | DT_TABSTOP, 8 * avg},  // a count of 0 is eight
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    clear();
+    RECT r{0, 10, 200, 140};
+    DrawTextA(dc_, "a\tH", -1, &r, c.format);
+    // 'H' starts at the stop, its stem a pixel or two in.
+    const Box h = ink(10, 40);
+    EXPECT_GE(h.right, c.stop + width("H") - 3);
+    EXPECT_LT(h.left, width("a"));
+    Box after = Box{};
+    for (int y = 10; y < 40; ++y)
+      for (int x = width("a") + 1; x < kW; ++x)
+        if (px(x, y) == kInk) after.left = std::min(after.left, x);
+    EXPECT_GE(after.left, c.stop);
+    EXPECT_LE(after.left, c.stop + 2);
+  }
+  // Two tabs: the second stop; without DT_EXPANDTABS a tab is a character.
+  RECT r{0, 10, 400, 140};
+  DrawTextA(dc_, "a\t\tb", -1, &r, DT_EXPANDTABS | DT_CALCRECT);
+  EXPECT_EQ(r.right, 16 * avg + width("b"));
+  r = RECT{0, 10, 400, 140};
+  DrawTextA(dc_, "a\tb", -1, &r, DT_CALCRECT);
+  EXPECT_EQ(r.right, width("a\tb"));
+}
+
+TEST_F(TextLayout, OpaqueBackgroundFillsOnlyTheTextCells) {
+  SetBkMode(dc_, OPAQUE);
+  SetBkColor(dc_, RGB(255, 0, 0));
+  // The space a line breaks at is drawn only where the line keeps it: left
+  // aligned, and where it fits.
+  const struct {
+    int right;
+    UINT format;
+    const char* first_line;
+  } cases[] = {
+      {10 + width("ab"), DT_WORDBREAK, "ab"},
+      {10 + width("ab "), DT_WORDBREAK, "ab "},
+      {10 + width("ab "), DT_WORDBREAK | DT_CENTER, "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    clear();
+    RECT r{10, 10, c.right, 140};
+    EXPECT_EQ(DrawTextA(dc_, "ab cd", -1, &r, c.format), 2 * tm_.tmHeight);
+    const Box first = ink(10, 10 + tm_.tmHeight, kRed);
+    const Box second = ink(10 + tm_.tmHeight, 10 + 2 * tm_.tmHeight, kRed);
+    EXPECT_EQ(first.top, 10);
+    EXPECT_EQ(second.bottom, 10 + 2 * tm_.tmHeight);
+    EXPECT_EQ(first.right - first.left, width(c.first_line));
+    EXPECT_EQ(second.right - second.left, width("cd"));
+    EXPECT_TRUE(ink(10 + 2 * tm_.tmHeight, kH, kRed).empty());
+  }
+}
+
+TEST_F(TextLayout, WordBreaksInRunsOfSpacesFollowWin32) {
+  // Lines as Win32 lays them out in a rectangle 40 pixels wide (the face's
+  // 'a' and 'b' are 9 pixels, its space 4), each with its drawn cells'
+  // width, shown by an opaque background.
+  if (width("a") != 9 || width(" ") != 4 || width("b") != 9)
+    GTEST_SKIP() << "the face's advances differ from the ones these cases are made for";
+  SetBkMode(dc_, OPAQUE);
+  SetBkColor(dc_, RGB(255, 0, 0));
+  const struct {
+    const char* text;
+    UINT format;
+    std::vector<int> widths;
+  } cases[] = {
+      {"aaa bbb", DT_WORDBREAK, {31, 27}},
+      {"aaa bbb", DT_WORDBREAK | DT_RIGHT, {27, 27}},
+      {"aaa  bbb", DT_WORDBREAK, {35, 27}},
+      {"aaa  bbb", DT_WORDBREAK | DT_RIGHT, {31, 27}},
+      {"aaa      bbb", DT_WORDBREAK, {39, 35}},  // the space that did not fit is the break
+      {"aaa      bbb", DT_WORDBREAK | DT_RIGHT, {39, 35}},
+      {"   aaa bbb", DT_WORDBREAK, {12, 31, 27}},  // a word that ends on the edge moves on
+      {"   aaa bbb", DT_WORDBREAK | DT_RIGHT, {8, 27, 27}},
+      {"a aaaaaaaaa b", DT_WORDBREAK, {13, 40, 9}},  // the long word cut by the edge
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.format);
+    clear();
+    RECT r{10, 10, 50, 140};
+    const int h = tm_.tmHeight;
+    EXPECT_EQ(DrawTextA(dc_, c.text, -1, &r, c.format), static_cast<int>(c.widths.size()) * h);
+    for (size_t i = 0; i < c.widths.size(); ++i) {
+      Box b = ink(10 + static_cast<int>(i) * h, 10 + static_cast<int>(i + 1) * h, kRed);
+      EXPECT_EQ(b.right - b.left, c.widths[i]) << "line " << i;
+    }
+  }
+}
+
+TEST_F(TextLayout, EndEllipsisShortensALineThatDoesNotFit) {
+  RECT r{10, 10, 90, 140};
+  DrawTextA(dc_, "The quick brown fox jumps", -1, &r, DT_END_ELLIPSIS);
+  const Box b = ink();
+  EXPECT_LE(b.right, 90);
+  RECT calc{10, 10, 90, 140};
+  DrawTextA(dc_, "The quick brown fox jumps", -1, &calc, DT_END_ELLIPSIS | DT_CALCRECT);
+  EXPECT_EQ(calc.right, 90);
+  // The dots are there: the last ink is the last dot, at the baseline.
+  int dots = 0;
+  for (int x = b.right - 1; x >= b.left && dots < 3; --x) {
+    bool column = false;
+    for (int y = 10; y < 10 + tm_.tmAscent - 4; ++y) column |= px(x, y) == kInk;
+    if (column) break;
+    if (px(x, 10 + tm_.tmAscent - 1) == kInk &&
+        (x == b.left || px(x - 1, 10 + tm_.tmAscent - 1) != kInk))
+      ++dots;
+  }
+  EXPECT_EQ(dots, 3);
+}
+
+TEST_F(TextLayout, CurrentPositionIsNeitherUsedNorMovedAndCallsAreTraced) {
+  MoveToEx(dc_, 77, 88, nullptr);
+  trace::Recorder recorder;
+  RECT r{10, 10, 150, 140};
+  EXPECT_EQ(DrawTextA(dc_, "Hi", -1, &r, DT_LEFT), tm_.tmHeight);
+  EXPECT_LE(ink().bottom, 10 + tm_.tmHeight);
+  POINT before{};
+  MoveToEx(dc_, 0, 0, &before);
+  EXPECT_EQ(before.x, 77);
+  EXPECT_EQ(before.y, 88);
+  const std::string hdc = trace::handle_name(dc_);
+  const std::vector<std::string> want = {
+      "DrawTextA(" + hdc +
+      ", \"Hi\", -1, {10,10,150,140}, 0x00000000) = " + std::to_string(tm_.tmHeight)};
+  EXPECT_EQ(recorder.only({"DrawTextA", "TextOutA"}), want);
+}
+
+}  // namespace
+}  // namespace zorvic
