@@ -14,6 +14,7 @@
 
 #include "core/screen.h"
 #include "support/png.h"
+#include "support/sanitizers.h"
 #include "support/xvfb.h"
 #include "user/user.h"
 #include "windows.h"
@@ -145,7 +146,9 @@ TEST_F(SnapshotTest, SigtermWritesTheLastSnapshotAndEndsAtOnce) {
     zorvic::test::wait_child(c, 2000, &status);
   }
   ASSERT_TRUE(ended);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  // ThreadSanitizer slows the last snapshot's encoding several times over.
+  const auto at_once = std::chrono::milliseconds(zorvic::test::kThreadSanitizer ? 1500 : 500);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, at_once);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   zorvic::test::Image image;
   ASSERT_TRUE(zorvic::test::read_png(path, &image)) << "the snapshot written on SIGTERM";
