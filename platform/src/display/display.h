@@ -71,7 +71,7 @@ struct MessageBoxButton {
   int id;
   const char* label;
 };
-struct MessageBoxSpec {
+struct MessageBoxRequest {
   enum class Icon : uint8_t { none, error, warning, information, question };
   std::string caption;
   std::string text;
@@ -82,6 +82,6 @@ struct MessageBoxSpec {
   int cancel_button = 0;   // index of the button Escape and closing press
 };
 // The id of the button chosen.
-int message_box(const MessageBoxSpec& spec);
+int message_box(const MessageBoxRequest& box);
 
 }  // namespace zorvic::display

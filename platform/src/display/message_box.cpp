@@ -20,11 +20,11 @@ namespace {
 
 // The line written without a desktop: the text's line breaks become
 // spaces, so that one box is one line.
-void write_line(const MessageBoxSpec& spec) {
-  std::string line = spec.caption + ": ";
-  for (size_t i = 0; i < spec.text.size(); ++i) {
-    const char c = spec.text[i];
-    if (c == '\r' && i + 1 < spec.text.size() && spec.text[i + 1] == '\n') continue;
+void write_line(const MessageBoxRequest& box) {
+  std::string line = box.caption + ": ";
+  for (size_t i = 0; i < box.text.size(); ++i) {
+    const char c = box.text[i];
+    if (c == '\r' && i + 1 < box.text.size() && box.text[i + 1] == '\n') continue;
     line += c == '\n' || c == '\r' ? ' ' : c;
   }
   line += '\n';
@@ -43,22 +43,22 @@ bool desktop_session() {
 
 // The dialog; false when the desktop cannot show it.  SDL may show a
 // message box before it is initialised and from any thread.
-bool show_on_desktop(const MessageBoxSpec& spec, int* chosen) {
-  std::vector<SDL_MessageBoxButtonData> buttons(static_cast<size_t>(spec.count));
-  for (int i = 0; i < spec.count; ++i) {
+bool show_on_desktop(const MessageBoxRequest& box, int* chosen) {
+  std::vector<SDL_MessageBoxButtonData> buttons(static_cast<size_t>(box.count));
+  for (int i = 0; i < box.count; ++i) {
     SDL_MessageBoxButtonData& b = buttons[static_cast<size_t>(i)];
     b.flags = 0;
-    if (i == spec.default_button) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    if (i == spec.cancel_button) b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    b.buttonid = spec.buttons[i].id;
-    b.text = spec.buttons[i].label;
+    if (i == box.default_button) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (i == box.cancel_button) b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    b.buttonid = box.buttons[i].id;
+    b.text = box.buttons[i].label;
   }
   SDL_MessageBoxData data{};
-  switch (spec.icon) {
-    case MessageBoxSpec::Icon::error:
+  switch (box.icon) {
+    case MessageBoxRequest::Icon::error:
       data.flags = SDL_MESSAGEBOX_ERROR;
       break;
-    case MessageBoxSpec::Icon::warning:
+    case MessageBoxRequest::Icon::warning:
       data.flags = SDL_MESSAGEBOX_WARNING;
       break;
     default:
@@ -69,29 +69,29 @@ bool show_on_desktop(const MessageBoxSpec& spec, int* chosen) {
   data.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;  // in Windows' order
 #endif
   data.window = nullptr;
-  data.title = spec.caption.c_str();
-  data.message = spec.text.c_str();
-  data.numbuttons = spec.count;
+  data.title = box.caption.c_str();
+  data.message = box.text.c_str();
+  data.numbuttons = box.count;
   data.buttons = buttons.data();
   data.colorScheme = nullptr;
   int id = -1;
   if (SDL_ShowMessageBox(&data, &id) != 0) return false;
   // Closed without a button: as Escape.
-  *chosen = id >= 0 ? id : spec.buttons[spec.cancel_button].id;
+  *chosen = id >= 0 ? id : box.buttons[box.cancel_button].id;
   return true;
 }
 #endif
 
 }  // namespace
 
-int message_box(const MessageBoxSpec& spec) {
-  if (spec.count <= 0 || !spec.buttons) return 0;
+int message_box(const MessageBoxRequest& box) {
+  if (box.count <= 0 || !box.buttons) return 0;
 #ifdef ZORVIC_HAVE_SDL
   int chosen = 0;
-  if (desktop_session() && show_on_desktop(spec, &chosen)) return chosen;
+  if (desktop_session() && show_on_desktop(box, &chosen)) return chosen;
 #endif
-  write_line(spec);
-  return spec.buttons[spec.default_button].id;
+  write_line(box);
+  return box.buttons[box.default_button].id;
 }
 
 }  // namespace zorvic::display

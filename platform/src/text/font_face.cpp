@@ -21,6 +21,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/code_page.h"
 #include "text/font_match.h"
 
 namespace zorvic::text {
@@ -233,14 +234,8 @@ int SizedFont::max_advance() {
 }
 
 uint32_t unicode_of(unsigned char c) {
-  // Windows-1252 differs from Latin-1 only in 0x80..0x9F; its five unused
-  // codes there stay as the Latin-1 control codes.
-  static const uint16_t k80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  if (c >= 0x80 && c <= 0x9F) return k80[c - 0x80];
-  return c;
+  // Windows-1252's five unused bytes stay as the Latin-1 control codes.
+  return code_page::from_ansi(c);
 }
 
 SizedFont::SizedFont(std::shared_ptr<Face> face, long em_x26, long em_y26, int angle, int ascent,

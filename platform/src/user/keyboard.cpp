@@ -7,6 +7,7 @@
 // assumed, with the Shift, Caps Lock and Control state that the retrieved
 // key messages left (user/input.cpp), as Win32 keeps a key state per thread.
 #include <cstdint>
+#include <cstring>
 
 #include "core/code_page.h"
 #include "user/user.h"
@@ -44,12 +45,6 @@ bool take_remembered(const MSG& m, int* character) {
   return false;
 }
 
-// Windows-1252 bytes 0x80..0x9F and the characters they stand for.
-constexpr uint16_t kHighTable[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 }  // namespace
 
 void remember_key_text(const MSG& m, int character) {
@@ -60,35 +55,12 @@ void remember_key_text(const MSG& m, int character) {
 
 int windows1252_from_utf8(const char* text) {
   if (!text || !*text) return -1;
-  auto* p = reinterpret_cast<const unsigned char*>(text);
-  uint32_t cp;
-  int length;
-  if (p[0] < 0x80) {
-    cp = p[0];
-    length = 1;
-  } else if ((p[0] & 0xE0) == 0xC0) {
-    cp = p[0] & 0x1F;
-    length = 2;
-  } else if ((p[0] & 0xF0) == 0xE0) {
-    cp = p[0] & 0x0F;
-    length = 3;
-  } else if ((p[0] & 0xF8) == 0xF0) {
-    cp = p[0] & 0x07;
-    length = 4;
-  } else {
-    return -1;
-  }
-  for (int i = 1; i < length; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (p[i] & 0x3F);
-  }
-  static const uint32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kShortest[length]) return -1;  // an overlong form is not text
-  if (p[length] != '\0') return -1;       // more than one character: no single byte for it
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-  for (int i = 0; i < 32; ++i)
-    if (kHighTable[i] && kHighTable[i] == cp) return 0x80 + i;
-  return -1;
+  const size_t length = std::strlen(text);
+  size_t i = 0;
+  const uint32_t cp = code_page::next_utf8(text, length, &i);  // U+FFFD when malformed
+  if (i != length) return -1;              // more than one character: no single byte for it
+  if (cp >= 0x80 && cp < 0xA0) return -1;  // a control character is not typed text
+  return code_page::to_ansi(cp);
 }
 
 int us_layout_character(int vk, bool shift, bool caps_lock, bool control) {

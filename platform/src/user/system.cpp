@@ -64,8 +64,8 @@ constexpr Layout kLayouts[] = {
     {{kCancel, kTryAgain, kContinue}, 3, 0},
 };
 
-display::MessageBoxSpec::Icon icon_of(UINT type) {
-  using Icon = display::MessageBoxSpec::Icon;
+display::MessageBoxRequest::Icon icon_of(UINT type) {
+  using Icon = display::MessageBoxRequest::Icon;
   switch (type & MB_ICONMASK) {
     case MB_ICONHAND:
       return Icon::error;
@@ -101,15 +101,15 @@ int message_box(const std::string& text, const std::string* caption, UINT type) 
   // MB_DEFBUTTON2 .. 4 past the box's buttons leave the first the default.
   int default_button = static_cast<int>((type & MB_DEFMASK) >> 8);
   if (default_button >= layout.count) default_button = 0;
-  display::MessageBoxSpec spec;
-  spec.caption = caption ? *caption : "Error";
-  spec.text = text;
-  spec.icon = icon_of(type);
-  spec.buttons = layout.buttons;
-  spec.count = layout.count;
-  spec.default_button = default_button;
-  spec.cancel_button = layout.cancel >= 0 ? layout.cancel : default_button;
-  return display::message_box(spec);
+  display::MessageBoxRequest box;
+  box.caption = caption ? *caption : "Error";
+  box.text = text;
+  box.icon = icon_of(type);
+  box.buttons = layout.buttons;
+  box.count = layout.count;
+  box.default_button = default_button;
+  box.cancel_button = layout.cancel >= 0 ? layout.cancel : default_button;
+  return display::message_box(box);
 }
 
 }  // namespace zorvic::user
