@@ -80,6 +80,15 @@ struct DeviceContext : Object {
   bool has_clip = false;
   RECT clip{0, 0, 0, 0};
 
+  // shared: the attributes of shapes, brushes, images and pens.
+  POINT brush_origin{0, 0};                  // where patterns and hatches repeat from
+  int poly_fill_mode = ALTERNATE;            // ALTERNATE or WINDING
+  int arc_direction = AD_COUNTERCLOCKWISE;   // AD_COUNTERCLOCKWISE or AD_CLOCKWISE
+  int stretch_mode = BLACKONWHITE;           // BLACKONWHITE .. HALFTONE
+  float miter_limit = 10.0f;                 // geometric pens' PS_JOIN_MITER
+  COLORREF dc_brush_color = RGB(255, 255, 255);  // the DC_BRUSH stock brush's colour here
+  COLORREF dc_pen_color = RGB(0, 0, 0);          // the DC_PEN stock pen's colour here
+
   // Drawing module only.
   HDC self = nullptr;
   bool memory = false;     // a memory context (OBJ_MEMDC)
@@ -199,6 +208,22 @@ inline RECT drawable_rect(const DeviceContext& dc) {
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
+}
+
+// Calls fn(const RECT&) for each rectangle of the context's drawable area
+// (the surface crossed with its clip) that meets `bounds`, crossed with
+// `bounds`, top to bottom and left to right; none when nothing may be
+// drawn.  Every drawing operation that is not a single pixel writes
+// through this, one raster call a rectangle, so that a clip of many
+// rectangles is honoured everywhere.
+template <class Fn>
+inline void for_each_clip_rect(const DeviceContext& dc, const RECT& bounds, Fn&& fn) {
+  RECT r = drawable_rect(dc);
+  if (bounds.left > r.left) r.left = bounds.left;
+  if (bounds.top > r.top) r.top = bounds.top;
+  if (bounds.right < r.right) r.right = bounds.right;
+  if (bounds.bottom < r.bottom) r.bottom = bounds.bottom;
+  if (r.right > r.left && r.bottom > r.top) fn(static_cast<const RECT&>(r));
 }
 
 }  // namespace zorvic::gdi

@@ -161,6 +161,13 @@ void select_defaults(DeviceContext& dc) {
   dc.bk_color = RGB(255, 255, 255);
   dc.bk_mode = OPAQUE;
   dc.rop2 = R2_COPYPEN;
+  dc.brush_origin = POINT{0, 0};
+  dc.poly_fill_mode = ALTERNATE;
+  dc.arc_direction = AD_COUNTERCLOCKWISE;
+  dc.stretch_mode = BLACKONWHITE;
+  dc.miter_limit = 10.0f;
+  dc.dc_brush_color = RGB(255, 255, 255);
+  dc.dc_pen_color = RGB(0, 0, 0);
   dc.has_clip = false;
   dc.line_pen_stale = true;
   dc.fill_stale = true;
