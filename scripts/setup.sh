@@ -5,7 +5,7 @@
 # Usage: source this file, then `zorvic_require_packages PKG...`.
 
 ZORVIC_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation fonts-dejavu-core fonts-urw-base35"
-ZORVIC_TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev libxtst-dev xvfb xdotool x11-apps x11-utils imagemagick valgrind mingw-w64 wine wine64"
+ZORVIC_TEST_PACKAGES="libgtest-dev libbenchmark-dev libpixman-1-dev libcairo2-dev libx11-dev libxtst-dev xvfb xdotool x11-apps x11-utils imagemagick valgrind mingw-w64 wine wine64"
 
 zorvic_missing_packages() {
   local missing=()

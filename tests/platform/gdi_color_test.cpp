@@ -93,6 +93,47 @@ TEST(GdiColour, ReferencesResolveThroughTheSelectedPalette) {
   EXPECT_TRUE(DeleteObject(layer));
 }
 
+// A high byte with bit 0 set is a palette index (the low 16 bits); the
+// DIBINDEX form 0x10FFnnnn paints black where the surface has no colour
+// table (a monochrome one takes index 1 as white); any other high byte is
+// ignored.  SetPixel, brushes and pens agree, and GetNearestColor tells the
+// colour painted.
+TEST(GdiColour, ReferencesWithAHighBytePaintAsWin32Does) {
+  ColourDc c;
+  struct Case {
+    COLORREF ref;
+    COLORREF painted;
+  };
+  const Case cases[] = {
+      {0x01000003, RGB(128, 128, 0)}, {0x11FF0003, RGB(128, 128, 0)}, {0x03123456, RGB(0, 0, 0)},
+      {0xFF123456, RGB(0, 0, 0)},  // index 0x3456: past the end
+      {0x02123456, 0x123456},         {0x04123456, 0x123456},         {0x10123456, 0x123456},
+      {0x10FE0003, 0xFE0003},         {0x20123456, 0x123456},         {0xFE123456, 0x123456},
+      {DIBINDEX(3), RGB(0, 0, 0)},    {DIBINDEX(0), RGB(0, 0, 0)},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(SetPixel(c.dc, 0, 0, k.ref), k.painted) << std::hex << k.ref;
+    EXPECT_EQ(GetNearestColor(c.dc, k.ref), k.painted) << std::hex << k.ref;
+    HBRUSH brush = CreateSolidBrush(k.ref);
+    RECT r{1, 0, 2, 1};
+    FillRect(c.dc, &r, brush);
+    DeleteObject(brush);
+    EXPECT_EQ(GetPixel(c.dc, 1, 0), k.painted) << std::hex << k.ref;
+    HPEN pen = CreatePen(PS_SOLID, 1, k.ref);
+    HGDIOBJ old = SelectObject(c.dc, pen);
+    MoveToEx(c.dc, 2, 0, nullptr);
+    LineTo(c.dc, 3, 0);
+    SelectObject(c.dc, old);
+    DeleteObject(pen);
+    EXPECT_EQ(GetPixel(c.dc, 2, 0), k.painted) << std::hex << k.ref;
+  }
+  HDC mono = CreateCompatibleDC(nullptr);  // its 1 x 1 monochrome bitmap
+  EXPECT_EQ(SetPixel(mono, 0, 0, DIBINDEX(1)), RGB(255, 255, 255));
+  EXPECT_EQ(SetPixel(mono, 0, 0, DIBINDEX(2)), RGB(0, 0, 0));
+  EXPECT_EQ(SetPixel(mono, 0, 0, PALETTEINDEX(19)), RGB(255, 255, 255));
+  DeleteDC(mono);
+}
+
 TEST(GdiColour, MemoryContextStartsAsWin32Does) {
   HDC dc = CreateCompatibleDC(nullptr);
   ASSERT_NE(dc, nullptr);

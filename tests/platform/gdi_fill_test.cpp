@@ -1,6 +1,8 @@
 // FillRect: the covered edges, inverted and huge rectangles, solid, null and
 // pattern brushes (the layer's eleven monochrome fill patterns) and the
-// clip, checked by reading the pixels back.
+// clip; FrameRect, InvertRect and PatBlt: their edges, a hatch in
+// transparent mode and a clip of several rectangles.  All checked by
+// reading the pixels back.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -211,6 +213,260 @@ TEST(GdiFill, PatternTakesTheContextsColoursAtEachFill) {
   for (int x = 5; x < 9; ++x)
     EXPECT_EQ(GetPixel(c.dc, x, 0), x % 2 ? RGB(0, 10, 0) : RGB(10, 0, 0)) << x;
   DeleteObject(stripes);
+}
+
+// The frame's rows as FrameRect paints them: empty and inverted rectangles
+// draw nothing and fail; one pixel wide or high gives a line.
+TEST(GdiFill, FrameRectEdges) {
+  Canvas c;
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  struct Case {
+    RECT rect;
+    int result;
+    const char* map;  // the top-left 8 x 6 pixels
+  };
+  const Case cases[] = {
+      {{1, 1, 6, 5}, 1, "........\n.#####..\n.#...#..\n.#...#..\n.#####..\n........\n"},
+      {{1, 1, 2, 5}, 1, "........\n.#......\n.#......\n.#......\n.#......\n........\n"},
+      {{1, 1, 3, 3}, 1, "........\n.##.....\n.##.....\n........\n........\n........\n"},
+      {{2, 3, 7, 4}, 1, "........\n........\n........\n..#####.\n........\n........\n"},
+      {{6, 5, 1, 1}, 0, "........\n........\n........\n........\n........\n........\n"},
+      {{1, 1, 1, 5}, 0, "........\n........\n........\n........\n........\n........\n"},
+      {{2, 2, 2, 2}, 0, "........\n........\n........\n........\n........\n........\n"},
+      {{-3, -3, 4, 3}, 1, "...#....\n...#....\n####....\n........\n........\n........\n"},
+  };
+  for (const Case& k : cases) {
+    c.clear();
+    EXPECT_EQ(FrameRect(c.dc, &k.rect, red), k.result) << k.rect.left << "," << k.rect.right;
+    EXPECT_EQ(c.map(RGB(255, 0, 0), 8, 6), k.map) << k.rect.left << "," << k.rect.right;
+  }
+  // Huge edges stay inside the surface: the frame runs outside it.
+  c.clear();
+  RECT huge{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  EXPECT_EQ(FrameRect(c.dc, &huge, red), 1);
+  EXPECT_EQ(c.box(RGB(255, 0, 0)).count, 0);
+  // Not through the mix.
+  SetROP2(c.dc, R2_NOT);
+  RECT r{0, 0, 3, 3};
+  FrameRect(c.dc, &r, red);
+  EXPECT_EQ(c.box(RGB(255, 0, 0)).count, 8);
+  // Failures: no context, no brush, no rectangle.
+  EXPECT_EQ(FrameRect(nullptr, &r, red), 0);
+  EXPECT_EQ(FrameRect(c.dc, &r, nullptr), 0);
+  EXPECT_EQ(FrameRect(c.dc, nullptr, red), 0);
+  DeleteObject(red);
+}
+
+TEST(GdiFill, InvertRectTakesEdgesAsFillRect) {
+  Canvas c;
+  const COLORREF inverted = RGB(254, 253, 252);  // kMark inverted
+  struct Case {
+    RECT rect;
+    int left, top, right, bottom;  // inverted pixels, inclusive; right < left for none
+  };
+  const Case cases[] = {
+      {{1, 1, 6, 5}, 1, 1, 5, 4},
+      {{6, 5, 1, 1}, 2, 2, 6, 5},  // inverted: as FillRect, x = 2..6
+      {{1, 1, 1, 5}, 0, 0, -1, -1},
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0, 0, Canvas::W - 1, Canvas::H - 1},
+  };
+  for (const Case& k : cases) {
+    c.clear();
+    EXPECT_TRUE(InvertRect(c.dc, &k.rect));
+    Canvas::Box b = c.box(inverted);
+    if (k.right < k.left) {
+      EXPECT_EQ(b.count, 0);
+      continue;
+    }
+    EXPECT_EQ(b.left, k.left);
+    EXPECT_EQ(b.top, k.top);
+    EXPECT_EQ(b.right, k.right);
+    EXPECT_EQ(b.bottom, k.bottom);
+    EXPECT_EQ(b.count, (k.right - k.left + 1) * (k.bottom - k.top + 1));
+  }
+  // Twice is the original again.
+  RECT r{0, 0, 5, 5};
+  c.clear();
+  InvertRect(c.dc, &r);
+  InvertRect(c.dc, &r);
+  EXPECT_EQ(c.box(kMark).count, Canvas::W * Canvas::H);
+  EXPECT_FALSE(InvertRect(nullptr, &r));
+  EXPECT_FALSE(InvertRect(c.dc, nullptr));
+}
+
+// A negative extent covers x + width + 1 .. x: x itself is in.
+TEST(GdiFill, PatBltExtentsAndOperations) {
+  Canvas c;
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HGDIOBJ old = SelectObject(c.dc, red);
+  struct Case {
+    int x, y, w, h;
+    int left, top, right, bottom;  // painted, inclusive; right < left for none
+  };
+  const Case cases[] = {
+      {2, 3, 4, 2, 2, 3, 5, 4},
+      {5, 4, -3, -2, 3, 3, 5, 4},
+      {5, 4, -3, 2, 3, 4, 5, 5},
+      {5, 4, 0, 2, 0, 0, -1, -1},
+      {-5, -5, 7, 6, 0, 0, 1, 0},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, -1, -1},  // ends at -2
+      {INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, 0, Canvas::W - 1,
+       Canvas::H - 1},  // from 0 to INT_MAX
+      {0, 0, INT_MAX, INT_MAX, 0, 0, Canvas::W - 1, Canvas::H - 1},
+  };
+  for (const Case& k : cases) {
+    c.clear();
+    EXPECT_TRUE(PatBlt(c.dc, k.x, k.y, k.w, k.h, PATCOPY));
+    Canvas::Box b = c.box(RGB(255, 0, 0));
+    const std::string where = std::to_string(k.x) + "," + std::to_string(k.w);
+    if (k.right < k.left) {
+      EXPECT_EQ(b.count, 0) << where;
+      continue;
+    }
+    EXPECT_EQ(b.left, k.left) << where;
+    EXPECT_EQ(b.top, k.top) << where;
+    EXPECT_EQ(b.right, k.right) << where;
+    EXPECT_EQ(b.bottom, k.bottom) << where;
+    EXPECT_EQ(b.count, (k.right - k.left + 1) * (k.bottom - k.top + 1)) << where;
+  }
+  // Operations without a source: each result against kMark and red.
+  struct Op {
+    DWORD rop;
+    COLORREF result;
+  };
+  const Op ops[] = {
+      {PATCOPY, RGB(255, 0, 0)},       {PATINVERT, RGB(254, 2, 3)},
+      {DSTINVERT, RGB(254, 253, 252)}, {BLACKNESS, RGB(0, 0, 0)},
+      {WHITENESS, RGB(255, 255, 255)}, {0x000A0329, RGB(0, 2, 3)},  // PDna: dest and not pattern
+      {0x00FA0089, RGB(255, 2, 3)},                                 // DPo
+  };
+  for (const Op& op : ops) {
+    c.clear();
+    EXPECT_TRUE(PatBlt(c.dc, 0, 0, 2, 2, op.rop)) << std::hex << op.rop;
+    EXPECT_EQ(GetPixel(c.dc, 1, 1), op.result) << std::hex << op.rop;
+    EXPECT_EQ(GetPixel(c.dc, 2, 2), kMark) << std::hex << op.rop;
+  }
+  // Operations that read a source fail, painting nothing.
+  c.clear();
+  EXPECT_FALSE(PatBlt(c.dc, 0, 0, 4, 4, SRCCOPY));
+  EXPECT_FALSE(PatBlt(c.dc, 0, 0, 4, 4, SRCINVERT));
+  EXPECT_EQ(c.box(kMark).count, Canvas::W * Canvas::H);
+  EXPECT_FALSE(PatBlt(nullptr, 0, 0, 4, 4, PATCOPY));
+  // A null brush paints nothing and succeeds; DSTINVERT needs no brush.
+  SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+  EXPECT_TRUE(PatBlt(c.dc, 0, 0, 4, 4, PATCOPY));
+  EXPECT_EQ(c.box(kMark).count, Canvas::W * Canvas::H);
+  EXPECT_TRUE(PatBlt(c.dc, 0, 0, 4, 4, DSTINVERT));
+  EXPECT_EQ(c.box(RGB(254, 253, 252)).count, 16);
+  SelectObject(c.dc, old);
+  DeleteObject(red);
+}
+
+// In transparent mode a hatch paints its lines only, in every fill: the
+// pattern operations of PatBlt and BitBlt included, where the operation
+// applies on the lines and leaves the gaps.
+TEST(GdiFill, HatchInTransparentModeLeavesTheGaps) {
+  Canvas c;
+  HBRUSH cross = CreateHatchBrush(HS_CROSS, RGB(255, 0, 0));
+  HGDIOBJ old = SelectObject(c.dc, cross);
+  SetBkColor(c.dc, RGB(0, 0, 255));
+  const char* lines =
+      "....#...\n"
+      "....#...\n"
+      "....#...\n"
+      "########\n"
+      "....#...\n"
+      "....#...\n"
+      "....#...\n"
+      "....#...\n";
+  RECT r{0, 0, 8, 8};
+  struct Fill {
+    const char* name;
+    void (*draw)(HDC, const RECT&, HBRUSH);
+  };
+  const Fill fills[] = {
+      {"FillRect", [](HDC dc, const RECT& r, HBRUSH b) { FillRect(dc, &r, b); }},
+      {"PatBlt", [](HDC dc, const RECT& r, HBRUSH) { PatBlt(dc, r.left, r.top, 8, 8, PATCOPY); }},
+      {"BitBlt", [](HDC dc, const RECT& r,
+                    HBRUSH) { BitBlt(dc, r.left, r.top, 8, 8, nullptr, 0, 0, PATCOPY); }},
+  };
+  for (const Fill& f : fills) {
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+      c.clear();
+      SetBkMode(c.dc, mode);
+      f.draw(c.dc, r, cross);
+      EXPECT_EQ(c.map(RGB(255, 0, 0), 8, 8), lines) << f.name << " mode " << mode;
+      EXPECT_EQ(c.box(RGB(0, 0, 255)).count, mode == OPAQUE ? 64 - 15 : 0) << f.name;
+      EXPECT_EQ(c.box(kMark).count, Canvas::W * Canvas::H - (mode == OPAQUE ? 64 : 15)) << f.name;
+    }
+  }
+  // PATINVERT on the lines only.
+  c.clear();
+  SetBkMode(c.dc, TRANSPARENT);
+  PatBlt(c.dc, 0, 0, 8, 8, PATINVERT);
+  EXPECT_EQ(c.map(RGB(254, 2, 3), 8, 8), lines);
+  // FrameRect: the frame's cells that are on the lines.
+  c.clear();
+  FrameRect(c.dc, &r, cross);
+  EXPECT_EQ(c.map(RGB(255, 0, 0), 8, 8),
+            "....#...\n"
+            "........\n"
+            "........\n"
+            "#......#\n"
+            "........\n"
+            "........\n"
+            "........\n"
+            "....#...\n");
+  SelectObject(c.dc, old);
+  DeleteObject(cross);
+}
+
+// A clip of several rectangles: the surface less a hole in its middle.
+// Each operation runs under the clip; the pixels are read without it.
+TEST(GdiFill, FramesInversionsAndPatternsKeepOutOfAHoleInTheClip) {
+  Canvas c;
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HGDIOBJ old = SelectObject(c.dc, red);
+  auto under_clip = [&](auto draw) {
+    c.clear();
+    ExcludeClipRect(c.dc, 2, 2, 6, 6);
+    draw();
+    SelectClipRgn(c.dc, nullptr);
+  };
+  RECT all{0, 0, 8, 8};
+  const char* outside_hole =
+      "########\n"
+      "########\n"
+      "##....##\n"
+      "##....##\n"
+      "##....##\n"
+      "##....##\n"
+      "########\n"
+      "########\n";
+  under_clip([&] { PatBlt(c.dc, 0, 0, 8, 8, PATCOPY); });
+  EXPECT_EQ(c.map(RGB(255, 0, 0), 8, 8), outside_hole);
+  under_clip([&] { InvertRect(c.dc, &all); });
+  EXPECT_EQ(c.map(RGB(254, 253, 252), 8, 8), outside_hole);
+  RECT ring{1, 1, 7, 7};
+  under_clip([&] { FrameRect(c.dc, &ring, red); });
+  EXPECT_EQ(c.map(RGB(255, 0, 0), 8, 8),
+            "........\n"
+            ".######.\n"
+            ".#....#.\n"
+            ".#....#.\n"
+            ".#....#.\n"
+            ".#....#.\n"
+            ".######.\n"
+            "........\n");
+  RECT in_hole{3, 3, 5, 5};
+  under_clip([&] {
+    FrameRect(c.dc, &in_hole, red);
+    InvertRect(c.dc, &in_hole);
+    PatBlt(c.dc, 2, 2, 4, 4, BLACKNESS);
+  });
+  EXPECT_EQ(c.box(kMark).count, Canvas::W * Canvas::H);
+  SelectObject(c.dc, old);
+  DeleteObject(red);
 }
 
 }  // namespace

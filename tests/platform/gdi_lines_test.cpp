@@ -3,6 +3,7 @@
 // the clip, and the demo's hot path allocating nothing.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/alloc_counter.h"
@@ -302,6 +303,129 @@ TEST(GdiLines, PaletteIndexPenFollowsEachPaletteSelectedUnderIt) {
   SelectPalette(c.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
   DeleteObject(pen);
   for (HPALETTE h : palettes) EXPECT_TRUE(DeleteObject(h));
+}
+
+}  // namespace
+
+namespace {
+
+std::string row_of(HDC dc, int y, int from, int to) {
+  std::string s;
+  for (int x = from; x < to; ++x) {
+    const COLORREF c = GetPixel(dc, x, y);
+    s += c == kGround ? '.' : c == RGB(0, 0, 0) ? '#' : 'o';
+  }
+  return s;
+}
+
+// A cosmetic pen's own style counts each length as three pixels, an odd
+// number of lengths swaps dashes and gaps on its second pass, and its gaps
+// stay as they are in the opaque mode, where the stock styles fill theirs.
+TEST(GdiLines, CosmeticUserStylesCountThreePixelsAndLeaveTheirGaps) {
+  struct Case {
+    const char* what;
+    DWORD count;
+    DWORD lengths[3];
+    int bk_mode;
+    const char* row;  // x = 0 .. 31 of the line (0, 5) - (32, 5)
+  } cases[] = {
+      {"3 1", 2, {3, 1}, TRANSPARENT, "#########...#########...########"},
+      {"3 1, opaque", 2, {3, 1}, OPAQUE, "#########...#########...########"},
+      {"1 1", 2, {1, 1}, OPAQUE, "###...###...###...###...###...##"},
+      {"2 1 1, odd", 3, {2, 1, 1}, TRANSPARENT, "######...###......###...######.."},
+  };
+  LOGBRUSH brush = {BS_SOLID, RGB(0, 0, 0), 0};
+  for (const Case& k : cases) {
+    Canvas c;
+    SetBkColor(c.dc, RGB(255, 255, 0));
+    SetBkMode(c.dc, k.bk_mode);
+    HPEN pen = ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &brush, k.count, k.lengths);
+    ASSERT_NE(pen, nullptr) << k.what;
+    SelectObject(c.dc, pen);
+    MoveToEx(c.dc, 0, 5, nullptr);
+    LineTo(c.dc, 32, 5);
+    EXPECT_EQ(row_of(c.dc, 5, 0, 32), k.row) << k.what;
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+  // The stock dot fills its gaps when opaque: the contrast the above rests on.
+  Canvas c;
+  SetBkColor(c.dc, RGB(255, 255, 0));
+  SetBkMode(c.dc, OPAQUE);
+  HPEN dot = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+  SelectObject(c.dc, dot);
+  MoveToEx(c.dc, 0, 5, nullptr);
+  LineTo(c.dc, 12, 5);
+  EXPECT_EQ(row_of(c.dc, 5, 0, 12), "###ooo###ooo");
+  SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(dot);
+}
+
+// The ends and joins an extended pen asks for, through the context:
+// CreatePen's wide pens stay round whatever else its style carries.
+TEST(GdiLines, ExtendedPensEndAndJoinAsAsked) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    bool extended;
+    const char* row7;  // x = 2 .. 17 of a width-3 line (6, 8) - (14, 8), row 7
+    const char* row8;
+  } cases[] = {
+      {"round", PS_ENDCAP_ROUND, true, "....#########...", "...###########.."},
+      {"square", PS_ENDCAP_SQUARE, true, "...##########...", "...##########..."},
+      {"flat", PS_ENDCAP_FLAT, true, "....########....", "....########...."},
+      {"CreatePen", PS_SOLID, false, "....#########...", "...###########.."},
+  };
+  LOGBRUSH brush = {BS_SOLID, RGB(0, 0, 0), 0};
+  for (const Case& k : cases) {
+    Canvas c;
+    HPEN pen = k.extended ? ExtCreatePen(PS_GEOMETRIC | k.style, 3, &brush, 0, nullptr)
+                          : CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    SelectObject(c.dc, pen);
+    MoveToEx(c.dc, 6, 8, nullptr);
+    LineTo(c.dc, 14, 8);
+    EXPECT_EQ(row_of(c.dc, 7, 2, 18), k.row7) << k.what;
+    EXPECT_EQ(row_of(c.dc, 8, 2, 18), k.row8) << k.what;
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+}
+
+TEST(GdiLines, MiterLimitIsKeptPerContextAndRedrawsTheJoin) {
+  Canvas c;
+  FLOAT limit = 0, old = 0;
+  EXPECT_TRUE(GetMiterLimit(c.dc, &limit));
+  EXPECT_EQ(limit, 10.0f);
+  EXPECT_TRUE(GetMiterLimit(c.dc, nullptr));
+  LOGBRUSH brush = {BS_SOLID, RGB(0, 0, 0), 0};
+  HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, &brush, 0, nullptr);
+  SelectObject(c.dc, pen);
+  const POINT corner[] = {{2, 4}, {10, 4}, {10, 14}};
+  Polyline(c.dc, corner, 3);
+  const int mitered = c.count(RGB(0, 0, 0));
+  // A right angle's miter reaches 1.41 half-widths: beyond a limit of 1.25
+  // the join is beveled, with fewer pixels, after the pen was realised.
+  EXPECT_TRUE(SetMiterLimit(c.dc, 1.25f, &old));
+  EXPECT_EQ(old, 10.0f);
+  Canvas b;
+  SetMiterLimit(b.dc, 1.25f, nullptr);
+  SelectObject(b.dc, pen);
+  Polyline(b.dc, corner, 3);
+  EXPECT_LT(b.count(RGB(0, 0, 0)), mitered);
+  GetMiterLimit(c.dc, &limit);
+  EXPECT_EQ(limit, 1.25f);
+  // A context that is gone fails with ERROR_INVALID_HANDLE.
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  SetLastError(0);
+  EXPECT_FALSE(SetMiterLimit(gone, 2.0f, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  SetLastError(0);
+  EXPECT_FALSE(GetMiterLimit(gone, &limit));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  SelectObject(b.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
 }
 
 }  // namespace

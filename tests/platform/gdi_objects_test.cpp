@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/handles.h"
+#include "gdi/dc.h"
 #include "windows.h"
 #include "zorvic/trace.h"
 
@@ -164,7 +168,8 @@ TEST(GdiObjects, ExtCreatePenAcceptsUpToSixteenLengths) {
       {geo_user, 1, BS_SOLID, 18, true, false},  // the layer's 0xAAAA pattern
       {geo_user, 1, BS_SOLID, 0, true, false},
       {geo_user, 1, BS_SOLID, 2, false, false},
-      {geo_user, 1, BS_HATCHED, 2, true, false},
+      {geo_user, 1, BS_HATCHED, 2, true, true},  // a geometric pen takes a hatched brush
+      {PS_COSMETIC | PS_SOLID, 1, BS_HATCHED, 0, false, false},
       {PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, BS_SOLID, 0, false, true},
       {PS_GEOMETRIC | PS_DASH, 4, BS_SOLID, 0, false, true},
       {PS_GEOMETRIC | PS_SOLID, 4, BS_SOLID, 2, true, false},  // lengths only with a user style
@@ -205,24 +210,35 @@ TEST(GdiObjects, ExtCreatePenAcceptsUpToSixteenLengths) {
 
 TEST(GdiObjects, CreatePenStylesAndLogPen) {
   // A style CreatePen does not know gives a solid pen.
+  // A negative width is taken by its magnitude (INT_MIN has none).
+  // PS_NULL gives the stock NULL_PEN, whose record is {PS_NULL, 1, 0}.
   struct Case {
     int style;
     int width;
     int recorded;  // the style the pen's record reports
+    int recorded_width;
   };
-  const Case cases[] = {{PS_SOLID, 0, PS_SOLID},     {PS_DASH, 1, PS_DASH},
-                        {PS_DOT, 5, PS_DOT},         {PS_DASHDOTDOT, -3, PS_DASHDOTDOT},
-                        {PS_NULL, 1, PS_NULL},       {PS_INSIDEFRAME, 2, PS_INSIDEFRAME},
-                        {PS_USERSTYLE, 1, PS_SOLID}, {-1, 1, PS_SOLID},
-                        {99, 5, PS_SOLID},           {PS_SOLID, INT_MAX, PS_SOLID}};
+  const Case cases[] = {{PS_SOLID, 0, PS_SOLID, 0},
+                        {PS_DASH, 1, PS_DASH, 1},
+                        {PS_DOT, 5, PS_DOT, 5},
+                        {PS_DASHDOTDOT, -3, PS_DASHDOTDOT, 3},
+                        {PS_NULL, 7, PS_NULL, 1},
+                        {PS_INSIDEFRAME, 2, PS_INSIDEFRAME, 2},
+                        {PS_USERSTYLE, 1, PS_SOLID, 1},
+                        {15, 4, PS_SOLID, 4},
+                        {-1, 1, PS_SOLID, 1},
+                        {99, 5, PS_SOLID, 5},
+                        {PS_SOLID, INT_MAX, PS_SOLID, INT_MAX},
+                        {PS_SOLID, INT_MIN, PS_SOLID, INT_MIN}};
   for (const Case& k : cases) {
     HPEN pen = CreatePen(k.style, k.width, PALETTEINDEX(30));
     ASSERT_NE(pen, nullptr) << k.style;
+    EXPECT_EQ(pen == GetStockObject(NULL_PEN), k.style == PS_NULL) << k.style;
     LOGPEN lp{};
     EXPECT_EQ(GetObjectA(pen, sizeof lp, &lp), (int)sizeof lp);
     EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(k.recorded));
-    EXPECT_EQ(lp.lopnWidth.x, k.width);
-    EXPECT_EQ(lp.lopnColor, PALETTEINDEX(30));
+    EXPECT_EQ(lp.lopnWidth.x, k.recorded_width);
+    EXPECT_EQ(lp.lopnColor, k.style == PS_NULL ? 0 : PALETTEINDEX(30));
     EXPECT_EQ(GetObjectA(pen, 4, &lp), 0);  // too small
     EXPECT_EQ(GetObjectA(pen, 0, nullptr), (int)sizeof lp);
     EXPECT_TRUE(DeleteObject(pen));
@@ -238,7 +254,7 @@ TEST(GdiObjects, BitmapSizesAndLayout) {
   };
   const Case cases[] = {
       {8, 8, 1, 1, true, 2},           {17, 3, 1, 1, true, 4},       {3, 2, 1, 32, true, 12},
-      {1024, 768, 1, 32, true, 4096},  {8, 8, 1, 8, false, 0},       {8, 8, 2, 1, false, 0},
+      {1024, 768, 1, 32, true, 4096},  {8, 8, 1, 8, true, 8},        {8, 8, 2, 1, false, 0},
       {-1, 8, 1, 1, true, 2},          {8, -5, 1, 32, true, 32},     {40000, 1, 1, 32, false, 0},
       {32767, 32767, 1, 32, false, 0}, {INT_MIN, 1, 1, 1, false, 0},
   };
@@ -403,6 +419,213 @@ TEST(GdiObjects, TheTenThousandthLiveObjectIsMadeAndTheNextRefused) {
   for (HGDIOBJ h : filler.objects) DeleteObject(h);
   filler.objects.clear();
   EXPECT_EQ(live_drawing_objects(), at_start);
+}
+
+// The records GetObject gives, field by field: an extended pen's runs to its
+// last style entry; a brush's and a font's are cut to a short buffer, the
+// others refused.
+TEST(GdiObjects, RecordsOfEveryKind) {
+  const DWORD entries[3] = {4, 2, 6};
+  LOGBRUSH hatch{BS_HATCHED, RGB(1, 2, 3), HS_CROSS};
+  const DWORD style = PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_MITER;
+  HPEN ext = ExtCreatePen(style, 5, &hatch, 3, entries);
+  ASSERT_NE(ext, nullptr);
+  const int need = static_cast<int>(offsetof(EXTLOGPEN, elpStyleEntry) + 3 * sizeof(DWORD));
+  EXPECT_EQ(GetObjectA(ext, 0, nullptr), need);
+  unsigned char buffer[128];
+  std::memset(buffer, 0xAB, sizeof buffer);
+  EXPECT_EQ(GetObjectA(ext, need - 1, buffer), 0);
+  EXPECT_EQ(buffer[0], 0xAB);
+  EXPECT_EQ(GetObjectA(ext, sizeof(LOGPEN), buffer), 0);
+  EXPECT_EQ(GetObjectW(ext, sizeof buffer, buffer), need);
+  const auto* e = reinterpret_cast<const EXTLOGPEN*>(buffer);
+  EXPECT_EQ(e->elpPenStyle, style);
+  EXPECT_EQ(e->elpWidth, 5u);
+  EXPECT_EQ(e->elpBrushStyle, static_cast<UINT>(BS_HATCHED));
+  EXPECT_EQ(e->elpColor, RGB(1, 2, 3));
+  EXPECT_EQ(e->elpHatch, static_cast<ULONG_PTR>(HS_CROSS));
+  ASSERT_EQ(e->elpNumEntries, 3u);
+  EXPECT_EQ(e->elpStyleEntry[0], 4u);
+  EXPECT_EQ(e->elpStyleEntry[2], 6u);
+  EXPECT_EQ(buffer[need], 0xAB);  // nothing past the record
+  DeleteObject(ext);
+  LOGBRUSH solid{BS_SOLID, RGB(7, 8, 9), 0};
+  HPEN dash = ExtCreatePen(PS_GEOMETRIC | PS_DASH, 4, &solid, 0, nullptr);
+  EXPECT_EQ(GetObjectA(dash, 0, nullptr), static_cast<int>(offsetof(EXTLOGPEN, elpStyleEntry)));
+  DeleteObject(dash);
+
+  HBRUSH brush = CreateHatchBrush(HS_DIAGCROSS, RGB(4, 5, 6));
+  LOGBRUSH lb;
+  std::memset(&lb, 0xAB, sizeof lb);
+  EXPECT_EQ(GetObjectA(brush, 6, &lb), 6);  // as much as fits
+  EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_HATCHED));
+  EXPECT_EQ(lb.lbColor & 0xFFFF0000u, 0xABAB0000u);
+  EXPECT_EQ(GetObjectW(brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
+  EXPECT_EQ(lb.lbHatch, static_cast<ULONG_PTR>(HS_DIAGCROSS));
+  DeleteObject(brush);
+
+  LOGFONTA asked{};
+  asked.lfHeight = -13;
+  asked.lfWeight = FW_BOLD;
+  asked.lfItalic = 1;
+  asked.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  std::strcpy(asked.lfFaceName, "Arial");
+  HFONT font = CreateFontIndirectA(&asked);
+  EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+  EXPECT_EQ(GetObjectA(font, 0, nullptr), 60);
+  EXPECT_EQ(GetObjectW(font, 0, nullptr), static_cast<int>(sizeof(LOGFONTW)));
+  LOGFONTA a;
+  std::memset(&a, 0xAB, sizeof a);
+  EXPECT_EQ(GetObjectA(font, sizeof a, &a), 60);
+  EXPECT_EQ(std::memcmp(&a, &asked, sizeof a), 0);
+  std::memset(&a, 0xAB, sizeof a);
+  EXPECT_EQ(GetObjectA(font, 8, &a), 8);
+  EXPECT_EQ(a.lfHeight, -13);
+  EXPECT_EQ(static_cast<DWORD>(a.lfEscapement), 0xABABABABu);
+  LOGFONTW w;
+  std::memset(&w, 0xAB, sizeof w);
+  EXPECT_EQ(GetObjectW(font, sizeof w, &w), static_cast<int>(sizeof w));
+  EXPECT_EQ(w.lfWeight, FW_BOLD);
+  EXPECT_EQ(w.lfPitchAndFamily, VARIABLE_PITCH | FF_SWISS);
+  EXPECT_EQ(std::wstring(w.lfFaceName), L"Arial");
+  DeleteObject(font);
+
+  // Contexts and regions have no record; UnrealizeObject takes the objects
+  // a context realises.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HRGN region = CreateRectRgn(0, 0, 2, 2);
+  EXPECT_EQ(GetObjectA(dc, sizeof buffer, buffer), 0);
+  EXPECT_EQ(GetObjectA(region, sizeof buffer, buffer), 0);
+  EXPECT_FALSE(UnrealizeObject(dc));
+  EXPECT_FALSE(UnrealizeObject(region));
+  EXPECT_TRUE(UnrealizeObject(GetStockObject(GRAY_BRUSH)));
+  EXPECT_TRUE(UnrealizeObject(GetStockObject(DEFAULT_PALETTE)));
+  DeleteObject(region);
+  DeleteDC(dc);
+}
+
+TEST(GdiObjects, ExtCreatePenNullStylesAndCounts) {
+  LOGBRUSH solid{BS_SOLID, RGB(1, 2, 3), 0};
+  HGDIOBJ null_pen = GetStockObject(NULL_PEN);
+  EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_NULL, 1, &solid, 0, nullptr), null_pen);
+  EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_NULL, 6, &solid, 0, nullptr), null_pen);
+  EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC | PS_NULL, 6, &solid, 0, nullptr), null_pen);
+  LOGPEN lp{};
+  ASSERT_EQ(GetObjectA(null_pen, sizeof lp, &lp), (int)sizeof lp);
+  EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_NULL));
+  EXPECT_EQ(lp.lopnWidth.x, 1);
+  EXPECT_EQ(lp.lopnColor, 0u);
+
+  DWORD ones[17];
+  for (DWORD& one : ones) one = 1;
+  struct Case {
+    DWORD count;
+    DWORD first;
+    DWORD error;  // 0: the error is left alone
+  };
+  const Case cases[] = {{2, 0xFFFFFFFF, ERROR_INVALID_PARAMETER},
+                        {17, 1, ERROR_INVALID_PARAMETER},
+                        {0x7FFFFFFF, 1, ERROR_INVALID_PARAMETER},
+                        {0x80000000, 1, 0},
+                        {0xFFFFFFFF, 1, 0},
+                        {0, 1, 0}};
+  for (const Case& k : cases) {
+    ones[0] = k.first;
+    SetLastError(0xBEEF);
+    EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 2, &solid, k.count, ones), nullptr)
+        << std::hex << k.count;
+    EXPECT_EQ(GetLastError(), k.error ? k.error : 0xBEEFu) << std::hex << k.count;
+  }
+
+  // A geometric pen with a hollow brush is made and draws nothing.
+  LOGBRUSH hollow{BS_NULL, RGB(1, 2, 3), 0};
+  HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID, 3, &hollow, 0, nullptr);
+  ASSERT_NE(pen, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(6, 3, 1, 32, nullptr);
+  HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, 0, 1, nullptr);
+  LineTo(dc, 6, 1);
+  for (int x = 0; x < 6; ++x) EXPECT_EQ(GetPixel(dc, x, 1), RGB(0, 0, 0)) << x;  // still clear
+  SelectObject(dc, old);
+  SelectObject(dc, old_bitmap);
+  DeleteObject(pen);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+// Only the low 32 bits of a handle name its object, for drawing objects,
+// contexts and windows alike; the context keeps the handle as made.
+TEST(GdiObjects, HandlesWithUpperBitsNameTheSameObject) {
+  auto high = [](auto h) {
+    return reinterpret_cast<decltype(h)>(reinterpret_cast<uintptr_t>(h) |
+                                         (uintptr_t{0xFFFF0000u} << 32));
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(4, 1, 1, 32, nullptr);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  EXPECT_EQ(GetObjectType(high(pen)), static_cast<DWORD>(OBJ_PEN));
+  EXPECT_EQ(GetObjectType(high(dc)), static_cast<DWORD>(OBJ_MEMDC));
+  HGDIOBJ old_bitmap = SelectObject(high(dc), high(bitmap));
+  ASSERT_NE(old_bitmap, nullptr);
+  HGDIOBJ old = SelectObject(dc, high(pen));
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
+  EXPECT_EQ(GetCurrentObject(high(dc), OBJ_BITMAP), bitmap);
+  MoveToEx(high(dc), 0, 0, nullptr);
+  LineTo(high(dc), 3, 0);
+  EXPECT_EQ(GetPixel(dc, 2, 0), RGB(255, 0, 0));
+  EXPECT_EQ(SetPixel(high(dc), 3, 0, RGB(0, 0, 255)), RGB(0, 0, 255));
+  SelectObject(dc, old);
+  EXPECT_TRUE(DeleteObject(high(pen)));
+  EXPECT_EQ(GetObjectType(pen), 0u);
+  SelectObject(dc, old_bitmap);
+  EXPECT_TRUE(DeleteObject(bitmap));
+  EXPECT_TRUE(DeleteDC(high(dc)));
+  EXPECT_EQ(GetObjectType(dc), 0u);
+  EXPECT_EQ(zorvic::gdi::get_dc(dc), nullptr);  // the fast index let go too
+
+  WNDCLASSA c{};
+  c.lpfnWndProc = DefWindowProcA;
+  c.lpszClassName = "objects_high_bits";
+  RegisterClassA(&c);
+  HWND w = CreateWindowExA(0, "objects_high_bits", "", WS_OVERLAPPEDWINDOW, 0, 0, 40, 40, nullptr,
+                           nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(IsWindow(high(w)));
+  DestroyWindow(w);
+  EXPECT_FALSE(IsWindow(high(w)));
+}
+
+TEST(GdiObjects, SelectionNeedsAContextAndGetCurrentObjectKnowsFiveKinds) {
+  HPEN pen = CreatePen(PS_SOLID, 1, 0);
+  SetLastError(0);
+  EXPECT_EQ(SelectObject(nullptr, pen), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  HDC dc = CreateCompatibleDC(nullptr);
+  SetLastError(0xBEEF);
+  EXPECT_EQ(SelectObject(dc, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), 0xBEEFu);
+  SelectObject(dc, pen);
+  struct Case {
+    UINT type;
+    HGDIOBJ expected;
+  };
+  const Case cases[] = {{OBJ_PEN, pen},
+                        {OBJ_EXTPEN, pen},
+                        {OBJ_BRUSH, GetStockObject(WHITE_BRUSH)},
+                        {OBJ_PAL, GetStockObject(DEFAULT_PALETTE)},
+                        {OBJ_FONT, GetStockObject(SYSTEM_FONT)},
+                        {OBJ_DC, nullptr},
+                        {OBJ_MEMDC, nullptr},
+                        {OBJ_REGION, nullptr},
+                        {OBJ_METADC, nullptr},
+                        {0, nullptr}};
+  for (const Case& k : cases) EXPECT_EQ(GetCurrentObject(dc, k.type), k.expected) << k.type;
+  EXPECT_EQ(GetObjectType(GetCurrentObject(dc, OBJ_BITMAP)), static_cast<DWORD>(OBJ_BITMAP));
+  EXPECT_EQ(GetCurrentObject(nullptr, OBJ_PEN), nullptr);
+  DeleteDC(dc);
+  DeleteObject(pen);
 }
 
 }  // namespace

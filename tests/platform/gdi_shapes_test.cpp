@@ -432,4 +432,58 @@ TEST(GdiShapes, MonochromeTarget) {
   DeleteObject(light);
 }
 
+// A shape's region holds the whole shape (outline and fill) that Ellipse
+// and RoundRect draw in the box one pixel smaller, for boxes of 3 to 24
+// and the corners in either order; a two-pixel box holds one pixel.
+TEST(GdiShapes, ShapeRegionsHoldTheShapeOfTheSmallerBox) {
+  auto held = [](HRGN region, int w, int h) {
+    std::string out;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) out += PtInRegion(region, x, y) ? 'S' : '.';
+      out += '\n';
+    }
+    return out;
+  };
+  for (int w = 3; w <= 24; w += 3) {
+    for (int h : {w, w / 2 + 2}) {
+      for (int corner : {0, 4, 30}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " corner " +
+                     std::to_string(corner));
+        Canvas drawn(w + 2, h + 2);
+        HBRUSH brush = CreateSolidBrush(kPen);
+        HGDIOBJ old_brush = SelectObject(drawn.dc, brush);
+        HPEN pen = CreatePen(PS_SOLID, 1, kPen);
+        HGDIOBJ old_pen = SelectObject(drawn.dc, pen);
+        if (corner == 0)
+          Ellipse(drawn.dc, 1, 1, w, h);
+        else
+          RoundRect(drawn.dc, 1, 1, w, h, corner, corner);
+        std::string expected = drawn.map(".S", {kGround, kPen});
+        SelectObject(drawn.dc, old_brush);
+        SelectObject(drawn.dc, old_pen);
+        DeleteObject(brush);
+        DeleteObject(pen);
+        HRGN region = corner == 0 ? CreateEllipticRgn(w + 1, h + 1, 1, 1)
+                                  : CreateRoundRectRgn(1, 1, w + 1, h + 1, corner, corner);
+        ASSERT_NE(region, nullptr);
+        EXPECT_EQ(held(region, w + 2, h + 2), expected);
+        DeleteObject(region);
+      }
+    }
+  }
+  HRGN two = CreateEllipticRgn(3, 3, 5, 5);
+  RECT box{};
+  EXPECT_EQ(GetRgnBox(two, &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, 3);
+  EXPECT_EQ(box.right, 4);
+  EXPECT_EQ(box.bottom, 4);
+  DeleteObject(two);
+  const RECT r{1, 1, 9, 6};
+  HRGN direct = CreateEllipticRgn(1, 1, 9, 6), indirect = CreateEllipticRgnIndirect(&r);
+  EXPECT_TRUE(EqualRgn(direct, indirect));
+  EXPECT_EQ(CreateEllipticRgnIndirect(nullptr), nullptr);
+  DeleteObject(direct);
+  DeleteObject(indirect);
+}
+
 }  // namespace

@@ -574,11 +574,17 @@ TEST(RasterWide, AxisAlignedCrossSectionsAreExact) {
       std::set<int64_t> want;
       for (int v = 20 - w / 2; v <= 20 + (w - 1) / 2; ++v) want.insert(v);
       EXPECT_EQ(across, want) << "width " << w << " " << describe(pts);
-      EXPECT_EQ(c.at(pts[1].x, pts[1].y), kInk) << "a geometric pen paints its end point";
+      // The round end covers the end point; one pixel wide, the pen is the
+      // cosmetic line, which leaves the end of a horizontal or vertical one.
+      EXPECT_EQ(c.at(pts[1].x, pts[1].y), w == 1 ? kBack : kInk)
+          << "the end point at width " << w << " " << describe(pts);
     }
   }
 }
 
+// Win32's round ends are the disc of the ellipse in the width x width box
+// half a width up and left of the point (a plus at width 3), added to the
+// flat stroke.
 TEST(RasterWide, DotsAndCapsAreRound) {
   struct Case {
     int width;
@@ -586,24 +592,25 @@ TEST(RasterWide, DotsAndCapsAreRound) {
     int x0, y0;
     std::vector<std::string> picture;
   } cases[] = {
-      {1, {{20, 20}, {20, 20}}, 20, 20, {"#"}},
+      {1, {{20, 20}, {20, 20}}, 20, 20, {"."}},
       {2, {{20, 20}, {20, 20}}, 19, 19, {"##", "##"}},
-      {3, {{20, 20}, {20, 20}}, 19, 19, {"###", "###", "###"}},
+      {3, {{20, 20}, {20, 20}}, 19, 19, {".#.", "###", ".#."}},
       {4, {{20, 20}, {20, 20}}, 18, 18, {".##.", "####", "####", ".##."}},
       {5, {{20, 20}, {20, 20}}, 18, 18, {".###.", "#####", "#####", "#####", ".###."}},
       {6,
        {{20, 20}, {20, 20}},
        17,
        17,
-       {".####.", "######", "######", "######", "######", ".####."}},
+       {"..##..", ".####.", "######", "######", ".####.", "..##.."}},
       {4, {{10, 20}, {14, 20}}, 8, 18, {".######.", "########", "########", ".######."}},
       {5,
        {{10, 20}, {14, 20}},
        8,
        18,
        {".#######.", "#########", "#########", "#########", ".#######."}},
-      {1, {{10, 10}, {14, 12}}, 10, 10, {"##...", ".###.", "...##"}},  // a 1-wide capsule
-      {3, {{10, 10}, {12, 12}}, 9, 9, {"###..", "####.", "#####", ".####", "..###"}},
+      // One pixel wide: the cosmetic line's pixels and the final point.
+      {1, {{10, 10}, {14, 12}}, 10, 10, {"##...", "..##.", "....#"}},
+      {3, {{10, 10}, {12, 12}}, 9, 9, {".###.", "#####", "####.", ".####", "...#."}},
   };
   for (const auto& k : cases) {
     Canvas c(0, 0, 40, 40);
@@ -737,32 +744,30 @@ TEST(RasterUserStyle, TheLayersPatternsAtWidthsOneAndThree) {
     std::string name;
     for (auto l : d) name += std::to_string(l) + " ";
     {
+      // One pixel wide: the dashes' pixels, the end point (47) left.
       Canvas c(-4, 0, 60, 20);
       draw(c.target(), geometric(1, R2_COPYPEN, &d), {{0, 10}, {47, 10}});
       PixelSet want;
-      for (int x = 0; x <= 47; ++x)
+      for (int x = 0; x < 47; ++x)
         if (dash_pixel(d, x)) want.insert({x, 10});
       EXPECT_EQ(c.changed(), want) << "width 1: " << name;
     }
     {
-      // At width 3 every dash s..e-1 that starts on the path (s <= 47)
-      // grows by a cap pixel at both ends, a zero-length dash included,
-      // inside the path's own capsule -1..48.  A zero-length dash at the
-      // very start is the round dot of the start point, -1..1.
+      // At width 3 every dash s..e (cut at the path's end, 47) is the flat
+      // stroke of rows 9..11 from s to e - 1 with the round end's plus at s
+      // and at e: row 10 covers s - 1 .. e + 1, rows 9 and 11 s .. e.  A
+      // zero-length dash draws nothing, but at the start it is the plus.
       Canvas c(-4, 0, 60, 20);
       draw(c.target(), geometric(3, R2_COPYPEN, &d), {{0, 10}, {47, 10}});
       PixelSet want;
-      for (int x = -1; x <= 48; ++x) {
-        bool on = false;
-        int64_t start = 0;
-        for (int period = 0; period < 4; ++period)
-          for (size_t j = 0; j < d.size(); start += d[j], ++j) {
-            const int64_t last = (start == 0 && d[j] == 0) ? 1 : start + d[j];
-            if (j % 2 == 0 && start <= 47 && x >= start - 1 && x <= last) on = true;
-          }
-        if (on)
-          for (int y = 9; y <= 11; ++y) want.insert({x, y});
-      }
+      int64_t start = 0;
+      for (int period = 0; period < 4; ++period)
+        for (size_t j = 0; j < d.size(); start += d[j], ++j) {
+          if (j % 2 != 0 || start >= 47 || (d[j] == 0 && start != 0)) continue;
+          const int64_t end = std::min<int64_t>(start + d[j], 47);
+          for (int64_t x = start - 1; x <= end + 1; ++x) want.insert({x, 10});
+          for (int64_t x = start; x <= end; ++x) want.insert({x, 9}), want.insert({x, 11});
+        }
       EXPECT_EQ(c.changed(), want) << "width 3: " << name;
     }
   }
@@ -775,23 +780,28 @@ TEST(RasterUserStyle, DashesAreMeasuredAlongThePath) {
   PixelSet want;
   for (int x = 0; x <= 20; ++x)
     if (dash_pixel(eight, x)) want.insert({x, 10});
-  for (int k = 1; k <= 30; ++k)
+  for (int k = 1; k < 30; ++k)  // the vertical line's end (20, 40) stays unpainted
     if (dash_pixel(eight, 20 + k)) want.insert({20, 10 + k});
   EXPECT_EQ(c.changed(), want);
 
-  // A 3-4-5 diagonal: the points (3k, 4k) lie at path length 5k, dashes of
-  // 10 and gaps of 10 take the pixels at lengths 0, 5 | 20, 25 | 40, 45.
+  // One pixel wide, a slanted line counts its dashes in steps along its
+  // major axis, as a cosmetic pen does: on (0, 0) - (30, 40) the point
+  // (3k, 4k) is step 4k, dashes of 10 and gaps of 10 take steps 0..9 and
+  // 20..29; the final point (step 40) stays unpainted, as a dashed line
+  // leaves it.
   const std::vector<uint32_t> ten = {10, 10};
   Canvas d(0, 0, 40, 50);
   draw(d.target(), geometric(1, R2_COPYPEN, &ten), {{0, 0}, {30, 40}});
   for (int k = 0; k <= 10; ++k)
-    EXPECT_EQ(d.at(3 * k, 4 * k), (k % 4 == 0 || k % 4 == 1) ? kInk : kBack) << "length " << 5 * k;
+    EXPECT_EQ(d.at(3 * k, 4 * k), k < 10 && (4 * k) % 20 < 10 ? kInk : kBack) << "step " << 4 * k;
 }
 
 TEST(RasterUserStyle, FullDashesDrawAsTheSolidPen) {
   const std::vector<uint32_t> full = {16, 0};
-  const std::vector<std::vector<POINT>> paths = {
-      {{5, 5}, {40, 5}, {40, 30}, {5, 30}}, {{5, 5}, {35, 35}}, {{30, 8}, {8, 30}, {8, 8}}};
+  // Along horizontal and vertical segments; on a slant Win32's dash pieces
+  // take corners of their own, which need not be the solid stroke's.
+  const std::vector<std::vector<POINT>> paths = {{{5, 5}, {40, 5}, {40, 30}, {5, 30}},
+                                                 {{30, 8}, {30, 33}, {8, 33}}};
   for (int w : {1, 2, 3, 7})
     for (const auto& pts : paths) {
       Canvas solid(0, 0, 50, 40), dashed(0, 0, 50, 40);

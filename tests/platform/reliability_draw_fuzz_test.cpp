@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -20,6 +21,7 @@
 #include "support/seed.h"
 #include "core/handles.h"
 #include "core/surface.h"
+#include "gdi/clip.h"
 #include "gdi/dc.h"
 #include "windows.h"
 #include "zorvic/trace.h"
@@ -160,6 +162,7 @@ class Fuzzer {
         {"UpdateColors", 1, [](Fuzzer& f) { f.update_colors(); }},
         {"CreateSolidBrush", 3, [](Fuzzer& f) { f.solid_brush(); }},
         {"CreatePatternBrush", 2, [](Fuzzer& f) { f.pattern_brush(); }},
+        {"CreateHatchBrush", 2, [](Fuzzer& f) { f.hatch_brush(); }},
         {"CreatePen", 4, [](Fuzzer& f) { f.create_pen(); }},
         {"ExtCreatePen", 4, [](Fuzzer& f) { f.ext_create_pen(); }},
         {"CreateRectRgn", 3, [](Fuzzer& f) { f.create_region(); }},
@@ -178,11 +181,66 @@ class Fuzzer {
         {"MoveToEx", 8, [](Fuzzer& f) { f.move_to(); }},
         {"LineTo", 20, [](Fuzzer& f) { f.line_to(); }},
         {"FillRect", 20, [](Fuzzer& f) { f.fill_rect(); }},
+        {"Rectangle", 8, [](Fuzzer& f) { f.shape(0); }},
+        {"Ellipse", 8, [](Fuzzer& f) { f.shape(1); }},
+        {"RoundRect", 8, [](Fuzzer& f) { f.shape(2); }},
         {"CreateFontA", 1, [](Fuzzer& f) { f.create_font(); }},
         {"CreateFontIndirectA", 1, [](Fuzzer& f) { f.create_font_indirect(); }},
         {"TextOutA", 4, [](Fuzzer& f) { f.text_out(); }},
         {"GetTextExtentPoint32A", 2, [](Fuzzer& f) { f.text_extent(); }},
+        {"GetTextMetricsA", 1, [](Fuzzer& f) { f.text_metrics(); }},
         {"ShowWindow", 1, [](Fuzzer& f) { f.show_window(); }},
+        // Saved states, objects and palettes.
+        {"SaveDC", 3, [](Fuzzer& f) { f.save_dc(); }},
+        {"RestoreDC", 3, [](Fuzzer& f) { f.restore_dc(); }},
+        {"GetObjectW", 1, [](Fuzzer& f) { f.get_object_w(); }},
+        {"UnrealizeObject", 1, [](Fuzzer& f) { f.unrealize(); }},
+        {"CreatePenIndirect", 2, [](Fuzzer& f) { f.pen_indirect(); }},
+        {"palette entries", 3, [](Fuzzer& f) { f.palette_entries(); }},
+        {"GetNearestColor", 1, [](Fuzzer& f) { f.nearest(); }},
+        // Regions and clipping.
+        {"CreateRectRgnIndirect", 2, [](Fuzzer& f) { f.region_indirect(); }},
+        {"SetRectRgn", 2, [](Fuzzer& f) { f.set_rect_region(); }},
+        {"CombineRgn", 6, [](Fuzzer& f) { f.combine_region(); }},
+        {"OffsetRgn", 2, [](Fuzzer& f) { f.offset_region(); }},
+        {"region queries", 4, [](Fuzzer& f) { f.region_queries(); }},
+        {"GetRegionData", 2, [](Fuzzer& f) { f.region_data(); }},
+        {"region painting", 6, [](Fuzzer& f) { f.region_painting(); }},
+        {"clip changes", 8, [](Fuzzer& f) { f.clip_changes(); }},
+        {"clip queries", 3, [](Fuzzer& f) { f.clip_queries(); }},
+        {"update regions", 2, [](Fuzzer& f) { f.update_regions(); }},
+        // Shapes and curves.
+        {"Polygon", 8, [](Fuzzer& f) { f.polygon(); }},
+        {"PolyPolygon", 4, [](Fuzzer& f) { f.poly_polygon(false); }},
+        {"PolyPolyline", 4, [](Fuzzer& f) { f.poly_polygon(true); }},
+        {"PolylineTo", 4, [](Fuzzer& f) { f.polyline_to(); }},
+        {"PolyBezier", 1, [](Fuzzer& f) { f.bezier(); }},
+        {"arcs", 1, [](Fuzzer& f) { f.arcs(); }},
+        {"AngleArc", 3, [](Fuzzer& f) { f.angle_arc(); }},
+        {"shape modes", 3, [](Fuzzer& f) { f.shape_modes(); }},
+        // Fills and brushes.
+        {"FrameRect", 4, [](Fuzzer& f) { f.frame_rect(); }},
+        {"InvertRect", 3, [](Fuzzer& f) { f.invert_rect(); }},
+        {"PatBlt", 6, [](Fuzzer& f) { f.pat_blt(); }},
+        {"FloodFill", 3, [](Fuzzer& f) { f.flood_fill(); }},
+        {"CreateBrushIndirect", 2, [](Fuzzer& f) { f.brush_indirect(); }},
+        {"CreateDIBPatternBrushPt", 2, [](Fuzzer& f) { f.dib_pattern_brush(); }},
+        {"brush origin and DC colours", 3, [](Fuzzer& f) { f.brush_origin(); }},
+        // Bitmaps and DIBs.
+        {"CreateBitmapIndirect", 2, [](Fuzzer& f) { f.bitmap_indirect(); }},
+        {"Get/SetBitmapBits", 3, [](Fuzzer& f) { f.bitmap_bits(); }},
+        {"CreateDIBSection", 3, [](Fuzzer& f) { f.dib_section(); }},
+        {"CreateDIBitmap", 2, [](Fuzzer& f) { f.dib_bitmap(); }},
+        {"Get/SetDIBits", 4, [](Fuzzer& f) { f.dib_bits(); }},
+        {"SetDIBitsToDevice", 3, [](Fuzzer& f) { f.dib_to_device(); }},
+        {"DIB colour tables", 2, [](Fuzzer& f) { f.dib_colors(); }},
+        {"LoadImage", 1, [](Fuzzer& f) { f.load_image(); }},
+        // Stretching and blending.
+        {"StretchBlt", 8, [](Fuzzer& f) { f.stretch_blt(); }},
+        {"StretchDIBits", 3, [](Fuzzer& f) { f.stretch_dib(); }},
+        {"MaskBlt", 3, [](Fuzzer& f) { f.mask_blt(); }},
+        {"AlphaBlend", 4, [](Fuzzer& f) { f.alpha_blend(); }},
+        {"TransparentBlt", 3, [](Fuzzer& f) { f.transparent_blt(); }},
     };
     std::vector<int> wheel;
     for (size_t i = 0; i < std::size(ops); ++i)
@@ -401,10 +459,11 @@ class Fuzzer {
     }
   }
 
-  // Where SetPixel may draw in a context: its surface crossed with its clip.
-  RECT drawable(HDC hdc) {
+  // Whether SetPixel may draw at (x, y) in a context: inside its surface and
+  // its clip region.
+  bool drawable(HDC hdc, int x, int y) {
     zorvic::gdi::DeviceContext* d = zorvic::gdi::get_dc(hdc);
-    return d ? zorvic::gdi::drawable_rect(*d) : RECT{0, 0, 0, 0};
+    return d && zorvic::gdi::clip_contains(*d, x, y);
   }
 
   // ---- operations ----------------------------------------------------------
@@ -545,13 +604,18 @@ class Fuzzer {
     if (o && !live(o)) fail("GetCurrentObject gave a dead object");
   }
 
+  // The size given never claims more than the buffer holds (a negative or
+  // zero one is hostile); without a buffer the call tells the size a record
+  // needs, at most a DIBSECTION's or an EXTLOGPEN's of 16 style entries.
   void get_object() {
-    alignas(8) unsigned char buffer[64];
+    constexpr int kBuffer = 256;
+    alignas(8) unsigned char buffer[kBuffer];
     void* h = below(3) ? any_live() : bad_handle();
-    int size = below(2) ? below(65) : any_int();
+    int size = below(2) ? below(kBuffer + 1) : any_int();
+    if (size > kBuffer) size = kBuffer;
     int n = GetObjectA(h, size, below(5) ? buffer : nullptr);
     ++calls_;
-    if (n < 0 || n > 64) fail("GetObjectA reported " + std::to_string(n) + " bytes");
+    if (n < 0 || n > kBuffer) fail("GetObjectA reported " + std::to_string(n) + " bytes");
   }
 
   // A bitmap side: mostly small, sometimes anything.  Requests of more than
@@ -637,6 +701,31 @@ class Fuzzer {
     ++calls_;
   }
 
+  void hatch_brush() {
+    keep(brushes_, CreateHatchBrush(below(3) ? between(-1, 7) : any_int(), color()));
+    ++calls_;
+  }
+
+  // A box mostly on or near the surfaces, sometimes of any size: a shape
+  // with corners far outside must cost no more than its visible part.
+  void shape(int which) {
+    const int left = coord(), top = coord();
+    const int right = below(4) ? coord() : any_int();
+    const int bottom = below(4) ? coord() : any_int();
+    HDC h = dc();
+    BOOL ok;
+    if (which == 0) {
+      ok = Rectangle(h, left, top, right, bottom);
+    } else if (which == 1) {
+      ok = Ellipse(h, left, top, right, bottom);
+    } else {
+      const int w = below(3) ? between(-4, 40) : any_int();
+      ok = RoundRect(h, left, top, right, bottom, w, below(3) ? between(-4, 40) : any_int());
+    }
+    ++calls_;
+    if (ok && !zorvic::gdi::get_dc(h)) fail("a shape was drawn into a bad context");
+  }
+
   void create_pen() {
     int style = below(3) ? between(-1, 9) : any_int();
     int width = below(2) ? between(-2, 40) : any_int();
@@ -713,8 +802,7 @@ class Fuzzer {
   void set_pixel() {
     HDC h = dc();
     int x = coord(), y = coord();
-    RECT r = drawable(h);
-    bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    bool inside = drawable(h, x, y);
     COLORREF c = color();
     COLORREF set = SetPixel(h, x, y, c);
     ++calls_;
@@ -731,8 +819,7 @@ class Fuzzer {
   void get_pixel() {
     HDC h = dc();
     int x = coord(), y = coord();
-    RECT r = drawable(h);
-    bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    bool inside = drawable(h, x, y);
     COLORREF got = GetPixel(h, x, y);
     ++calls_;
     if (!inside && got != CLR_INVALID) fail("GetPixel read outside its context");
@@ -836,6 +923,686 @@ class Fuzzer {
     ++calls_;
   }
 
+  void text_metrics() {
+    TEXTMETRICA metrics;
+    HDC h = dc();
+    BOOL ok = GetTextMetricsA(h, below(10) ? &metrics : nullptr);
+    ++calls_;
+    if (ok && !zorvic::gdi::get_dc(h)) fail("GetTextMetricsA answered for a bad context");
+  }
+
+  // ---- saved states, objects, palettes -------------------------------------
+
+  void save_dc() {
+    HDC h = dc();
+    int level = SaveDC(h);
+    ++calls_;
+    if (level != 0 && !zorvic::gdi::get_dc(h)) fail("SaveDC saved a bad context");
+    // Keep the stacks short: states are restored as often as saved.
+    if (level > 40) {
+      RestoreDC(h, 1);
+      ++calls_;
+    }
+  }
+
+  void restore_dc() {
+    HDC h = dc();
+    int level = below(3) ? between(-4, 6) : any_int();
+    BOOL ok = RestoreDC(h, level);
+    ++calls_;
+    if (ok && !zorvic::gdi::get_dc(h)) fail("RestoreDC restored a bad context");
+    if (ok && level == 0) fail("RestoreDC restored level 0");
+  }
+
+  void get_object_w() {
+    constexpr int kBuffer = 256;
+    alignas(8) unsigned char buffer[kBuffer];
+    void* h = below(3) ? any_live() : bad_handle();
+    int size = below(2) ? below(kBuffer + 1) : any_int();
+    if (size > kBuffer) size = kBuffer;
+    int n = GetObjectW(h, size, below(5) ? buffer : nullptr);
+    ++calls_;
+    if (n < 0 || n > kBuffer) fail("GetObjectW reported " + std::to_string(n) + " bytes");
+  }
+
+  void unrealize() {
+    UnrealizeObject(below(3) ? any_live() : bad_handle());
+    ++calls_;
+  }
+
+  void pen_indirect() {
+    LOGPEN pen{static_cast<UINT>(below(3) ? between(-1, 9) : any_int()),
+               {below(2) ? between(-2, 40) : any_int(), any_int()},
+               color()};
+    keep(pens_, CreatePenIndirect(below(10) ? &pen : nullptr));
+    ++calls_;
+  }
+
+  // Entries of a palette, read and written through a block of 65536 of
+  // them: a count beyond the block goes with no block.
+  void palette_entries() {
+    HPALETTE p =
+        static_cast<HPALETTE>(below(4) ? handle_from(palettes_) : GetStockObject(DEFAULT_PALETTE));
+    UINT start = below(3) ? static_cast<UINT>(below(300)) : u32();
+    UINT count = below(3) ? static_cast<UINT>(below(300)) : u32();
+    auto* entries = reinterpret_cast<LOGPALETTE*>(palette_block_.data())->palPalEntry;
+    PALETTEENTRY* block = count <= 65536 && below(6) ? entries : nullptr;
+    switch (below(5)) {
+      case 0:
+        GetPaletteEntries(p, start, count, block);
+        break;
+      case 1:
+        SetPaletteEntries(p, start, count, block);
+        break;
+      case 2:
+        AnimatePalette(p, start, count, block);
+        break;
+      case 3:
+        ResizePalette(p, below(3) ? static_cast<UINT>(below(1100)) : u32());
+        break;
+      default:
+        GetSystemPaletteEntries(dc(), start, count, block);
+        break;
+    }
+    ++calls_;
+  }
+
+  void nearest() {
+    if (below(2))
+      GetNearestColor(dc(), color());
+    else
+      GetNearestPaletteIndex(static_cast<HPALETTE>(handle_from(palettes_)), color());
+    ++calls_;
+  }
+
+  // ---- regions and clipping ------------------------------------------------
+
+  HRGN region() { return static_cast<HRGN>(handle_from(regions_)); }
+  RECT rect() { return RECT{coord(), coord(), coord(), coord()}; }
+  RECT any_rect() { return RECT{any_int(), any_int(), any_int(), any_int()}; }
+
+  void region_indirect() {
+    RECT r = below(4) ? rect() : any_rect();
+    keep(regions_, CreateRectRgnIndirect(below(10) ? &r : nullptr));
+    ++calls_;
+  }
+
+  void set_rect_region() {
+    RECT r = below(4) ? rect() : any_rect();
+    SetRectRgn(region(), r.left, r.top, r.right, r.bottom);
+    ++calls_;
+  }
+
+  // Any combination, the destination often one of the sources.
+  void combine_region() {
+    HRGN a = region(), b = region();
+    HRGN dest = below(4) ? region() : a;
+    int mode = below(6) ? between(1, 5) : any_int();
+    int kind = CombineRgn(dest, a, b, mode);
+    ++calls_;
+    if (kind < 0 || kind > 3) fail("CombineRgn gave " + std::to_string(kind));
+    if (kind != 0 && !live(dest)) fail("CombineRgn combined into a dead region");
+  }
+
+  void offset_region() {
+    OffsetRgn(region(), below(2) ? between(-80, 80) : any_int(),
+              below(2) ? between(-80, 80) : any_int());
+    ++calls_;
+  }
+
+  void region_queries() {
+    HRGN r = region();
+    RECT box;
+    RECT probe = below(3) ? rect() : any_rect();
+    switch (below(4)) {
+      case 0: {
+        int kind = GetRgnBox(r, below(10) ? &box : nullptr);
+        if (kind < 0 || kind > 3) fail("GetRgnBox gave " + std::to_string(kind));
+        break;
+      }
+      case 1:
+        if (PtInRegion(r, coord(), coord()) && !live(r))
+          fail("PtInRegion found a point in a dead region");
+        break;
+      case 2:
+        RectInRegion(r, below(10) ? &probe : nullptr);
+        break;
+      default:
+        EqualRgn(r, region());
+        break;
+    }
+    ++calls_;
+  }
+
+  // The data of a region into a buffer that holds what the count given says.
+  void region_data() {
+    alignas(8) unsigned char buffer[4096];
+    DWORD count = below(3) ? static_cast<DWORD>(below(sizeof buffer + 1)) : u32();
+    bool fits = count <= sizeof buffer;
+    DWORD n = GetRegionData(region(), fits ? count : 0,
+                            fits && below(4) ? reinterpret_cast<RGNDATA*>(buffer) : nullptr);
+    ++calls_;
+    (void)n;
+  }
+
+  void region_painting() {
+    HDC h = dc();
+    HRGN r = region();
+    HBRUSH b = static_cast<HBRUSH>(below(3) ? handle_from(brushes_) : GetStockObject(below(6)));
+    switch (below(4)) {
+      case 0:
+        FillRgn(h, r, b);
+        break;
+      case 1:
+        FrameRgn(h, r, b, below(3) ? between(-3, 12) : any_int(),
+                 below(3) ? between(-3, 12) : any_int());
+        break;
+      case 2:
+        PaintRgn(h, r);
+        break;
+      default:
+        InvertRgn(h, r);
+        break;
+    }
+    ++calls_;
+  }
+
+  void clip_changes() {
+    HDC h = dc();
+    RECT r = below(4) ? rect() : any_rect();
+    switch (below(4)) {
+      case 0: {
+        HRGN region_or_null = below(5) ? region() : nullptr;
+        ExtSelectClipRgn(h, region_or_null, below(6) ? between(1, 5) : any_int());
+        break;
+      }
+      case 1:
+        IntersectClipRect(h, r.left, r.top, r.right, r.bottom);
+        break;
+      case 2:
+        ExcludeClipRect(h, r.left, r.top, r.right, r.bottom);
+        break;
+      default:
+        OffsetClipRgn(h, below(2) ? between(-40, 40) : any_int(),
+                      below(2) ? between(-40, 40) : any_int());
+        break;
+    }
+    ++calls_;
+  }
+
+  void clip_queries() {
+    HDC h = dc();
+    RECT box;
+    RECT probe = below(3) ? rect() : any_rect();
+    switch (below(4)) {
+      case 0: {
+        int kind = GetClipBox(h, below(10) ? &box : nullptr);
+        if (kind != 0 && !zorvic::gdi::get_dc(h)) fail("GetClipBox answered for a bad context");
+        break;
+      }
+      case 1:
+        GetClipRgn(h, region());
+        break;
+      case 2:
+        PtVisible(h, coord(), coord());
+        break;
+      default:
+        RectVisible(h, below(10) ? &probe : nullptr);
+        break;
+    }
+    ++calls_;
+  }
+
+  void update_regions() {
+    HWND w = below(5) ? window_ : static_cast<HWND>(bad_handle());
+    RECT r;
+    switch (below(4)) {
+      case 0:
+        InvalidateRgn(w, below(3) ? region() : nullptr, below(2));
+        break;
+      case 1:
+        ValidateRgn(w, below(3) ? region() : nullptr);
+        break;
+      case 2:
+        GetUpdateRgn(w, region(), below(2));
+        break;
+      default:
+        GetUpdateRect(w, below(4) ? &r : nullptr, below(2));
+        break;
+    }
+    ++calls_;
+  }
+
+  // ---- shapes and curves ---------------------------------------------------
+
+  // kPoints points, near each other or anywhere; a count within them
+  // mostly, sometimes negative or zero.
+  void fill_points(POINT* points) {
+    bool near = below(2);
+    for (int i = 0; i < kPoints; ++i) {
+      points[i].x = near ? coord() : any_int();
+      points[i].y = near ? coord() : any_int();
+    }
+  }
+  int point_count() {
+    int n = below(8) ? between(0, 8) : between(0, kPoints);
+    return below(12) ? n : -below(1000);
+  }
+
+  void polygon() {
+    POINT points[kPoints];
+    fill_points(points);
+    Polygon(dc(), below(20) ? points : nullptr, point_count());
+    ++calls_;
+  }
+
+  // Figures whose counts add up to no more than the points there are.
+  void poly_polygon(bool lines) {
+    POINT points[kPoints];
+    fill_points(points);
+    INT counts[16];
+    DWORD dcounts[16];
+    int figures = below(10) ? between(0, 16) : -below(5);
+    int left = kPoints;
+    for (int i = 0; i < 16; ++i) {
+      int c = below(6) ? between(0, 8) : (below(2) ? -between(1, 5) : left);
+      if (c > left) c = left;
+      if (c > 0) left -= c;
+      counts[i] = c;
+      dcounts[i] = static_cast<DWORD>(c < 0 ? 0 : c);
+    }
+    if (lines)
+      PolyPolyline(dc(), below(20) ? points : nullptr, below(20) ? dcounts : nullptr,
+                   static_cast<DWORD>(figures < 0 ? 0 : figures));
+    else
+      PolyPolygon(dc(), below(20) ? points : nullptr, below(20) ? counts : nullptr, figures);
+    ++calls_;
+  }
+
+  void polyline_to() {
+    POINT points[kPoints];
+    fill_points(points);
+    int n = point_count();
+    PolylineTo(dc(), below(20) ? points : nullptr, static_cast<DWORD>(n < 0 ? 0 : n));
+    ++calls_;
+    POINT now;
+    GetCurrentPositionEx(dc(), below(10) ? &now : nullptr);
+    ++calls_;
+  }
+
+  // Curves and arcs are traced in proportion to their whole size, not the
+  // part that is seen, so their points stay near the surfaces, a few within
+  // 300 of them: an arc whose box spans 140000 pixels costs over 100 ms
+  // today, one of 2000 about 10 ms, and a million calls of such would not
+  // end in time.
+  int curve_coord() { return below(16) ? coord() : between(-300, 300); }
+
+  // Counts of 3n + 1 mostly, else any count within the points.
+  void bezier() {
+    POINT points[kPoints];
+    for (POINT& p : points) p = {curve_coord(), curve_coord()};
+    DWORD count = below(4) ? static_cast<DWORD>(3 * between(0, 8) + 1)
+                           : static_cast<DWORD>(between(0, kPoints));
+    if (below(2))
+      PolyBezier(dc(), below(20) ? points : nullptr, count);
+    else
+      PolyBezierTo(dc(), below(20) ? points : nullptr, count);
+    ++calls_;
+  }
+
+  void arcs() {
+    RECT r{curve_coord(), curve_coord(), curve_coord(), curve_coord()};
+    int x1 = below(3) ? coord() : any_int(), y1 = below(3) ? coord() : any_int();
+    int x2 = below(3) ? coord() : any_int(), y2 = below(3) ? coord() : any_int();
+    HDC h = dc();
+    switch (below(4)) {
+      case 0:
+        Arc(h, r.left, r.top, r.right, r.bottom, x1, y1, x2, y2);
+        break;
+      case 1:
+        ArcTo(h, r.left, r.top, r.right, r.bottom, x1, y1, x2, y2);
+        break;
+      case 2:
+        Pie(h, r.left, r.top, r.right, r.bottom, x1, y1, x2, y2);
+        break;
+      default:
+        Chord(h, r.left, r.top, r.right, r.bottom, x1, y1, x2, y2);
+        break;
+    }
+    ++calls_;
+  }
+
+  float any_float() {
+    static const float edges[] = {0.0f, -0.0f, 1e30f, -1e30f, 1e-30f, 360.0f, -720.0f, 3.4e38f};
+    switch (below(5)) {
+      case 0:
+        return edges[below(static_cast<int>(std::size(edges)))];
+      case 1:
+        return std::numeric_limits<float>::quiet_NaN();
+      case 2:
+        return below(2) ? std::numeric_limits<float>::infinity()
+                        : -std::numeric_limits<float>::infinity();
+      default:
+        return static_cast<float>(between(-800, 800));
+    }
+  }
+
+  void angle_arc() {
+    DWORD radius = below(3) ? static_cast<DWORD>(between(0, 60)) : u32() % 300;
+    AngleArc(dc(), coord(), coord(), radius, any_float(), any_float());
+    ++calls_;
+  }
+
+  void shape_modes() {
+    HDC h = dc();
+    switch (below(3)) {
+      case 0:
+        SetPolyFillMode(h, below(2) ? between(0, 3) : any_int());
+        GetPolyFillMode(h);
+        break;
+      case 1:
+        SetArcDirection(h, below(2) ? between(0, 3) : any_int());
+        GetArcDirection(h);
+        break;
+      default:
+        SetStretchBltMode(h, below(2) ? between(0, 5) : any_int());
+        GetStretchBltMode(h);
+        break;
+    }
+    calls_ += 2;
+  }
+
+  // ---- fills and brushes ---------------------------------------------------
+
+  void frame_rect() {
+    RECT r = below(4) ? rect() : any_rect();
+    HBRUSH b = static_cast<HBRUSH>(below(3) ? handle_from(brushes_) : GetStockObject(below(6)));
+    FrameRect(dc(), below(20) ? &r : nullptr, b);
+    ++calls_;
+  }
+
+  void invert_rect() {
+    RECT r = below(4) ? rect() : any_rect();
+    InvertRect(dc(), below(20) ? &r : nullptr);
+    ++calls_;
+  }
+
+  void pat_blt() {
+    static const DWORD rops[] = {PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, SRCCOPY};
+    DWORD rop = below(3) ? rops[below(static_cast<int>(std::size(rops)))] : u32();
+    PatBlt(dc(), coord(), coord(), below(3) ? between(-80, 80) : any_int(),
+           below(3) ? between(-80, 80) : any_int(), rop);
+    ++calls_;
+  }
+
+  void flood_fill() {
+    HDC h = dc();
+    if (below(2))
+      FloodFill(h, coord(), coord(), color());
+    else
+      ExtFloodFill(h, coord(), coord(), color(), below(4) ? static_cast<UINT>(below(2)) : u32());
+    ++calls_;
+  }
+
+  // A packed DIB in one block: header, colour table, bits.  The header's
+  // sizes claim no more than the block holds, or the block is not given.
+  struct PackedDib {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[300];
+    uint8_t bits[64 * 64 * 4];
+  };
+
+  // A header of any kind: mostly a small image of a depth Win32 knows,
+  // sometimes hostile sizes, depths, compressions and colour counts.
+  // Returns whether bits of the size it claims fit 64 * 64 * 4 bytes.
+  bool dib_header(BITMAPINFOHEADER& h) {
+    static const WORD depths[] = {1, 4, 8, 16, 24, 32};
+    std::memset(&h, 0, sizeof h);
+    h.biSize = below(10) ? sizeof(BITMAPINFOHEADER) : u32() & 0xFFF;
+    h.biWidth = below(4) ? between(-2, 64) : any_int();
+    h.biHeight = below(4) ? between(-64, 64) : any_int();
+    h.biPlanes = static_cast<WORD>(below(10) ? 1 : u32());
+    h.biBitCount = below(6) ? depths[below(6)] : static_cast<WORD>(below(2) ? below(40) : u32());
+    h.biCompression = below(6) ? BI_RGB : static_cast<DWORD>(below(2) ? below(8) : u32());
+    h.biSizeImage = below(2) ? 0 : u32();
+    h.biClrUsed = below(3) ? 0 : static_cast<DWORD>(below(2) ? below(301) : u32());
+    for (auto& c : packed_.colors) std::memcpy(&c, &bits_[below(1000)], sizeof c);
+    long long w = h.biWidth < 0 ? -static_cast<long long>(h.biWidth) : h.biWidth;
+    long long rows = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
+    long long stride = (w * h.biBitCount + 31) / 32 * 4;
+    // As for bitmap_size: images of more than 4 MiB that the platform would
+    // make (its limit is 512 MiB) are cut down, only to keep the run small.
+    if (stride * rows > (4 << 20) && stride * rows <= (600ll << 20)) {
+      h.biWidth = static_cast<LONG>(1 + w % 1024);
+      h.biHeight = static_cast<LONG>((h.biHeight < 0 ? -1 : 1) * (1 + rows % 1024));
+      w = h.biWidth;
+      rows = 1 + rows % 1024;
+      stride = (w * h.biBitCount + 31) / 32 * 4;
+    }
+    return w <= 64 && rows <= 64 && h.biBitCount <= 32 && stride * rows <= 64 * 64 * 4 &&
+           h.biClrUsed <= 300;
+  }
+
+  // A BITMAPINFO in the packed block (the colours follow the header), and
+  // bits that fit what it claims or none.
+  const BITMAPINFO* dib_info(const void** bits) {
+    bool fits = dib_header(packed_.header);
+    *bits = fits && below(8) ? packed_.bits : nullptr;
+    return below(12) ? reinterpret_cast<const BITMAPINFO*>(&packed_) : nullptr;
+  }
+  UINT usage() { return below(4) ? static_cast<UINT>(below(2)) : u32(); }
+
+  void dib_pattern_brush() {
+    bool fits = dib_header(packed_.header);
+    keep(brushes_, CreateDIBPatternBrushPt(fits && below(10) ? &packed_ : nullptr, usage()));
+    ++calls_;
+  }
+
+  void brush_indirect() {
+    LOGBRUSH brush{static_cast<UINT>(below(4) ? between(0, 9) : u32()), color(), 0};
+    switch (brush.lbStyle) {
+      case BS_PATTERN:
+        brush.lbHatch =
+            reinterpret_cast<ULONG_PTR>(below(2) ? handle_from(bitmaps_) : bad_handle());
+        break;
+      case BS_DIBPATTERNPT: {
+        bool fits = dib_header(packed_.header);
+        brush.lbHatch = fits ? reinterpret_cast<ULONG_PTR>(&packed_) : 0;
+        brush.lbColor = usage();
+        break;
+      }
+      default:
+        brush.lbHatch = below(2) ? static_cast<ULONG_PTR>(between(-1, 7)) : u32();
+        break;
+    }
+    keep(brushes_, CreateBrushIndirect(below(20) ? &brush : nullptr));
+    ++calls_;
+  }
+
+  void brush_origin() {
+    HDC h = dc();
+    POINT p;
+    switch (below(4)) {
+      case 0:
+        SetBrushOrgEx(h, below(2) ? between(-20, 20) : any_int(),
+                      below(2) ? between(-20, 20) : any_int(), below(2) ? &p : nullptr);
+        break;
+      case 1:
+        GetBrushOrgEx(h, below(10) ? &p : nullptr);
+        break;
+      case 2:
+        SetDCBrushColor(h, color());
+        GetDCBrushColor(h);
+        break;
+      default:
+        SetDCPenColor(h, color());
+        GetDCPenColor(h);
+        break;
+    }
+    ++calls_;
+  }
+
+  // ---- bitmaps and DIBs ----------------------------------------------------
+
+  void bitmap_indirect() {
+    BITMAP b{};
+    int w, h;
+    bitmap_size(w, h);
+    b.bmWidth = w;
+    b.bmHeight = h;
+    b.bmPlanes = static_cast<WORD>(below(8) ? 1 : u32());
+    b.bmBitsPixel = static_cast<WORD>(below(4) ? (below(2) ? 1 : 32) : below(40));
+    b.bmWidthBytes = below(2) ? (w * b.bmBitsPixel + 15) / 16 * 2 : any_int();
+    // Bits only when the block holds what the record claims.
+    bool fits = w > 0 && h > 0 && w <= 64 && h <= 64 && b.bmBitsPixel <= 32 && b.bmWidthBytes > 0 &&
+                static_cast<long long>(b.bmWidthBytes) * h <= 64 * 64 * 4;
+    b.bmBits = fits && below(2) ? bits_ : nullptr;
+    keep(bitmaps_, CreateBitmapIndirect(below(20) ? &b : nullptr));
+    ++calls_;
+  }
+
+  void bitmap_bits() {
+    HBITMAP b = static_cast<HBITMAP>(handle_from(bitmaps_));
+    LONG size = below(3) ? between(-4, 64 * 64 * 4) : any_int();
+    bool fits = size >= 0 && size <= 64 * 64 * 4;
+    if (below(2))
+      GetBitmapBits(b, fits ? size : 0, fits && below(8) ? out_bits_ : nullptr);
+    else
+      SetBitmapBits(b, static_cast<DWORD>(fits ? size : 0), fits && below(8) ? bits_ : nullptr);
+    ++calls_;
+  }
+
+  void dib_section() {
+    const void* ignored;
+    const BITMAPINFO* info = dib_info(&ignored);
+    void* bits = nullptr;
+    HBITMAP b = CreateDIBSection(below(4) ? dc() : nullptr, info, usage(),
+                                 below(6) ? &bits : nullptr, nullptr, 0);
+    ++calls_;
+    if (b && info) {
+      // The pixels are there to be written: their first and last rows.
+      BITMAP shape{};
+      if (GetObjectA(b, sizeof shape, &shape) == sizeof shape && bits == shape.bmBits && bits &&
+          shape.bmWidthBytes > 0 && shape.bmHeight > 0) {
+        auto* bytes = static_cast<uint8_t*>(bits);
+        std::memset(bytes, 0x5A, static_cast<size_t>(shape.bmWidthBytes));
+        std::memset(bytes + static_cast<size_t>(shape.bmWidthBytes) * (shape.bmHeight - 1), 0x5A,
+                    static_cast<size_t>(shape.bmWidthBytes));
+      }
+      ++calls_;
+    }
+    keep(bitmaps_, b);
+  }
+
+  void dib_bitmap() {
+    const void* bits;
+    const BITMAPINFO* info = dib_info(&bits);
+    DWORD init = below(3) ? (below(2) ? CBM_INIT : 0) : u32();
+    HBITMAP b = CreateDIBitmap(dc(), info ? &info->bmiHeader : nullptr, init, bits, info, usage());
+    ++calls_;
+    keep(bitmaps_, b);
+  }
+
+  void dib_bits() {
+    const void* bits;
+    const BITMAPINFO* info = dib_info(&bits);
+    HBITMAP b = static_cast<HBITMAP>(handle_from(bitmaps_));
+    UINT start = below(3) ? static_cast<UINT>(below(70)) : u32();
+    UINT lines = below(3) ? static_cast<UINT>(below(70)) : u32();
+    if (below(2)) {
+      // GetDIBits writes into the block the header describes, and may fill
+      // in the header itself.
+      GetDIBits(dc(), b, start, lines, bits ? out_bits_ : nullptr, const_cast<BITMAPINFO*>(info),
+                usage());
+    } else {
+      SetDIBits(dc(), b, start, lines, bits, info, usage());
+    }
+    ++calls_;
+  }
+
+  void dib_to_device() {
+    const void* bits;
+    const BITMAPINFO* info = dib_info(&bits);
+    SetDIBitsToDevice(dc(), coord(), coord(), below(3) ? static_cast<DWORD>(below(80)) : u32(),
+                      below(3) ? static_cast<DWORD>(below(80)) : u32(), coord(), coord(),
+                      below(3) ? static_cast<UINT>(below(70)) : u32(),
+                      below(3) ? static_cast<UINT>(below(70)) : u32(), bits, info, usage());
+    ++calls_;
+  }
+
+  void dib_colors() {
+    RGBQUAD colors[300];
+    UINT start = below(3) ? static_cast<UINT>(below(300)) : u32();
+    UINT count = below(3) ? static_cast<UINT>(below(301)) : u32();
+    bool fits = count <= 300;
+    if (below(2))
+      GetDIBColorTable(dc(), start, fits ? count : 0, fits && below(8) ? colors : nullptr);
+    else
+      SetDIBColorTable(dc(), start, fits ? count : 0, fits && below(8) ? packed_.colors : nullptr);
+    ++calls_;
+  }
+
+  // Names that exist nowhere, and system bitmaps by number.
+  void load_image() {
+    static const char* const names[] = {"no such bitmap", "", "/no/such/dir/x.bmp", "#1"};
+    const char* name = below(2) ? names[below(4)] : MAKEINTRESOURCEA(between(32730, 32770));
+    HANDLE h;
+    if (below(2))
+      h = LoadImageA(nullptr, below(20) ? name : nullptr, below(4) ? IMAGE_BITMAP : u32(),
+                     below(2) ? between(-2, 40) : any_int(), below(2) ? between(-2, 40) : any_int(),
+                     below(2) ? 0 : u32() & ~static_cast<UINT>(0));
+    else
+      h = LoadBitmapA(nullptr, name);
+    ++calls_;
+    if (h && zorvic::handles::kind_of(h) == Kind::bitmap)
+      keep(bitmaps_, static_cast<HGDIOBJ>(h));
+    else if (h)
+      fail("LoadImageA gave something that is not a bitmap");
+  }
+
+  // ---- stretching and blending ---------------------------------------------
+
+  int extent() { return below(3) ? between(-80, 80) : any_int(); }
+
+  void stretch_blt() {
+    static const DWORD rops[] = {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, PATCOPY, DSTINVERT, 0};
+    DWORD rop = below(3) ? rops[below(static_cast<int>(std::size(rops)))] : u32();
+    StretchBlt(dc(), coord(), coord(), extent(), extent(), dc(), coord(), coord(), extent(),
+               extent(), rop);
+    ++calls_;
+  }
+
+  void stretch_dib() {
+    const void* bits;
+    const BITMAPINFO* info = dib_info(&bits);
+    StretchDIBits(dc(), coord(), coord(), extent(), extent(), coord(), coord(), extent(), extent(),
+                  bits, info, usage(), below(3) ? SRCCOPY : u32());
+    ++calls_;
+  }
+
+  void mask_blt() {
+    DWORD rop = below(3) ? MAKEROP4(SRCCOPY, PATCOPY) : u32();
+    MaskBlt(dc(), coord(), coord(), extent(), extent(), dc(), coord(), coord(),
+            static_cast<HBITMAP>(below(4) ? handle_from(bitmaps_) : nullptr), coord(), coord(),
+            rop);
+    ++calls_;
+  }
+
+  void alpha_blend() {
+    BLENDFUNCTION blend{static_cast<BYTE>(below(6) ? AC_SRC_OVER : u32()),
+                        static_cast<BYTE>(below(6) ? 0 : u32()), static_cast<BYTE>(u32()),
+                        static_cast<BYTE>(below(2) ? 0 : (below(2) ? AC_SRC_ALPHA : u32()))};
+    AlphaBlend(dc(), coord(), coord(), extent(), extent(), dc(), coord(), coord(), extent(),
+               extent(), blend);
+    ++calls_;
+  }
+
+  void transparent_blt() {
+    TransparentBlt(dc(), coord(), coord(), extent(), extent(), dc(), coord(), coord(), extent(),
+                   extent(), below(4) ? color() : u32());
+    ++calls_;
+  }
+
   std::mt19937_64 rng_;
   std::vector<std::unique_ptr<GuardedSurface>> guarded_;
   HWND window_ = nullptr;
@@ -846,6 +1613,8 @@ class Fuzzer {
   std::vector<char> text_;
   std::vector<unsigned char> palette_block_;
   uint8_t bits_[64 * 64 * 4];
+  uint8_t out_bits_[64 * 64 * 4];
+  PackedDib packed_;
   long calls_ = 0;
   long ops_ = 0;
   int last_ = 0;

@@ -3,9 +3,11 @@
 // its handle and values and hands the work to the driver (gdi/).
 #include <strings.h>
 
+#include <mutex>
 #include <string>
 
 #include "core/code_page.h"
+#include "core/handles.h"
 #include "core/last_error.h"
 #include "core/relay.h"
 #include "gdi/attributes.h"
@@ -81,22 +83,40 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
 // GetDC(NULL)'s to the window services.
 BOOL WINAPI DeleteDC(HDC hdc) {
   return relay::entry(
-      "DeleteDC", [&]() -> BOOL { return checked_dc(hdc) && gdi::delete_memory_dc(hdc); }, hdc);
+      "DeleteDC",
+      [&]() -> BOOL {
+        return checked_dc(hdc) && gdi::delete_memory_dc(handles::canonical_as(hdc));
+      },
+      hdc);
+}
+
+// A handle that names no context fails with ERROR_INVALID_HANDLE; a level
+// that is not there fails with no error set.
+int WINAPI SaveDC(HDC hdc) {
+  return relay::entry(
+      "SaveDC",
+      [&] {
+        DeviceContext* dc = checked_dc(hdc);
+        std::lock_guard<std::recursive_mutex> objects(handles::lock());
+        return dc ? gdi::save_state(*dc) : 0;
+      },
+      hdc);
+}
+
+BOOL WINAPI RestoreDC(HDC hdc, int saved) {
+  return relay::entry(
+      "RestoreDC",
+      [&]() -> BOOL {
+        DeviceContext* dc = checked_dc(hdc);
+        std::lock_guard<std::recursive_mutex> objects(handles::lock());
+        return dc && gdi::restore_state(*dc, saved);
+      },
+      hdc, saved);
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
   return relay::entry(
       "GetDeviceCaps", [&] { return checked_dc(hdc) ? gdi::device_caps(index) : 0; }, hdc, index);
-}
-
-int WINAPI SelectClipRgn(HDC hdc, HRGN region) {
-  return relay::entry(
-      "SelectClipRgn",
-      [&] {
-        DeviceContext* dc = checked_dc(hdc);
-        return dc ? gdi::set_clip(*dc, region) : ERROR;
-      },
-      hdc, region);
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {

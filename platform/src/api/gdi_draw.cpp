@@ -111,4 +111,36 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int s
       dest, x, y, width, height, src, src_x, src_y, relay::Hex{rop});
 }
 
+// The limit is taken as given (no lower bound is enforced); `old`, when not
+// null, receives the one it replaces.  A context that is gone sets
+// ERROR_INVALID_HANDLE.
+BOOL WINAPI SetMiterLimit(HDC hdc, FLOAT limit, PFLOAT old) {
+  return relay::entry(
+      "SetMiterLimit",
+      [&]() -> BOOL {
+        DeviceContext* dc = checked_dc(hdc);
+        if (!dc) return FALSE;
+        if (old) *old = dc->miter_limit;
+        if (dc->miter_limit != limit) {
+          dc->miter_limit = limit;
+          dc->line_pen_stale = true;
+        }
+        return TRUE;
+      },
+      hdc, relay::Real{limit}, relay::Data{old});
+}
+
+// A null `limit` asks nothing and succeeds.
+BOOL WINAPI GetMiterLimit(HDC hdc, PFLOAT limit) {
+  return relay::entry(
+      "GetMiterLimit",
+      [&]() -> BOOL {
+        DeviceContext* dc = checked_dc(hdc);
+        if (!dc) return FALSE;
+        if (limit) *limit = dc->miter_limit;
+        return TRUE;
+      },
+      hdc, relay::Data{limit});
+}
+
 }  // extern "C"

@@ -1,7 +1,8 @@
 // Entry points of the drawing objects: stock objects, selection, deletion,
-// type and record queries, and the making of bitmaps, palettes, brushes,
-// pens and regions.  Each checks its handles and values, sets the last
-// error where Win32 does, and hands the work to the driver (gdi/).
+// type and record queries, and the making of palettes, brushes, pens and
+// regions (bitmaps: api/gdi_bitmap.cpp).  Each checks its handles and
+// values, sets the last error where Win32 does, and hands the work to the
+// driver (gdi/).
 // Selection and deletion hold the handle table's lock: whether an object
 // may go depends on every context, and any thread may select or delete.
 #include <climits>
@@ -22,28 +23,12 @@ using gdi::get_dc;
 
 namespace {
 
+gdi::PaletteObject* palette_of(HPALETTE palette) {
+  return handles::get_as<gdi::PaletteObject>(palette, Kind::palette);
+}
+
 gdi::BitmapObject* bitmap_of(HBITMAP bitmap) {
   return handles::get_as<gdi::BitmapObject>(bitmap, Kind::bitmap);
-}
-
-// A bitmap extent as Win32 takes it: a negative one by its magnitude.  The
-// most negative int has none: false, with ERROR_INVALID_PARAMETER.
-bool bitmap_extent(int& extent) {
-  if (extent == INT_MIN) {
-    set_last_error(ERROR_INVALID_PARAMETER);
-    return false;
-  }
-  if (extent < 0) extent = -extent;
-  return true;
-}
-
-// A new bitmap, or null with the last error set.  A zero extent gives the
-// 1 x 1 monochrome stock bitmap, as on Win32.
-HBITMAP new_bitmap(int width, int height, const raster::Format& format, const void* bits) {
-  if (width == 0 || height == 0) return gdi::stock().bitmap;
-  HBITMAP bitmap = gdi::make_bitmap(width, height, format, static_cast<const uint8_t*>(bits));
-  if (!bitmap) set_last_error(ERROR_NOT_ENOUGH_MEMORY);
-  return bitmap;
 }
 
 }  // namespace
@@ -98,49 +83,24 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
       hdc, type);
 }
 
-// A null buffer asks for the record's size; a buffer too small gives 0.
+// A null buffer asks for the record's size; a buffer too small gives 0
+// (gdi/objects.h).  The wide form differs only in a font's LOGFONTW.
 int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
   return relay::entry(
-      "GetObjectA", [&] { return gdi::describe_object(object, size, buffer); }, object, size,
+      "GetObjectA", [&] { return gdi::describe_object(object, size, buffer, false); }, object, size,
       relay::Data{buffer});
 }
 
-// A zero extent gives the stock bitmap whatever the context; otherwise a
-// handle that names no context is an invalid parameter.
-HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
+int WINAPI GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
   return relay::entry(
-      "CreateCompatibleBitmap",
-      [&]() -> HBITMAP {
-        if (width == 0 || height == 0) return gdi::stock().bitmap;
-        DeviceContext* dc = get_dc(hdc);
-        if (!dc) {
-          set_last_error(ERROR_INVALID_PARAMETER);
-          return nullptr;
-        }
-        if (!bitmap_extent(width) || !bitmap_extent(height)) return nullptr;
-        return new_bitmap(width, height, *dc->format, nullptr);
-      },
-      hdc, width, height);
+      "GetObjectW", [&] { return gdi::describe_object(object, size, buffer, true); }, object, size,
+      relay::Data{buffer});
 }
 
-// One plane of 1 bit or of 32 bits (raster/format.h lays out their bits);
-// other depths fail with ERROR_INVALID_PARAMETER.  A negative extent is
-// taken by its magnitude.
-HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel,
-                            const void* bits) {
+// A handle that names no object fails with no error set.
+BOOL WINAPI UnrealizeObject(HGDIOBJ object) {
   return relay::entry(
-      "CreateBitmap",
-      [&]() -> HBITMAP {
-        if (planes != 1 || (bits_per_pixel != 1 && bits_per_pixel != 32)) {
-          set_last_error(ERROR_INVALID_PARAMETER);
-          return nullptr;
-        }
-        if (!bitmap_extent(width) || !bitmap_extent(height)) return nullptr;
-        return new_bitmap(width, height,
-                          bits_per_pixel == 1 ? raster::monochrome_format : raster::colour_format,
-                          bits);
-      },
-      width, height, planes, bits_per_pixel, relay::Data{bits});
+      "UnrealizeObject", [&]() -> BOOL { return gdi::unrealize_object(object); }, object);
 }
 
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) {
@@ -162,7 +122,7 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL force_background) 
         DeviceContext* dc = checked_dc(hdc);
         std::lock_guard<std::recursive_mutex> objects(handles::lock());
         auto* p = handles::get_as<gdi::PaletteObject>(palette, Kind::palette);
-        return dc && p ? gdi::select_palette(*dc, palette, *p) : nullptr;
+        return dc && p ? gdi::select_palette(*dc, handles::canonical_as(palette), *p) : nullptr;
       },
       hdc, palette, force_background);
 }
@@ -178,6 +138,85 @@ UINT WINAPI RealizePalette(HDC hdc) {
 BOOL WINAPI UpdateColors(HDC hdc) {
   return relay::entry(
       "UpdateColors", [&]() -> BOOL { return get_dc(hdc) ? TRUE : FALSE; }, hdc);
+}
+
+// The palette entry points below fail with no error set for a handle that
+// names no palette; their counts are cut to the palette (gdi/objects.h).
+// A palette changed while selected is seen by the next drawing call.
+UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries) {
+  return relay::entry(
+      "GetPaletteEntries",
+      [&]() -> UINT {
+        std::lock_guard<std::recursive_mutex> objects(handles::lock());
+        auto* p = palette_of(palette);
+        return p ? gdi::palette_entries(*p, start, count, entries) : 0;
+      },
+      palette, start, count, relay::Data{entries});
+}
+
+UINT WINAPI SetPaletteEntries(HPALETTE palette, UINT start, UINT count,
+                              const PALETTEENTRY* entries) {
+  return relay::entry(
+      "SetPaletteEntries",
+      [&]() -> UINT {
+        std::lock_guard<std::recursive_mutex> objects(handles::lock());
+        auto* p = palette_of(palette);
+        return p && entries ? gdi::set_palette_entries(*p, start, count, entries) : 0;
+      },
+      palette, start, count, relay::Data{entries});
+}
+
+BOOL WINAPI AnimatePalette(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
+  return relay::entry(
+      "AnimatePalette",
+      [&]() -> BOOL {
+        std::lock_guard<std::recursive_mutex> objects(handles::lock());
+        auto* p = palette_of(palette);
+        return p && gdi::animate_palette(*p, start, entries ? count : 0, entries);
+      },
+      palette, start, count, relay::Data{entries});
+}
+
+BOOL WINAPI ResizePalette(HPALETTE palette, UINT count) {
+  return relay::entry(
+      "ResizePalette",
+      [&]() -> BOOL {
+        std::lock_guard<std::recursive_mutex> objects(handles::lock());
+        auto* p = palette_of(palette);
+        return p && gdi::resize_palette(*p, count);
+      },
+      palette, count);
+}
+
+// CLR_INVALID, with no error set, for a handle that names no palette.
+UINT WINAPI GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
+  return relay::entry(
+      "GetNearestPaletteIndex",
+      [&]() -> UINT {
+        std::lock_guard<std::recursive_mutex> objects(handles::lock());
+        auto* p = palette_of(palette);
+        return p ? gdi::nearest_palette_index(*p, color) : CLR_INVALID;
+      },
+      palette, relay::Color{color});
+}
+
+// CLR_INVALID, with no error set, for a handle that names no context.
+COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color) {
+  return relay::entry<relay::Color>(
+      "GetNearestColor",
+      [&]() -> COLORREF {
+        DeviceContext* dc = get_dc(hdc);
+        return dc ? gdi::nearest_color(*dc, color) : CLR_INVALID;
+      },
+      hdc, relay::Color{color});
+}
+
+// A true-colour display has no system palette: 0 for every context, with
+// no error set and the buffer untouched.
+UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, LPPALETTEENTRY entries) {
+  return relay::entry(
+      "GetSystemPaletteEntries", [&]() -> UINT { return 0; }, hdc, start, count,
+      relay::Data{entries});
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
@@ -197,16 +236,25 @@ HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap) {
       bitmap);
 }
 
-// Styles PS_SOLID .. PS_INSIDEFRAME, any width (gdi/objects.h); any other
-// style gives a solid pen, which the pen's record reports as PS_SOLID.
+// Any style and width (gdi/objects.h make_pen).
 HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
   return relay::entry(
-      "CreatePen",
+      "CreatePen", [&]() -> HPEN { return gdi::make_pen(style, width, color); }, style, width,
+      relay::Color{color});
+}
+
+// CreatePen with the record's style, width (its x) and colour.
+HPEN WINAPI CreatePenIndirect(const LOGPEN* pen) {
+  return relay::entry(
+      "CreatePenIndirect",
       [&]() -> HPEN {
-        const bool known = style >= PS_SOLID && style <= PS_INSIDEFRAME;
-        return gdi::make_pen(known ? style : PS_SOLID, width, color);
+        if (!pen) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return nullptr;
+        }
+        return gdi::make_pen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
       },
-      style, width, relay::Color{color});
+      relay::Data{pen});
 }
 
 HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD style_count,
@@ -214,11 +262,15 @@ HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD 
   return relay::entry(
       "ExtCreatePen",
       [&]() -> HPEN {
-        if (gdi::ext_pen_ok(style, width, brush, style_count, style_lengths))
-          return gdi::make_ext_pen(style, width, brush->lbColor, style_count, style_lengths);
-        // A user style with no entries at all fails with no error set.
-        const bool no_entries = (style & PS_STYLE_MASK) == PS_USERSTYLE && style_count == 0;
-        if (!no_entries) set_last_error(ERROR_INVALID_PARAMETER);
+        switch (gdi::ext_pen_fault(style, width, brush, style_count, style_lengths)) {
+          case gdi::ExtPenFault::none:
+            return gdi::make_ext_pen(style, width, *brush, style_count, style_lengths);
+          case gdi::ExtPenFault::invalid:
+            set_last_error(ERROR_INVALID_PARAMETER);
+            return nullptr;
+          case gdi::ExtPenFault::no_error:
+            break;
+        }
         return nullptr;
       },
       relay::Hex{style}, width, brush, style_count, relay::Entries{style_lengths, style_count});

@@ -1,8 +1,11 @@
 // Entry points of the window services for painting: BeginPaint and EndPaint,
-// the update area (InvalidateRect, ValidateRect) and the window's one
-// context (GetDC, ReleaseDC).
+// the update area (InvalidateRect, ValidateRect, InvalidateRgn, ValidateRgn,
+// GetUpdateRect, GetUpdateRgn) and the window's one context (GetDC,
+// ReleaseDC).
 #include "core/last_error.h"
 #include "core/relay.h"
+#include "gdi/objects.h"
+#include "gdi/region.h"
 #include "user/user.h"
 #include "windows.h"
 
@@ -65,6 +68,71 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
         return TRUE;
       },
       hwnd, rect);
+}
+
+// A null region marks the whole client area.
+BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+  return relay::entry(
+      "InvalidateRgn",
+      [&]() -> BOOL {
+        user::Window* w = user::checked_window(hwnd);
+        if (!w) return FALSE;
+        const gdi::RegionObject* r = region ? gdi::region_object(region) : nullptr;
+        if (region && !r) return FALSE;
+        user::invalidate_region(w, r ? &r->region : nullptr, erase);
+        return TRUE;
+      },
+      hwnd, region, erase);
+}
+
+// A null region takes out everything.
+BOOL WINAPI ValidateRgn(HWND hwnd, HRGN region) {
+  return relay::entry(
+      "ValidateRgn",
+      [&]() -> BOOL {
+        user::Window* w = user::checked_window(hwnd);
+        if (!w) return FALSE;
+        const gdi::RegionObject* r = region ? gdi::region_object(region) : nullptr;
+        if (region && !r) return FALSE;
+        user::validate_region(w, r ? &r->region : nullptr);
+        return TRUE;
+      },
+      hwnd, region);
+}
+
+// Nonzero when there is an update area; its bounding rectangle (all zero
+// for none) into `rect` when given.  With `erase`, the erase still owed is
+// made now.
+BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
+  return relay::entry(
+      "GetUpdateRect",
+      [&]() -> BOOL {
+        user::Window* w = user::checked_window(hwnd);
+        if (!w) return FALSE;
+        const RECT box = user::update_region(w).box;
+        const BOOL some = !user::update_region(w).empty();
+        if (erase && some && !user::erase_now(w)) return FALSE;
+        if (rect) *rect = box;
+        return some;
+      },
+      hwnd, relay::Out<RECT>{rect}, erase);
+}
+
+// The update area copied into `region`: its kind, or ERROR for a bad
+// window or region.
+int WINAPI GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
+  return relay::entry(
+      "GetUpdateRgn",
+      [&]() -> int {
+        user::Window* w = user::checked_window(hwnd);
+        if (!w) return ERROR;
+        gdi::RegionObject* r = gdi::region_object(region);
+        if (!r) return ERROR;
+        r->region = user::update_region(w);
+        if (erase && !r->region.empty() && !user::erase_now(w)) return ERROR;
+        return r->region.kind();
+      },
+      hwnd, region, erase);
 }
 
 // A window's own context; for no window, the screen's.

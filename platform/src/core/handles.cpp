@@ -69,15 +69,16 @@ int class_count(const Table& t, Kind k) {
 // read again after the object so that a slot retired and made again in
 // between is not mistaken for the one the handle names.
 Slot* lookup(const void* handle, Object** object) {
-  auto value = reinterpret_cast<uintptr_t>(handle);
-  if (value == 0 || value > 0xFFFFFFFFu) return nullptr;
+  // Only the low 32 bits name the object, as on 64-bit Win32: a handle
+  // passed through a sign-extending 32-bit value names the same one.
+  const auto value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
   uint32_t index = (value & 0xFFFF);
   if (index == 0) return nullptr;
   index -= 1;
   Slot* block = table().blocks[index >> kBlockBits].load(std::memory_order_acquire);
   if (!block) return nullptr;
   Slot& s = block[index & (kBlockSlots - 1)];
-  const uint32_t tag = static_cast<uint32_t>(value) & 0xFFFF0000u;
+  const uint32_t tag = value & 0xFFFF0000u;
   if (s.tag.load(std::memory_order_acquire) != tag) return nullptr;
   Object* o = s.object.load(std::memory_order_acquire);
   if (!o || s.tag.load(std::memory_order_acquire) != tag) return nullptr;
@@ -117,6 +118,11 @@ const char* kind_prefix(Kind k) {
 }
 
 }  // namespace
+
+const void* canonical(const void* handle) {
+  return reinterpret_cast<const void*>(
+      static_cast<uintptr_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle))));
+}
 
 void* add(Kind kind, std::unique_ptr<Object> object, const char* stock_name) {
   if (!object || kind == Kind::none) return nullptr;

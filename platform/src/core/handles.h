@@ -46,7 +46,17 @@ constexpr int kQuota = 10000;
 // when the quota is spent.  `stock_name` names a stock object in trace lines.
 void* add(Kind kind, std::unique_ptr<Object> object, const char* stock_name = nullptr);
 
+// The handle as the table gave it out: only the low 32 bits of a handle
+// name its object (the upper ones may hold anything, as a sign-extended
+// 32-bit value does), so handles kept or compared go through this first.
+const void* canonical(const void* handle);
+template <typename H>
+H canonical_as(H handle) {
+  return static_cast<H>(const_cast<void*>(canonical(handle)));
+}
+
 // The object a handle names, when it is live and of that kind; else null.
+// Any upper 32 bits are ignored.
 Object* get(const void* handle, Kind kind);
 template <typename T>
 T* get_as(const void* handle, Kind kind) {

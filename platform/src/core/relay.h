@@ -77,6 +77,12 @@ struct Entries {  // `count` DWORDs (pen style lengths)
   const DWORD* values;
   DWORD count;
 };
+struct Degrees {  // an angle (AngleArc), as the shortest decimal that reads back the same
+  float value;
+};
+struct Real {  // a real number (a miter limit), as the shortest decimal that reads back the same
+  float value;
+};
 struct Data {  // caller memory the call reads as bytes: "null" or "&data"
   const void* data;
 };
@@ -175,6 +181,8 @@ void put(std::string& s, SentParams v);
 void put(std::string& s, Text v);
 void put(std::string& s, Points v);
 void put(std::string& s, Entries v);
+void put(std::string& s, Degrees v);
+void put(std::string& s, Real v);
 void put(std::string& s, Data v);
 void put(std::string& s, Opaque v);
 void put(std::string& s, InsertAfter v);

@@ -3,6 +3,7 @@
 // and each message's values as that message defines them.  Nothing here
 // prints an address.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -646,6 +647,19 @@ void put(std::string& s, Points v) {
   }
   if (v.count > 64) s += ",...";
   s += ']';
+}
+
+void put(std::string& s, Degrees v) {
+  char text[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v.value));
+    if (std::strtof(text, nullptr) == v.value) break;
+  }
+  s += text;
+}
+
+void put(std::string& s, Real v) {
+  put(s, Degrees{v.value});
 }
 
 void put(std::string& s, Entries v) {

@@ -15,6 +15,7 @@
 #include "core/last_error.h"
 #include "core/surface.h"
 #include "gdi/driver.h"
+#include "gdi/region.h"
 #include "raster/blit.h"
 #include "raster/format.h"
 #include "raster/line.h"
@@ -50,8 +51,14 @@ struct RealisedBrush {
   // transparent background mode paints them and leaves the gaps; the
   // cells hold the lines and, in the background colour, the gaps.
   const uint8_t* hatch_lines = nullptr;
+  // The context's brush origin it was made for (reduced to the pattern's
+  // size): patterns and hatches repeat from there.
+  int org_x = 0;
+  int org_y = 0;
 
-  raster::Pattern pattern() const { return {solid ? &solid_cell : cells.data(), width, height}; }
+  raster::Pattern pattern() const {
+    return {solid ? &solid_cell : cells.data(), width, height, org_x, org_y};
+  }
 };
 
 struct DeviceContext : Object {
@@ -75,10 +82,34 @@ struct DeviceContext : Object {
   int rop2 = R2_COPYPEN;
   POINT position{0, 0};
 
-  // shared: clipping in device coordinates; has_clip false means the whole
-  // surface.
+  // shared: clipping in device coordinates (gdi/clip.h).  `clip` is the
+  // bounding box of the effective clip; has_clip false means the whole
+  // surface.  With complex_clip the clip has more than one rectangle:
+  // clip_rects lists them, banded as a region's (gdi/region.h).
   bool has_clip = false;
   RECT clip{0, 0, 0, 0};
+  bool complex_clip = false;
+  std::vector<RECT> clip_rects;
+  // shared: the surface is a DIB section's shadow, kept in step with the
+  // section's bits around every operation (gdi/bitmaps.h sync_in/sync_out).
+  bool shadowed_surface = false;
+  // The single pixels and polylines of the demo's path leave their inline
+  // code only when these say so (gdi/draw.h): pixel_slow for a clip of
+  // many rectangles or a shadowed surface, line_gate for those or a null
+  // pen (realise_pen sets it).  A single pixel is tested against
+  // pixel_clip, the clip's box, or nothing when pixel_slow: then every
+  // pixel misses it and takes the slow path (refresh_draw_paths keeps
+  // these three).
+  bool pixel_slow = false;
+  bool pixel_has_clip = false;
+  RECT pixel_clip{0, 0, 0, 0};
+  bool line_gate = false;
+  // Clipping only (gdi/clip.cpp): the program's own clip and the system's (a
+  // paint's update region), which `clip` is the crossing of.
+  bool has_program_clip = false;
+  bool has_system_clip = false;
+  Region program_clip;
+  Region system_clip;
 
   // shared: the attributes of shapes, brushes, images and pens.
   POINT brush_origin{0, 0};                  // where patterns and hatches repeat from
@@ -145,10 +176,13 @@ DeviceContext* get_dc_slow(HDC hdc);
 // The context a handle names, or null.  A context deleted on another thread
 // while this one still uses its handle is the program's fault, as on Win32.
 // A null handle needs no test of its own: entry 0 stays empty (no handle
-// has slot bits 0), so it finds a null context there.
+// has slot bits 0), so it finds a null context there.  Only the low 32 bits
+// of the handle are compared: the upper ones name nothing (core/handles.h).
 inline DeviceContext* get_dc(HDC hdc) {
-  const detail::DcSlot& slot = detail::dc_index[reinterpret_cast<uintptr_t>(hdc) & 0xFFFF];
-  if (slot.handle.load(std::memory_order_acquire) == hdc)
+  const auto value = reinterpret_cast<uintptr_t>(hdc);
+  const detail::DcSlot& slot = detail::dc_index[value & 0xFFFF];
+  const auto held = reinterpret_cast<uintptr_t>(slot.handle.load(std::memory_order_acquire));
+  if (static_cast<uint32_t>(held) == static_cast<uint32_t>(value))
     return slot.dc.load(std::memory_order_relaxed);
   return detail::get_dc_slow(hdc);
 }
@@ -175,19 +209,36 @@ inline uint32_t to_surface_pixel(const DeviceContext& dc, uint32_t pixel) {
   return raster::cell(*dc.format, pixel);
 }
 
+// After the clip or the kind of surface changed: which paths the single
+// pixels and polylines take (the pen's realisation sets line_gate).
+inline void refresh_draw_paths(DeviceContext& dc) {
+  dc.pixel_slow = dc.complex_clip || dc.shadowed_surface;
+  dc.pixel_has_clip = dc.has_clip || dc.pixel_slow;
+  dc.pixel_clip = dc.pixel_slow ? RECT{0, 0, 0, 0} : dc.clip;
+  dc.line_pen_stale = true;
+}
+
+// A colour reference with a high byte (a palette index, a DIB index or
+// flags to ignore) resolved for the context (gdi/palette.cpp).
+uint32_t resolve_flagged_color(const DeviceContext& dc, COLORREF color);
+
 // A colour reference resolved for the context at this moment (palette
 // indices through its selected palette), as a cell of its surface.
-// As on a true-colour display: RGB and PALETTERGB values stand as they are;
-// PALETTEINDEX(i) takes the red, green and blue bytes of entry i whatever
-// its flags (entry 0 when i is past the end); any other high byte is
-// ignored.
+// As on a true-colour display: RGB values stand as they are; a high byte
+// with bit 0 set (PALETTEINDEX) takes the red, green and blue bytes of
+// entry `color & 0xFFFF` whatever its flags (entry 0 when past the end);
+// DIBINDEX(i) is black, or on a monochrome surface white for index 1;
+// any other high byte (PALETTERGB among them) is ignored.
 inline uint32_t resolve_color(const DeviceContext& dc, COLORREF color) {
+  const uint32_t high = color >> 24;
   uint32_t pixel;
-  if ((color >> 24) == 0x01 && dc.palette_count) {
-    uint32_t i = color & 0xFFFF;
+  if (high == 0x01 && dc.palette_count) {  // PALETTEINDEX, the graphics layer's every colour
+    const uint32_t i = color & 0xFFFF;
     pixel = dc.palette_pixels[i < dc.palette_count ? i : 0];
+  } else if (high == 0) {
+    pixel = pixel_from_colorref(color);
   } else {
-    pixel = pixel_from_colorref(color & 0x00FFFFFF);
+    return resolve_flagged_color(dc, color);
   }
   return to_surface_pixel(dc, pixel);
 }
@@ -223,7 +274,19 @@ inline void for_each_clip_rect(const DeviceContext& dc, const RECT& bounds, Fn&&
   if (bounds.top > r.top) r.top = bounds.top;
   if (bounds.right < r.right) r.right = bounds.right;
   if (bounds.bottom < r.bottom) r.bottom = bounds.bottom;
-  if (r.right > r.left && r.bottom > r.top) fn(static_cast<const RECT&>(r));
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  if (!dc.complex_clip) {
+    fn(static_cast<const RECT&>(r));
+    return;
+  }
+  const std::vector<RECT>& rects = dc.clip_rects;
+  for (size_t i = first_band_below(rects, r.top); i < rects.size() && rects[i].top < r.bottom;
+       ++i) {
+    const RECT& c = rects[i];
+    RECT piece{c.left > r.left ? c.left : r.left, c.top > r.top ? c.top : r.top,
+               c.right < r.right ? c.right : r.right, c.bottom < r.bottom ? c.bottom : r.bottom};
+    if (piece.right > piece.left && piece.bottom > piece.top) fn(static_cast<const RECT&>(piece));
+  }
 }
 
 }  // namespace zorvic::gdi

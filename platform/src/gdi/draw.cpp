@@ -4,8 +4,12 @@
 // so no extent can overflow or reach outside a surface; the raster tier
 // then gets rectangles inside its surfaces.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <vector>
 
+#include "gdi/bitmaps.h"
+#include "gdi/clip.h"
 #include "gdi/dc.h"
 #include "gdi/draw.h"
 #include "gdi/driver.h"
@@ -53,12 +57,67 @@ raster::Recolour recolour(const DeviceContext& dest, const DeviceContext& src) {
   return {resolve_color(src, src.bk_color), 0x00FFFFFFu, 0};
 }
 
+// FillRect's painting of one rectangle inside the drawable area: not
+// affected by the mix; a hatch in transparent mode paints its lines only.
+void paint_box(DeviceContext& dc, const RealisedBrush& fill, const RECT& r) {
+  if (fill.hatch_lines && dc.bk_mode == TRANSPARENT) {
+    const raster::Target target{dc.surface->pixels, dc.surface->pitch, r};
+    raster::fill_box(target, {fill.pattern(), fill.hatch_lines, R2_COPYPEN}, r.left, r.top, r.right,
+                     r.bottom);
+  } else {
+    dc.format->fill_pattern(*dc.surface, r, fill.pattern());
+  }
+}
+
+// Calls fn(const RECT&) for each rectangle of the region crossed with the
+// drawable area.
+template <class Fn>
+void for_each_region_rect(const DeviceContext& dc, const Region& region, Fn&& fn) {
+  const RECT d = drawable_rect(dc);
+  for (size_t i = first_band_below(region.rects, d.top);
+       i < region.rects.size() && region.rects[i].top < d.bottom; ++i)
+    for_each_clip_rect(dc, region.rects[i], fn);
+}
+
+// The region's pixels in `fill` through the context's mix.
+void mix_region(DeviceContext& dc, const Region& region, const RealisedBrush& fill) {
+  const raster::SpanBrush span_brush{
+      fill.pattern(), fill.hatch_lines && dc.bk_mode == TRANSPARENT ? fill.hatch_lines : nullptr,
+      dc.rop2};
+  for_each_region_rect(dc, region, [&](const RECT& r) {
+    const raster::Target target{dc.surface->pixels, dc.surface->pitch, r};
+    raster::fill_box(target, span_brush, r.left, r.top, r.right, r.bottom);
+  });
+  dc.surface->touch();
+}
+
 }  // namespace
 
 COLORREF get_pixel(const DeviceContext& dc, int x, int y) {
-  RECT r = drawable_rect(dc);
-  if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return CLR_INVALID;
+  if (!clip_contains(dc, x, y)) return CLR_INVALID;
   return colorref_from_pixel(raster::load(*dc.surface, x, y));
+}
+
+COLORREF set_pixel_outside(DeviceContext& dc, int x, int y, COLORREF color) {
+  if (!dc.pixel_slow || !clip_contains(dc, x, y)) return CLR_INVALID;
+  sync_in(dc);
+  raster::store(*dc.surface, x, y, resolve_color(dc, color));
+  dc.surface->touch();
+  sync_out(dc);
+  // What the surface holds now: a shadowed section keeps only its depth.
+  return colorref_from_pixel(raster::load(*dc.surface, x, y));
+}
+
+void polyline_slow(DeviceContext& dc, const POINT* points, int count) {
+  if (dc.line_pen.type == raster::LinePen::Type::null) return;
+  const RECT everything{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  sync_in(dc);
+  for_each_clip_rect(dc, everything, [&](const RECT& r) {
+    const raster::Target target{dc.surface->pixels, dc.surface->pitch, r};
+    raster::polyline(target, dc.line_pen, points, count);
+  });
+  dc.surface->touch();
+  sync_out(dc);
 }
 
 void move_to(DeviceContext& dc, int x, int y, POINT* previous) {
@@ -84,15 +143,7 @@ void fill_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushOb
   else
     realise_brush(dc, brush, dc.spare_fill);
   if (fill->null) return;
-  if (fill->hatch_lines && dc.bk_mode == TRANSPARENT) {
-    // A hatch in transparent mode paints its lines only.
-    const RECT r = to_rect(span);
-    const raster::Target target{dc.surface->pixels, dc.surface->pitch, r};
-    raster::fill_box(target, {fill->pattern(), fill->hatch_lines, R2_COPYPEN}, r.left, r.top,
-                     r.right, r.bottom);
-  } else {
-    dc.format->fill_pattern(*dc.surface, to_rect(span), fill->pattern());
-  }
+  for_each_clip_rect(dc, to_rect(span), [&](const RECT& r) { paint_box(dc, *fill, r); });
   dc.surface->touch();
 }
 
@@ -102,6 +153,15 @@ bool fill_rect(HDC hdc, const RECT& rect, HBRUSH brush) {
   auto* b = handles::get_as<BrushObject>(brush, Kind::brush);
   if (!dc || !b) return false;
   fill_rect(*dc, rect, brush, *b);
+  return true;
+}
+
+bool fill_region(HDC hdc, const Region& region, HBRUSH brush) {
+  brush = resolve_brush(brush);
+  DeviceContext* dc = get_dc(hdc);
+  auto* b = handles::get_as<BrushObject>(brush, Kind::brush);
+  if (!dc || !b) return false;
+  fill_region(*dc, region, brush, *b);
   return true;
 }
 
@@ -129,16 +189,74 @@ void bit_blt(DeviceContext& dest, int x, int y, int width, int height, const Dev
   const raster::Pattern pattern = fill ? fill->pattern() : raster::Pattern{nullptr, 1, 1};
   const bool convert = src && src->format != dest.format;
   const raster::Recolour map = convert ? recolour(dest, *src) : raster::Recolour{};
-  raster::Transfer t{code,
-                     dest.surface,
-                     to_rect(span),
-                     src ? src->surface : nullptr,
-                     static_cast<int>(ox),
-                     static_cast<int>(oy),
-                     convert ? &map : nullptr,
-                     fill ? &pattern : nullptr};
-  dest.format->transfer(t);
+  const Surface* from = src ? src->surface : nullptr;
+  // Through a clip of many rectangles a transfer within one surface is
+  // made piece by piece: the pieces read the source as it was before the
+  // first, from a copy.
+  std::vector<uint32_t> copy;
+  Surface held;
+  if (from == dest.surface && from && dest.complex_clip) {
+    const RECT r = to_rect(span);
+    held.width = r.right - r.left;
+    held.height = r.bottom - r.top;
+    held.pitch = held.width;
+    copy.resize(static_cast<size_t>(held.width) * held.height);
+    for (int row = 0; row < held.height; ++row)
+      std::copy_n(from->row(static_cast<int>(r.top + row + oy)) + r.left + ox, held.width,
+                  copy.data() + static_cast<size_t>(row) * held.width);
+    held.pixels = copy.data();
+    from = &held;
+    ox = -span.left;
+    oy = -span.top;
+  }
+  for_each_clip_rect(dest, to_rect(span), [&](const RECT& r) {
+    raster::Transfer t{code, dest.surface, r, from, static_cast<int>(ox), static_cast<int>(oy),
+                       convert ? &map : nullptr, fill ? &pattern : nullptr,
+                       // a hatch in transparent mode: its lines only
+                       fill && dest.bk_mode == TRANSPARENT ? fill->hatch_lines : nullptr};
+    dest.format->transfer(t);
+  });
   dest.surface->touch();
+}
+
+void fill_region(DeviceContext& dc, const Region& region, HBRUSH handle, const BrushObject& brush) {
+  const RealisedBrush* fill = &dc.spare_fill;
+  if (handle == dc.brush)
+    fill = &selected_fill(dc);
+  else
+    realise_brush(dc, brush, dc.spare_fill);
+  if (fill->null) return;
+  mix_region(dc, region, *fill);
+}
+
+void paint_region(DeviceContext& dc, const Region& region) {
+  const RealisedBrush& fill = selected_fill(dc);
+  if (fill.null) return;
+  mix_region(dc, region, fill);
+}
+
+void frame_region(DeviceContext& dc, const Region& region, HBRUSH handle, const BrushObject& brush,
+                  int width, int height) {
+  // The inside is what stays in the region when it moves by the frame's
+  // width either way across and its height either way down.
+  Region inside = region;
+  const int moves[4][2] = {{width, 0}, {-width, 0}, {0, height}, {0, -height}};
+  for (const auto& m : moves) {
+    Region moved = region;
+    offset(moved, m[0], m[1]);
+    inside = combine(inside, moved, RGN_AND);
+  }
+  fill_region(dc, combine(region, inside, RGN_DIFF), handle, brush);
+}
+
+void invert_region(DeviceContext& dc, const Region& region) {
+  const uint32_t cell = 0;
+  const raster::SpanBrush invert{raster::Pattern{&cell, 1, 1}, nullptr, R2_NOT};
+  for_each_region_rect(dc, region, [&](const RECT& r) {
+    const raster::Target target{dc.surface->pixels, dc.surface->pitch, r};
+    raster::fill_box(target, invert, r.left, r.top, r.right, r.bottom);
+  });
+  dc.surface->touch();
 }
 
 }  // namespace zorvic::gdi

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "gdi/clip.h"
 #include "gdi/dc.h"
 #include "raster/format.h"
 #include "raster/line.h"
@@ -35,11 +36,27 @@ inline const RealisedBrush& selected_fill(DeviceContext& dc) {
   return fill;
 }
 
+// set_pixel for a pixel outside the context's pixel_clip: CLR_INVALID, or
+// with a clip of many rectangles or a shadowed surface the whole test and
+// the pixel set.
+COLORREF set_pixel_outside(DeviceContext& dc, int x, int y, COLORREF color);
+
 // SetPixel's work; not affected by the mix.  The pixel as set, or
 // CLR_INVALID outside the surface and clip.
 inline COLORREF set_pixel(DeviceContext& dc, int x, int y, COLORREF color) {
-  RECT r = drawable_rect(dc);
-  if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return CLR_INVALID;
+  RECT r{0, 0, 0, 0};
+  if (dc.surface && dc.surface->pixels) {
+    r = RECT{0, 0, dc.surface->width, dc.surface->height};
+    if (dc.pixel_has_clip) {
+      const RECT& c = dc.pixel_clip;
+      if (c.left > r.left) r.left = c.left;
+      if (c.top > r.top) r.top = c.top;
+      if (c.right < r.right) r.right = c.right;
+      if (c.bottom < r.bottom) r.bottom = c.bottom;
+    }
+  }
+  if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+    return set_pixel_outside(dc, x, y, color);
   uint32_t cell = resolve_color(dc, color);
   raster::store(*dc.surface, x, y, cell);
   dc.surface->touch();
@@ -49,11 +66,19 @@ inline COLORREF set_pixel(DeviceContext& dc, int x, int y, COLORREF color) {
 // GetPixel's work: CLR_INVALID outside the surface and clip.
 COLORREF get_pixel(const DeviceContext& dc, int x, int y);
 
+// polyline when its gate is up: a null pen draws nothing; through a clip
+// of many rectangles the line is drawn once a rectangle, each time cut to
+// it; a shadowed surface is brought in step around it.
+void polyline_slow(DeviceContext& dc, const POINT* points, int count);
+
 // Polyline's work for at least two points, in the selected pen; the
 // current position is neither used nor moved.
 inline void polyline(DeviceContext& dc, const POINT* points, int count) {
   if (dc.line_pen_stale) realise_pen(dc);
-  if (dc.line_pen.type == raster::LinePen::Type::null) return;
+  if (dc.line_gate) {
+    polyline_slow(dc, points, count);
+    return;
+  }
   RECT clip = drawable_rect(dc);
   if (clip.right <= clip.left || clip.bottom <= clip.top) return;
   raster::Target target{dc.surface->pixels, dc.surface->pitch, clip};
@@ -80,5 +105,15 @@ void fill_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushOb
 // the source's background colour.
 void bit_blt(DeviceContext& dest, int x, int y, int width, int height, const DeviceContext* src,
              int src_x, int src_y, uint8_t code);
+
+// The regions' paintings (FillRgn, PaintRgn, FrameRgn, InvertRgn): the
+// region's pixels in `brush` (the handle `handle`) through the mix; in the
+// selected brush through the mix; a frame `width` across and `height` down
+// inside the region's edges in `brush` (as FillRgn paints it); inverted.
+void fill_region(DeviceContext& dc, const Region& region, HBRUSH handle, const BrushObject& brush);
+void paint_region(DeviceContext& dc, const Region& region);
+void frame_region(DeviceContext& dc, const Region& region, HBRUSH handle, const BrushObject& brush,
+                  int width, int height);
+void invert_region(DeviceContext& dc, const Region& region);
 
 }  // namespace zorvic::gdi

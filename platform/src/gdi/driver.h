@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/surface.h"
+#include "gdi/region.h"
 #include "windows.h"
 
 namespace zorvic::gdi {
@@ -31,6 +32,13 @@ void reset_window_dc(HDC hdc);
 // a system colour as (HBRUSH)(COLOR_x + 1)).  False for a bad context or
 // brush.
 bool fill_rect(HDC hdc, const RECT& rect, HBRUSH brush);
+// The same for the pixels of a region (default erasing of an update area).
+bool fill_region(HDC hdc, const Region& region, HBRUSH brush);
+
+// A paint's clip: drawing into a window's context keeps to `region` (its
+// client coordinates) until the paint ends and it is lifted (null).  The
+// program's own clip is apart from it and crossed with it.
+void set_paint_clip(HDC hdc, const Region* region);
 
 // The system colours (gdi/system_colors.cpp): COLOR_SCROLLBAR (0) up to
 // COLOR_MENUBAR (30) in the classic Windows scheme, and a solid stock brush

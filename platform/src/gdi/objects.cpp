@@ -5,12 +5,18 @@
 #include "gdi/objects.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "core/code_page.h"
 #include "core/last_error.h"
+#include "gdi/bitmaps.h"
+#include "gdi/clip.h"
 #include "gdi/dc.h"
+#include "text/font_object.h"
 #include "text/stock.h"
 #include "windows.h"
 
@@ -80,6 +86,11 @@ void select_bitmap_into(DeviceContext& dc, HBITMAP handle, BitmapObject& bitmap)
   dc.bitmap = handle;
   if (!bitmap.stock) bitmap.selected_in = dc.self;
   dc.surface = &bitmap.surface;
+  const bool shadowed = bitmap.dib && !bitmap.dib->direct;
+  if (shadowed != dc.shadowed_surface) {
+    dc.shadowed_surface = shadowed;
+    refresh_draw_paths(dc);
+  }
   if (dc.format != bitmap.format) {  // colours resolve into the other format's cells
     dc.format = bitmap.format;
     dc.line_pen_stale = true;
@@ -102,12 +113,14 @@ const StockObjects& stock() {
     s->brushes[NULL_BRUSH] = add_brush(std::move(null_brush), "NULL_BRUSH");
     s->pens[0] = add_pen(cosmetic_pen(PS_SOLID, RGB(255, 255, 255)), "WHITE_PEN");
     s->pens[1] = add_pen(cosmetic_pen(PS_SOLID, RGB(0, 0, 0)), "BLACK_PEN");
-    s->pens[2] = add_pen(cosmetic_pen(PS_NULL, RGB(0, 0, 0)), "NULL_PEN");
+    auto null_pen = cosmetic_pen(PS_NULL, RGB(0, 0, 0));
+    null_pen->logical_width = 1;  // its LOGPEN is {PS_NULL, {1, 0}, 0}
+    s->pens[2] = add_pen(std::move(null_pen), "NULL_PEN");
     s->palette = static_cast<HPALETTE>(
         handles::add(Kind::palette, palette_from(kDefaultPalette, 20), "DEFAULT_PALETTE"));
     s->bitmap = make_bitmap(1, 1, raster::monochrome_format, nullptr, "DEFAULT_BITMAP");
-    // The context's own brush and pen colours are not offered (no
-    // SetDCBrushColor): they stay white and black.
+    // They paint in each context's own colours (gdi/fill.h); their
+    // records keep the defaults, white and black.
     s->dc_brush = add_brush(solid_brush(RGB(255, 255, 255)), "DC_BRUSH");
     s->dc_pen = add_pen(cosmetic_pen(PS_SOLID, RGB(0, 0, 0)), "DC_PEN");
     return s;
@@ -134,7 +147,7 @@ bool selected_anywhere(const void* handle) {
         dc->palette == handle)
       return true;
   }
-  return false;
+  return saved_anywhere(handle);
 }
 
 void release_if_pending(const void* handle) {
@@ -168,12 +181,13 @@ void select_defaults(DeviceContext& dc) {
   dc.miter_limit = 10.0f;
   dc.dc_brush_color = RGB(255, 255, 255);
   dc.dc_pen_color = RGB(0, 0, 0);
-  dc.has_clip = false;
+  reset_clip(dc);
   dc.line_pen_stale = true;
   dc.fill_stale = true;
 }
 
 void release_selections(DeviceContext& dc) {
+  drop_saved_states(dc);
   if (auto* bitmap = handles::get_as<BitmapObject>(dc.bitmap, Kind::bitmap)) {
     if (bitmap->selected_in == dc.self) bitmap->selected_in = nullptr;
   }
@@ -194,19 +208,13 @@ void release_selections(DeviceContext& dc) {
 }
 
 int set_clip(DeviceContext& dc, HRGN region) {
-  if (!region) {
-    dc.has_clip = false;
-    return SIMPLEREGION;
-  }
-  auto* r = handles::get_as<RegionObject>(region, Kind::region);
-  if (!r) return ERROR;
-  dc.has_clip = true;
-  dc.clip = r->rect;
-  bool empty = r->rect.right <= r->rect.left || r->rect.bottom <= r->rect.top;
-  return empty ? NULLREGION : SIMPLEREGION;
+  if (!region) return select_clip(dc, nullptr, RGN_COPY);
+  auto* r = region_object(region);
+  return r ? select_clip(dc, &r->region, RGN_COPY) : ERROR;
 }
 
 HGDIOBJ select_object(DeviceContext& dc, HGDIOBJ object) {
+  object = handles::canonical_as(object);  // the context keeps the handle as it was given out
   HGDIOBJ previous = nullptr;
   switch (handles::kind_of(object)) {
     case Kind::pen:
@@ -229,6 +237,7 @@ HGDIOBJ select_object(DeviceContext& dc, HGDIOBJ object) {
       auto* bitmap = handles::get_as<BitmapObject>(object, Kind::bitmap);
       if (!dc.memory) return nullptr;  // a window context draws into its window only
       if (!bitmap->stock && bitmap->selected_in && bitmap->selected_in != dc.self) return nullptr;
+      if (!bitmap->format->selectable) return nullptr;  // a depth other than the display's
       previous = dc.bitmap;
       select_bitmap_into(dc, static_cast<HBITMAP>(object), *bitmap);
       return previous;
@@ -251,6 +260,7 @@ HPALETTE select_palette(DeviceContext& dc, HPALETTE handle, const PaletteObject&
 }
 
 bool delete_object(HGDIOBJ object) {
+  object = handles::canonical_as(object);
   Kind kind = handles::kind_of(object);
   Object* o = kind == Kind::none ? nullptr : handles::get(object, kind);
   if (!o) return false;
@@ -270,7 +280,8 @@ bool delete_object(HGDIOBJ object) {
       }
       return true;
     case Kind::bitmap:
-      return !static_cast<BitmapObject*>(o)->selected_in && handles::remove(object);
+      return !static_cast<BitmapObject*>(o)->selected_in && !saved_anywhere(object) &&
+             handles::remove(object);
     case Kind::palette:
       return !selected_anywhere(object) && handles::remove(object);
     case Kind::region:
@@ -321,10 +332,59 @@ HGDIOBJ current_object(const DeviceContext& dc, UINT type) {
   }
 }
 
-// Bitmaps give a BITMAP, cosmetic pens a LOGPEN, brushes a LOGBRUSH and
-// palettes their entry count (a WORD).  Extended pens, fonts and regions
-// give 0 here: no caller of the subset reads them.
-int describe_object(HGDIOBJ object, int size, void* buffer) {
+namespace {
+
+// The font's record: LOGFONTA, or LOGFONTW with the face name widened.  A
+// buffer shorter than the record gets as much of it as fits.
+int describe_font(const text::FontObject& font, int size, void* buffer, bool wide) {
+  LOGFONTW w{};
+  const void* record = &font.logfont;
+  int record_size = sizeof(LOGFONTA);
+  if (wide) {
+    const LOGFONTA& a = font.logfont;
+    std::memcpy(&w, &a, offsetof(LOGFONTA, lfFaceName));
+    const size_t length =
+        std::min<size_t>(code_page::ansi_length(a.lfFaceName, LF_FACESIZE - 1), LF_FACESIZE - 1);
+    const std::wstring face = code_page::wide_from_ansi(a.lfFaceName, length);
+    for (size_t i = 0; i < face.size() && i < LF_FACESIZE - 1; ++i) w.lfFaceName[i] = face[i];
+    record = &w;
+    record_size = sizeof(LOGFONTW);
+  }
+  if (!buffer) return record_size;
+  const int n = std::min(size, record_size);
+  if (n <= 0) return 0;
+  std::memcpy(buffer, record, n);
+  return n;
+}
+
+// An extended pen's record, as long as its style entries make it.
+int describe_ext_pen(const PenObject& p, int size, void* buffer) {
+  const size_t count = p.style_entries.size();
+  const int record_size =
+      static_cast<int>(offsetof(EXTLOGPEN, elpStyleEntry) + count * sizeof(DWORD));
+  if (!buffer) return record_size;
+  if (size < record_size) return 0;
+  EXTLOGPEN head{};
+  head.elpPenStyle = p.full_style;
+  head.elpWidth = static_cast<DWORD>(p.logical_width);
+  head.elpBrushStyle = p.brush_style;
+  head.elpColor = p.color;
+  head.elpHatch = p.brush_hatch;
+  head.elpNumEntries = static_cast<DWORD>(count);
+  auto* out = static_cast<unsigned char*>(buffer);
+  std::memcpy(out, &head, offsetof(EXTLOGPEN, elpStyleEntry));
+  if (count)
+    std::memcpy(out + offsetof(EXTLOGPEN, elpStyleEntry), p.style_entries.data(),
+                count * sizeof(DWORD));
+  return record_size;
+}
+
+}  // namespace
+
+// Bitmaps give a BITMAP, pens a LOGPEN (an EXTLOGPEN if ExtCreatePen made
+// them), brushes a LOGBRUSH, fonts their LOGFONT and palettes their entry
+// count (a WORD).
+int describe_object(HGDIOBJ object, int size, void* buffer, bool wide) {
   auto answer = [&](const void* record, int record_size) {
     if (!buffer) return record_size;
     if (size < record_size) return 0;
@@ -332,21 +392,11 @@ int describe_object(HGDIOBJ object, int size, void* buffer) {
     return record_size;
   };
   switch (handles::kind_of(object)) {
-    case Kind::bitmap: {
-      auto* b = handles::get_as<BitmapObject>(object, Kind::bitmap);
-      BITMAP bm{};
-      bm.bmType = 0;
-      bm.bmWidth = b->surface.width;
-      bm.bmHeight = b->surface.height;
-      bm.bmWidthBytes = static_cast<LONG>(b->format->row_bytes(b->surface.width));
-      bm.bmPlanes = 1;
-      bm.bmBitsPixel = static_cast<WORD>(b->format->bits_per_pixel);
-      bm.bmBits = nullptr;
-      return answer(&bm, sizeof bm);
-    }
+    case Kind::bitmap:  // gdi/bitmaps.cpp
+      return describe_bitmap(*handles::get_as<BitmapObject>(object, Kind::bitmap), size, buffer);
     case Kind::pen: {
       auto* p = handles::get_as<PenObject>(object, Kind::pen);
-      if (p->extended) return 0;
+      if (p->extended) return describe_ext_pen(*p, size, buffer);
       LOGPEN lp{};
       lp.lopnStyle = p->full_style;
       lp.lopnWidth.x = p->logical_width;
@@ -359,8 +409,19 @@ int describe_object(HGDIOBJ object, int size, void* buffer) {
       lb.lbStyle = b->style;
       lb.lbColor = b->style == BS_SOLID || b->style == BS_HATCHED ? b->color : 0;
       if (b->style == BS_HATCHED) lb.lbHatch = static_cast<ULONG_PTR>(b->hatch);
-      return answer(&lb, sizeof lb);
+      // A pattern brush keeps a copy of its bitmap, not the bitmap: its own
+      // handle stands for the pattern.
+      if (b->style == BS_PATTERN) lb.lbHatch = reinterpret_cast<ULONG_PTR>(object);
+      // A buffer shorter than the record gets as much of it as fits.
+      if (!buffer) return static_cast<int>(sizeof lb);
+      const int n = std::min(size, static_cast<int>(sizeof lb));
+      if (n <= 0) return 0;
+      std::memcpy(buffer, &lb, n);
+      return n;
     }
+    case Kind::font:
+      return describe_font(*handles::get_as<text::FontObject>(object, Kind::font), size, buffer,
+                           wide);
     case Kind::palette: {
       auto* p = handles::get_as<PaletteObject>(object, Kind::palette);
       WORD count = static_cast<WORD>(p->entries.size());
@@ -368,6 +429,18 @@ int describe_object(HGDIOBJ object, int size, void* buffer) {
     }
     default:
       return 0;
+  }
+}
+
+bool unrealize_object(HGDIOBJ object) {
+  switch (handles::kind_of(object)) {
+    case Kind::brush:
+    case Kind::pen:
+    case Kind::palette:
+    case Kind::font:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -449,14 +522,17 @@ HBRUSH make_pattern_brush(const BitmapObject& bitmap) {
   return add_brush(std::move(brush));
 }
 
-// Width 0 or 1, and (as Win32 takes it) a negative width, give a cosmetic
-// one-pixel pen; a wider pen is drawn geometric, solid whatever its dash
-// style, with round caps and joins.
+// Width 0 or 1 gives a cosmetic one-pixel pen; a wider pen is drawn
+// geometric, solid whatever its dash style, with round caps and joins.
 HPEN make_pen(int style, int width, COLORREF color) {
+  if (style == PS_NULL) return stock().pens[2];
+  if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
+  // The magnitude, as Win32 takes it (INT_MIN has none and stays).
+  if (width < 0) width = static_cast<int>(0u - static_cast<unsigned>(width));
   auto pen = cosmetic_pen(style == PS_INSIDEFRAME ? PS_SOLID : style, color);
   pen->full_style = static_cast<DWORD>(style);
   pen->logical_width = width;
-  if (width > 1 && style != PS_NULL) {
+  if (width > 1) {
     pen->geometric = true;
     pen->width = width;
     pen->style = PS_SOLID;
@@ -464,44 +540,59 @@ HPEN make_pen(int style, int width, COLORREF color) {
   return add_pen(std::move(pen));
 }
 
-bool ext_pen_ok(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD style_count,
-                const DWORD* style_lengths) {
-  DWORD type = style & PS_TYPE_MASK;
-  int pen_style = static_cast<int>(style & PS_STYLE_MASK);
-  bool geometric = type == PS_GEOMETRIC;
-  if (!brush || brush->lbStyle != BS_SOLID || (type != PS_COSMETIC && !geometric) ||
-      pen_style > PS_ALTERNATE)
-    return false;
+ExtPenFault ext_pen_fault(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD style_count,
+                          const DWORD* style_lengths) {
+  const DWORD type = style & PS_TYPE_MASK;
+  const int pen_style = static_cast<int>(style & PS_STYLE_MASK);
+  const bool geometric = type == PS_GEOMETRIC;
+  if (!brush || (type != PS_COSMETIC && !geometric) || pen_style > PS_ALTERNATE)
+    return ExtPenFault::invalid;
+  if (pen_style == PS_NULL) return ExtPenFault::none;  // the stock NULL_PEN, whatever else
+  if (geometric
+          ? brush->lbStyle != BS_SOLID && brush->lbStyle != BS_HATCHED && brush->lbStyle != BS_NULL
+          : brush->lbStyle != BS_SOLID)
+    return ExtPenFault::invalid;
   if (pen_style == PS_USERSTYLE) {
+    // No entries, or a count past the largest int, is refused before the
+    // entries are read.
+    if (style_count == 0 || style_count > 0x7FFFFFFFu) return ExtPenFault::no_error;
+    if (style_count > 16 || !style_lengths) return ExtPenFault::invalid;
     // An all-zero pattern would draw nothing forever; zero-length dashes
     // within one are fine.
-    if (style_count < 1 || style_count > 16 || !style_lengths) return false;
     unsigned long long sum = 0;
-    for (DWORD i = 0; i < style_count; ++i) sum += style_lengths[i];
-    if (sum == 0) return false;
+    for (DWORD i = 0; i < style_count; ++i) {
+      if (style_lengths[i] == 0xFFFFFFFFu) return ExtPenFault::invalid;
+      sum += style_lengths[i];
+    }
+    if (sum == 0) return ExtPenFault::invalid;
   } else if (style_count != 0) {
-    return false;
+    return ExtPenFault::invalid;
   }
-  if (!geometric) return width == 1 && pen_style != PS_INSIDEFRAME;
-  return pen_style != PS_ALTERNATE;
+  if (!geometric)
+    return width == 1 && pen_style != PS_INSIDEFRAME ? ExtPenFault::none : ExtPenFault::invalid;
+  return pen_style != PS_ALTERNATE ? ExtPenFault::none : ExtPenFault::invalid;
 }
 
 // Geometric pens draw with round caps and joins whatever cap and join bits
-// are asked for.  Predefined dash styles of a geometric pen scale with its
-// width, as on Win32.
-HPEN make_ext_pen(DWORD style, DWORD width, COLORREF color, DWORD style_count,
+// are asked for, and in the brush's colour whatever its style.  Predefined
+// dash styles of a geometric pen scale with its width, as on Win32.
+HPEN make_ext_pen(DWORD style, DWORD width, const LOGBRUSH& brush, DWORD style_count,
                   const DWORD* style_lengths) {
-  int pen_style = static_cast<int>(style & PS_STYLE_MASK);
-  bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
-  auto pen = cosmetic_pen(pen_style == PS_INSIDEFRAME ? PS_SOLID : pen_style, color);
+  const int pen_style = static_cast<int>(style & PS_STYLE_MASK);
+  if (pen_style == PS_NULL) return stock().pens[2];
+  const bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
+  auto pen = cosmetic_pen(pen_style == PS_INSIDEFRAME ? PS_SOLID : pen_style, brush.lbColor);
   pen->full_style = style;
   pen->extended = true;
   pen->geometric = geometric;
+  pen->brush_style = brush.lbStyle;
+  pen->brush_hatch = brush.lbStyle == BS_HATCHED ? brush.lbHatch : 0;
   int w = static_cast<int>(std::min<DWORD>(std::max<DWORD>(width, 1), 1u << 20));
   pen->width = geometric ? w : 1;
   pen->logical_width = static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF));
   if (pen_style == PS_USERSTYLE) {
     pen->dashes.assign(style_lengths, style_lengths + style_count);
+    pen->style_entries.assign(style_lengths, style_lengths + style_count);
   } else if (pen_style == PS_ALTERNATE) {
     pen->style = PS_USERSTYLE;  // every other pixel
     pen->dashes = {1, 1};
@@ -523,14 +614,22 @@ HPEN make_ext_pen(DWORD style, DWORD width, COLORREF color, DWORD style_count,
     }
     pen->style = PS_USERSTYLE;
   }
+  if (brush.lbStyle == BS_NULL) pen->style = PS_NULL;  // a hollow brush draws nothing
   return add_pen(std::move(pen));
 }
 
 HRGN make_rect_region(int left, int top, int right, int bottom) {
-  auto region = std::make_unique<RegionObject>();
-  region->rect = {std::min(left, right), std::min(top, bottom), std::max(left, right),
-                  std::max(top, bottom)};
-  return static_cast<HRGN>(handles::add(Kind::region, std::move(region)));
+  return make_region(region_from_rect(left, top, right, bottom));
+}
+
+HRGN make_region(Region region) {
+  auto object = std::make_unique<RegionObject>();
+  object->region = std::move(region);
+  return static_cast<HRGN>(handles::add(Kind::region, std::move(object)));
+}
+
+RegionObject* region_object(HRGN handle) {
+  return handles::get_as<RegionObject>(handle, Kind::region);
 }
 
 }  // namespace zorvic::gdi

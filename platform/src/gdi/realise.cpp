@@ -5,6 +5,7 @@
 
 #include "core/last_error.h"
 #include "gdi/draw.h"
+#include "gdi/fill.h"
 #include "gdi/objects.h"
 
 namespace zorvic::gdi {
@@ -15,9 +16,10 @@ void realise_pen(DeviceContext& dc) {
   if (!pen || pen->style == PS_NULL) {
     lp.type = raster::LinePen::Type::null;
   } else {
-    lp.fg = raster::make_mix(dc.rop2, resolve_color(dc, pen->color));
+    lp.fg = raster::make_mix(dc.rop2, resolve_color(dc, pen_color(dc, *pen)));
     lp.bg = raster::make_mix(dc.rop2, resolve_color(dc, dc.bk_color));
     lp.style = pen->style == PS_INSIDEFRAME ? PS_SOLID : pen->style;
+    const int asked = static_cast<int>(pen->full_style & PS_STYLE_MASK);
     if (!pen->dashes.empty()) {
       lp.style = PS_USERSTYLE;
       lp.dashes = pen->dashes.data();
@@ -26,24 +28,42 @@ void realise_pen(DeviceContext& dc) {
     if (pen->geometric) {
       lp.type = raster::LinePen::Type::geometric;
       lp.width = pen->width;
+      // CreatePen's wide pens end and join round, whatever bits ride along.
+      if (pen->extended) {
+        lp.cap = static_cast<int>(pen->full_style & PS_ENDCAP_MASK);
+        lp.join = static_cast<int>(pen->full_style & PS_JOIN_MASK);
+      }
+      lp.miter_limit = dc.miter_limit;
     } else {
       lp.type = raster::LinePen::Type::cosmetic;
       lp.width = 1;
-      lp.fill_gaps = dc.bk_mode == OPAQUE && lp.style != PS_SOLID;
+      // A style of the pen's own counts each length as three pixels, as
+      // the stock styles count theirs; PS_ALTERNATE is every other pixel.
+      // Only the stock styles fill their gaps in the opaque mode.
+      // An odd number of lengths runs twice a period, dashes and gaps
+      // swapped the second time.
+      if (asked == PS_USERSTYLE && lp.dashes) {
+        const int n = lp.dash_count, total = n % 2 ? 2 * n : n;
+        for (int i = 0; i < total; ++i) lp.realised_dashes[i] = 3 * lp.dashes[i % n];
+        lp.dash_count = total;
+        lp.dashes = nullptr;  // pointed at the context's copy below
+      }
+      lp.fill_gaps = dc.bk_mode == OPAQUE && asked >= PS_DASH && asked <= PS_DASHDOTDOT;
     }
   }
   dc.line_pen = lp;
+  if (lp.type == raster::LinePen::Type::cosmetic && lp.style == PS_USERSTYLE && !lp.dashes)
+    dc.line_pen.dashes = dc.line_pen.realised_dashes;
   dc.line_pen_stale = false;
+  dc.line_gate = lp.type == raster::LinePen::Type::null || dc.complex_clip || dc.shadowed_surface;
 }
 
-// A solid brush is one cell; a hatch 8 x 8 cells of its colour and the
-// background colour; a monochrome pattern paints its 0 bits in the
-// text colour and its 1 bits in the background colour; a colour pattern its
-// own pixels, in the surface's format.  A pattern whose cells cannot be
-// had paints nothing, and the drawing call sets ERROR_NOT_ENOUGH_MEMORY.
-void realise_brush(const DeviceContext& dc, const BrushObject& brush, RealisedBrush& out) {
+namespace {
+
+void realise_brush_cells(const DeviceContext& dc, const BrushObject& brush, RealisedBrush& out) {
   out.two_colour = false;
   out.hatch_lines = nullptr;
+  out.org_x = out.org_y = 0;
   if (brush.style == BS_HATCHED) {
     try {
       out.cells.resize(64);
@@ -69,11 +89,12 @@ void realise_brush(const DeviceContext& dc, const BrushObject& brush, RealisedBr
   if (brush.style == BS_SOLID) {
     out.null = false;
     out.solid = true;
-    out.solid_cell = resolve_color(dc, brush.color);
+    out.solid_cell =
+        resolve_color(dc, &brush == dc_brush_object() ? dc.dc_brush_color : brush.color);
     out.width = out.height = 1;
     return;
   }
-  out.null = brush.style != BS_PATTERN || brush.pattern.empty();
+  out.null = (brush.style != BS_PATTERN && brush.style != BS_DIBPATTERN) || brush.pattern.empty();
   if (out.null) return;
   out.solid = false;
   out.width = brush.pattern_width;
@@ -96,6 +117,24 @@ void realise_brush(const DeviceContext& dc, const BrushObject& brush, RealisedBr
     for (size_t i = 0; i < out.cells.size(); ++i)
       out.cells[i] = to_surface_pixel(dc, brush.pattern[i]);
   }
+}
+
+}  // namespace
+
+// A solid brush is one cell (DC_BRUSH's the context's own brush colour); a
+// hatch 8 x 8 cells of its colour and the background colour; a monochrome
+// pattern paints its 0 bits in the text colour and its 1 bits in the
+// background colour; a colour pattern (device-independent ones included)
+// its own pixels, in the surface's format.  Every pattern repeats from the
+// context's brush origin.  A pattern whose cells cannot be had paints
+// nothing, and the drawing call sets ERROR_NOT_ENOUGH_MEMORY.
+void realise_brush(const DeviceContext& dc, const BrushObject& brush, RealisedBrush& out) {
+  realise_brush_cells(dc, brush, out);
+  if (out.null) return;
+  const raster::Pattern anchored =
+      raster::anchored(out.pattern(), dc.brush_origin.x, dc.brush_origin.y);
+  out.org_x = anchored.org_x;
+  out.org_y = anchored.org_y;
 }
 
 }  // namespace zorvic::gdi

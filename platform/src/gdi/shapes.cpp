@@ -19,15 +19,21 @@
 #include "gdi/shapes.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
 #include "gdi/draw.h"
+#include "gdi/fill.h"
 #include "gdi/objects.h"
 #include "raster/ellipse.h"
+#include "raster/polygon.h"
 #include "raster/spans.h"
 
 namespace zorvic::gdi {
+
+using detail::Painter;
+
 namespace {
 
 // Boxes larger than this draw nothing: beyond any surface, and the rows of
@@ -45,57 +51,6 @@ Box normalised(int left, int top, int right, int bottom) {
           std::max(top, bottom)};
 }
 
-// What a shape paints with: the target, the pen's colour as a span brush
-// (cosmetic pens only), and the brush.
-struct Painter {
-  raster::Target target{};
-  bool has_pen = false;
-  bool wide_pen = false;  // drawn by the line rasteriser
-  uint32_t pen_cell = 0;
-  raster::SpanBrush pen{};
-  bool has_brush = false;
-  raster::SpanBrush brush{};
-
-  void pen_span(long long y, long long x0, long long x1) const { span(pen, y, x0, x1); }
-  void brush_span(long long y, long long x0, long long x1) const { span(brush, y, x0, x1); }
-
-  // The brush over rows y0 .. y1 - 1, columns x0 .. x1 - 1.
-  void brush_rows(long long y0, long long y1, long long x0, long long x1) const {
-    y0 = std::max<long long>(y0, target.clip.top);
-    y1 = std::min<long long>(y1, target.clip.bottom);
-    for (long long y = y0; y < y1; ++y) brush_span(y, x0, x1);
-  }
-
-  void span(const raster::SpanBrush& with, long long y, long long x0, long long x1) const {
-    const RECT& c = target.clip;
-    if (y < c.top || y >= c.bottom) return;
-    x0 = std::max<long long>(x0, c.left);
-    x1 = std::min<long long>(x1, c.right);
-    if (x0 >= x1) return;
-    raster::fill_span(target, with, static_cast<int>(y), static_cast<int>(x0),
-                      static_cast<int>(x1));
-  }
-};
-
-// False when nothing can be drawn (no surface, empty clip).
-bool make_painter(DeviceContext& dc, Painter& p) {
-  const RECT clip = drawable_rect(dc);
-  if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
-  p.target = {dc.surface->pixels, dc.surface->pitch, clip};
-  if (dc.line_pen_stale) realise_pen(dc);
-  p.has_pen = dc.line_pen.type != raster::LinePen::Type::null;
-  p.wide_pen = dc.line_pen.type == raster::LinePen::Type::geometric;
-  if (p.has_pen && dc.pen_object) {
-    p.pen_cell = resolve_color(dc, dc.pen_object->color);
-    p.pen = {{&p.pen_cell, 1, 1}, nullptr, dc.rop2};
-  }
-  const RealisedBrush& fill = selected_fill(dc);
-  p.has_brush = !fill.null;
-  if (p.has_brush)
-    p.brush = {fill.pattern(), dc.bk_mode == TRANSPARENT ? fill.hatch_lines : nullptr, dc.rop2};
-  return true;
-}
-
 // A span per row: row y of the box covers left[y] .. w - 1 - left[y].
 // Paints the rows as the shape: the edge pixels in the pen, the rest in
 // the brush (all in the brush when there is no pen).
@@ -104,8 +59,8 @@ void paint_rows(const Painter& p, const Box& box, const std::vector<int>& left) 
   auto reach = [&](long long y) -> long long {  // left end, w when the row is outside
     return y < 0 || y >= h ? w : left[static_cast<size_t>(y)];
   };
-  const long long first = std::max<long long>(0, p.target.clip.top - box.t);
-  const long long last = std::min<long long>(h, p.target.clip.bottom - box.t);
+  const long long first = std::max<long long>(0, p.bounds.top - box.t);
+  const long long last = std::min<long long>(h, p.bounds.bottom - box.t);
   for (long long y = first; y < last; ++y) {
     const long long l = reach(y), r = w - 1 - l;
     if (l > r) continue;
@@ -152,8 +107,8 @@ void wide_frame(const Painter& p, long long cl, long long ct, long long cr, long
   std::vector<int> nib(static_cast<size_t>(width));
   raster::ellipse_rows(width, width, nib.data());
   const long long before = width / 2;
-  const long long y0 = std::max<long long>(ct - before, p.target.clip.top);
-  const long long y1 = std::min<long long>(cb - before + width, p.target.clip.bottom);
+  const long long y0 = std::max<long long>(ct - before, p.bounds.top);
+  const long long y1 = std::min<long long>(cb - before + width, p.bounds.bottom);
   for (long long y = y0; y < y1; ++y) {
     long long lo = 0, hi = -1;  // the horizontal edges' reach, if any
     for (long long edge : {ct, cb}) {
@@ -202,6 +157,82 @@ void touch(DeviceContext& dc) {
 
 }  // namespace
 
+namespace detail {
+
+void Painter::brush_rows(long long y0, long long y1, long long x0, long long x1) const {
+  y0 = std::max<long long>(y0, bounds.top);
+  y1 = std::min<long long>(y1, bounds.bottom);
+  for (long long y = y0; y < y1; ++y) brush_span(y, x0, x1);
+}
+
+void Painter::span(const raster::SpanBrush& with, long long y, long long x0, long long x1) const {
+  if (y < bounds.top || y >= bounds.bottom) return;
+  x0 = std::max<long long>(x0, bounds.left);
+  x1 = std::min<long long>(x1, bounds.right);
+  if (x0 >= x1) return;
+  const RECT row{static_cast<LONG>(x0), static_cast<LONG>(y), static_cast<LONG>(x1),
+                 static_cast<LONG>(y + 1)};
+  for_each_clip_rect(*dc, row, [&](const RECT& r) {
+    const raster::Target target{dc->surface->pixels, dc->surface->pitch, r};
+    raster::fill_span(target, with, static_cast<int>(y), r.left, r.right);
+  });
+}
+
+bool make_painter(DeviceContext& dc, Painter& p) {
+  const RECT clip = drawable_rect(dc);
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+  p.dc = &dc;
+  p.bounds = clip;
+  if (dc.line_pen_stale) realise_pen(dc);
+  p.has_pen = dc.line_pen.type != raster::LinePen::Type::null;
+  p.wide_pen = dc.line_pen.type == raster::LinePen::Type::geometric;
+  if (p.has_pen && dc.pen_object) {
+    p.pen_cell = resolve_color(dc, pen_color(dc, *dc.pen_object));
+    p.pen = {{&p.pen_cell, 1, 1}, nullptr, dc.rop2};
+  }
+  const RealisedBrush& fill = selected_fill(dc);
+  p.has_brush = !fill.null;
+  if (p.has_brush)
+    p.brush = {fill.pattern(), dc.bk_mode == TRANSPARENT ? fill.hatch_lines : nullptr, dc.rop2};
+  return true;
+}
+
+void stroke(DeviceContext& dc, const POINT* points, int count, bool closed) {
+  if (count < 1 || !dc.surface) return;
+  if (dc.line_pen_stale) realise_pen(dc);
+  const raster::LinePen& pen = dc.line_pen;
+  if (pen.type == raster::LinePen::Type::null) return;
+  std::vector<POINT> ring;
+  if (closed) {
+    ring.assign(points, points + count);
+    ring.push_back(points[0]);
+    points = ring.data();
+    ++count;
+  }
+  if (count < 2) return;
+  long long l = points[0].x, t = points[0].y, r = l, b = t;
+  for (int i = 1; i < count; ++i) {
+    l = std::min<long long>(l, points[i].x);
+    r = std::max<long long>(r, points[i].x);
+    t = std::min<long long>(t, points[i].y);
+    b = std::max<long long>(b, points[i].y);
+  }
+  const long long reach = pen.type == raster::LinePen::Type::geometric ? pen.width / 2 + 2 : 1;
+  auto held = [](long long v) {
+    return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+  };
+  const RECT bounds{held(l - reach), held(t - reach), held(r + reach + 1), held(b + reach + 1)};
+  for_each_clip_rect(dc, bounds, [&](const RECT& clip) {
+    const raster::Target target{dc.surface->pixels, dc.surface->pitch, clip};
+    raster::polyline(target, pen, points, count);
+  });
+  dc.surface->touch();
+}
+
+}  // namespace detail
+
+using detail::make_painter;
+
 void rectangle(DeviceContext& dc, int left, int top, int right, int bottom) {
   const Box box = normalised(left, top, right, bottom);
   if (box.w() == 0 || box.h() == 0) return;
@@ -247,9 +278,9 @@ void rectangle(DeviceContext& dc, int left, int top, int right, int bottom) {
     const POINT line[2] = {{static_cast<LONG>(box.l), static_cast<LONG>(box.t)},
                            {static_cast<LONG>(box.w() == 1 ? box.l : box.r),
                             static_cast<LONG>(box.w() == 1 ? box.b : box.t)}};
-    polyline(dc, line, 2);
+    detail::stroke(dc, line, 2, false);
   } else {
-    polyline(dc, corners, 5);
+    detail::stroke(dc, corners, 5, false);
   }
   touch(dc);
 }
@@ -270,8 +301,8 @@ void paint_wide(const Painter& p, const DeviceContext& dc, const Box& box, Rows 
   const std::vector<int> out_rows = rows_of(outer);
   std::vector<int> in_rows;
   if (inner.w() > 0 && inner.h() > 0) in_rows = rows_of(inner);
-  const long long y0 = std::max<long long>(outer.t, p.target.clip.top);
-  const long long y1 = std::min<long long>(outer.b, p.target.clip.bottom);
+  const long long y0 = std::max<long long>(outer.t, p.bounds.top);
+  const long long y1 = std::min<long long>(outer.b, p.bounds.bottom);
   for (long long y = y0; y < y1; ++y) {
     const long long l = out_rows[static_cast<size_t>(y - outer.t)];
     const long long r = outer.w() - 1 - l;
@@ -328,6 +359,55 @@ void round_rect(DeviceContext& dc, int left, int top, int right, int bottom, int
     paint_rows(p, box, rounded_rows(box.h(), cw, ch));
   }
   touch(dc);
+}
+
+}  // namespace zorvic::gdi
+
+namespace zorvic::gdi {
+namespace {
+
+// The region of rows left[] over a w x h box at (l, t).
+Region region_of_rows(long long l, long long t, long long w, const std::vector<int>& left) {
+  std::vector<RegionSpan> spans;
+  for (size_t y = 0; y < left.size(); ++y) {
+    const long long a = left[y], b = w - left[y];
+    if (a < b)
+      spans.push_back({static_cast<int>(t + static_cast<long long>(y)), static_cast<int>(l + a),
+                       static_cast<int>(l + b)});
+  }
+  return region_from_spans(spans.data(), spans.size());
+}
+
+}  // namespace
+
+Region elliptic_region(int left, int top, int right, int bottom) {
+  const Box box = normalised(left, top, right, bottom);
+  const long long w = box.w() - 1, h = box.h() - 1;
+  if (w < 1 || h < 1 || w > kMaxExtent || h > kMaxExtent) return {};
+  if (w == 1 && h == 1) return region_from_rect(left, top, left + 1, top + 1);
+  return region_of_rows(box.l, box.t, w, ellipse_of(Box{box.l, box.t, box.l + w, box.t + h}));
+}
+
+Region round_rect_region(int left, int top, int right, int bottom, int width, int height) {
+  const Box box = normalised(left, top, right, bottom);
+  const long long w = box.w() - 1, h = box.h() - 1;
+  if (w < 1 || h < 1 || w > kMaxExtent || h > kMaxExtent) return {};
+  const long long cw = std::min<long long>(w, std::abs(static_cast<long long>(width)));
+  const long long ch = std::min<long long>(h, std::abs(static_cast<long long>(height)));
+  return region_of_rows(box.l, box.t, w, rounded_rows(h, cw, ch));
+}
+
+Region polygon_region(const POINT* points, int count, int mode) {
+  raster::PolygonScanner scanner(points, &count, 1, mode == WINDING ? WINDING : ALTERNATE);
+  if (scanner.empty()) return {};
+  std::vector<raster::Span> rows;
+  std::vector<RegionSpan> spans;
+  for (int y = scanner.top(); y < scanner.bottom(); ++y) {
+    rows.clear();
+    scanner.row(y, rows);
+    for (const raster::Span& s : rows) spans.push_back({s.y, s.x0, s.x1});
+  }
+  return region_from_spans(spans.data(), spans.size());
 }
 
 }  // namespace zorvic::gdi

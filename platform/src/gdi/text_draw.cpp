@@ -24,16 +24,9 @@ raster::GlyphMask mask_of(const text::Glyph& g) {
   return raster::GlyphMask{g.bits.data(), g.pitch, g.width, g.rows};
 }
 
-// The context's drawable rectangle, cut down to `limit` when given.
-RECT output_rect(const DeviceContext& dc, const RECT* limit) {
-  RECT clip = drawable_rect(dc);
-  if (limit) {
-    clip.left = std::max(clip.left, limit->left);
-    clip.top = std::max(clip.top, limit->top);
-    clip.right = std::min(clip.right, limit->right);
-    clip.bottom = std::min(clip.bottom, limit->bottom);
-  }
-  return clip;
+// The bounds text output keeps to: `limit` when given, else anywhere.
+RECT output_bounds(const RECT* limit) {
+  return limit ? *limit : RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 }
 
 }  // namespace
@@ -56,40 +49,41 @@ void draw_text(DeviceContext& dc, int x, int y, const char* text, int length, co
   std::lock_guard<std::recursive_mutex> guard(text::font_lock());
   Surface* surface = dc.surface;
   if (!font || !surface || !surface->pixels) return;
-  const RECT clip = output_rect(dc, limit);
-  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
-  const raster::Target target{surface->pixels, surface->pitch, clip};
-
   const uint32_t fg = resolve_color(dc, dc.text_color);
-  if (dc.bk_mode != TRANSPARENT) {
-    const raster::CellBox cells{x,
-                                y,
-                                total_advance(*font, text, length),
-                                font->height(),
-                                font->cos_a(),
-                                font->sin_a(),
-                                font->angle() % 900 == 0};
-    raster::fill_cell_box(target, cells, resolve_color(dc, dc.bk_color));
-  }
+  const uint32_t bg = resolve_color(dc, dc.bk_color);
+  // Drawn once for each rectangle of the clip, cut to it.
+  for_each_clip_rect(dc, output_bounds(limit), [&](const RECT& clip) {
+    const raster::Target target{surface->pixels, surface->pitch, clip};
+    if (dc.bk_mode != TRANSPARENT) {
+      const raster::CellBox cells{x,
+                                  y,
+                                  total_advance(*font, text, length),
+                                  font->height(),
+                                  font->cos_a(),
+                                  font->sin_a(),
+                                  font->angle() % 900 == 0};
+      raster::fill_cell_box(target, cells, bg);
+    }
 
-  const double c = font->cos_a(), s = font->sin_a();
-  const long long reach = 2LL * (font->height() + font->avg_width()) + 2;  // glyph overhang bound
-  long long u = 0;  // pen position along the baseline
-  for (int i = 0; i < length; ++i) {
-    unsigned char ch = static_cast<unsigned char>(text[i]);
-    int advance = font->advance(ch);
-    // The pen on the baseline, the ascent down the turned cell from (x, y).
-    double fx = x + u * c + font->ascent() * s;
-    double fy = y - u * s + font->ascent() * c;
-    u += advance;
-    // Skip characters far outside the clip without rasterising them.
-    if (fx + reach + advance < clip.left || fx - reach - advance > clip.right ||
-        fy + reach + advance < clip.top || fy - reach - advance > clip.bottom)
-      continue;
-    const text::Glyph& g = font->glyph(ch);
-    raster::draw_glyph_mask(target, mask_of(g), std::llround(fx) + g.left, std::llround(fy) - g.top,
-                            fg);
-  }
+    const double c = font->cos_a(), s = font->sin_a();
+    const long long reach = 2LL * (font->height() + font->avg_width()) + 2;  // glyph overhang bound
+    long long u = 0;  // pen position along the baseline
+    for (int i = 0; i < length; ++i) {
+      unsigned char ch = static_cast<unsigned char>(text[i]);
+      int advance = font->advance(ch);
+      // The pen on the baseline, the ascent down the turned cell from (x, y).
+      double fx = x + u * c + font->ascent() * s;
+      double fy = y - u * s + font->ascent() * c;
+      u += advance;
+      // Skip characters far outside the clip without rasterising them.
+      if (fx + reach + advance < clip.left || fx - reach - advance > clip.right ||
+          fy + reach + advance < clip.top || fy - reach - advance > clip.bottom)
+        continue;
+      const text::Glyph& g = font->glyph(ch);
+      raster::draw_glyph_mask(target, mask_of(g), std::llround(fx) + g.left,
+                              std::llround(fy) - g.top, fg);
+    }
+  });
   surface->touch();
 }
 
@@ -98,9 +92,6 @@ void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT
   std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in draw_text
   Surface* surface = dc.surface;
   if (!font || !surface || !surface->pixels || to <= from) return;
-  const RECT clip = output_rect(dc, limit);
-  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
-  const raster::Target target{surface->pixels, surface->pitch, clip};
   const double c = font->cos_a(), s = font->sin_a();
   const int v = font->ascent() + 1;  // a pixel below the baseline
   const raster::CellBox bar{std::llround(x + from * c + v * s),
@@ -110,7 +101,10 @@ void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT
                             c,
                             s,
                             font->angle() % 900 == 0};
-  raster::fill_cell_box(target, bar, resolve_color(dc, dc.text_color));
+  const uint32_t fg = resolve_color(dc, dc.text_color);
+  for_each_clip_rect(dc, output_bounds(limit), [&](const RECT& clip) {
+    raster::fill_cell_box(raster::Target{surface->pixels, surface->pitch, clip}, bar, fg);
+  });
   surface->touch();
 }
 

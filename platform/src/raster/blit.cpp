@@ -18,9 +18,12 @@ void fill_solid(const Surface& surface, const RECT& r, uint32_t cell) {
 
 namespace {
 
-// Cells left .. left + n - 1 of pattern row `prow` into out[0 .. n-1].
-void pattern_span(uint32_t* out, const uint32_t* prow, int width, int left, int n) {
-  int px = left % width;
+// Cells left .. left + n - 1 of the pattern's row for surface row y into
+// out[0 .. n-1].
+void pattern_span(uint32_t* out, const Pattern& pattern, int y, int left, int n) {
+  const uint32_t* prow = pattern.row(y);
+  const int width = pattern.width;
+  int px = pattern.column(left);
   for (int k = 0; k < n; ++k) {
     out[k] = prow[px];
     if (++px == width) px = 0;
@@ -34,12 +37,10 @@ void fill_pattern(const Surface& surface, const RECT& r, const Pattern& pattern)
   const int n = r.right - r.left;
   for (int y = r.top; y < r.bottom; ++y) {
     uint32_t* out = surface.row(y) + r.left;
-    const uint32_t* prow =
-        pattern.cells + static_cast<intptr_t>(y % pattern.height) * pattern.width;
     // One period, then the row doubles: a copy from a whole number of
     // periods back is the same cell.
     int done = std::min(n, pattern.width);
-    pattern_span(out, prow, pattern.width, r.left, done);
+    pattern_span(out, pattern, y, r.left, done);
     while (done < n) {
       int c = std::min(done, n - done);
       std::memcpy(out + done, out, static_cast<size_t>(c) * 4);
@@ -114,12 +115,17 @@ void transfer_chunk(const Transfer& t, int y, int a, int n) {
     s = source;
   }
   if (t.pattern) {
-    const Pattern& pt = *t.pattern;
-    pattern_span(pattern, pt.cells + static_cast<intptr_t>(y % pt.height) * pt.width, pt.width, a,
-                 n);
+    pattern_span(pattern, *t.pattern, y, a, n);
     p = pattern;
   }
-  rop3_row(t.code, t.dst->row(y) + a, s, p, n);
+  uint32_t* out = t.dst->row(y) + a;
+  if (!t.lines) return rop3_row(t.code, out, s, p, n);
+  // Only the cells on the hatch's lines take the result.
+  uint32_t result[kChunk];
+  std::memcpy(result, out, static_cast<size_t>(n) * 4);
+  rop3_row(t.code, result, s, p, n);
+  for (int k = 0; k < n; ++k)
+    if (on_hatch_line(t.lines, *t.pattern, a + k, y)) out[k] = result[k];
 }
 
 }  // namespace
@@ -128,7 +134,8 @@ void transfer(const Transfer& t) {
   const RECT& r = t.rect;
   if (r.right <= r.left || r.bottom <= r.top) return;
   const int n = r.right - r.left;
-  if (t.code == 0xF0 && t.pattern) return fill_pattern(*t.dst, r, *t.pattern);  // PATCOPY
+  if (t.code == 0xF0 && t.pattern && !t.lines)
+    return fill_pattern(*t.dst, r, *t.pattern);  // PATCOPY
   const bool same = t.src && t.src->pixels == t.dst->pixels;
   // Within one surface, rows run bottom-up when the source lies above, and
   // chunks right to left when it lies to the left on the same rows, so that

@@ -1,53 +1,149 @@
-// The two surface formats' tables: how each lays out its bitmap bits and
-// which fills and transfers write its cells (32-bit cells for both, so they
-// share them).
+// The surface formats' tables: how each lays out its bitmap bits and which
+// fills and transfers write its cells (32-bit cells for all, so they share
+// them).  Only monochrome and the display's 32 bits are drawn into; the
+// other depths hold cells converted from and to their bits.
 #include "raster/format.h"
 
 #include <cstring>
 
+#include "raster/dib.h"
+
 namespace zorvic::raster {
 namespace {
 
-long long colour_row_bytes(int width) {
-  return static_cast<long long>(width) * 4;
+// Rows of every depth are padded to whole WORDs.
+template <int Bits>
+long long row_bytes_of(int width) {
+  return (static_cast<long long>(width) * Bits + 15) / 16 * 2;
 }
 
-long long monochrome_row_bytes(int width) {
-  return (static_cast<long long>(width) + 15) / 16 * 2;
-}
+// The 16 colours of a 4-bit bitmap: the VGA colours.
+const uint32_t vga_colors[16] = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
+    0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
 
-void load_colour_bits(const Surface& surface, const uint8_t* bits) {
-  const size_t row_bytes = static_cast<size_t>(colour_row_bytes(surface.width));
-  for (int y = 0; y < surface.height; ++y) {
-    const uint8_t* row = bits + row_bytes * y;
-    uint32_t* out = surface.row(y);
-    for (int x = 0; x < surface.width; ++x) {
-      uint32_t p;
-      std::memcpy(&p, row + 4 * x, 4);
-      out[x] = p & 0x00FFFFFF;
+const uint32_t mono_colors[2] = {0x000000, 0xFFFFFF};
+
+// The 256 colours of an 8-bit bitmap: a cube of 8 reds, 8 greens and 4
+// blues, index i being red (i & 7) * 0x20, green ((i >> 3) & 7) * 0x20 and
+// blue (i >> 6) * 0x40, with the twenty static colours in its first and
+// last ten entries.
+struct EightBitColors {
+  uint32_t colors[256];
+  EightBitColors() {
+    for (int i = 0; i < 256; ++i)
+      colors[i] = ((i & 7) * 0x20u << 16) | (((i >> 3) & 7) * 0x20u << 8) | ((i >> 6) * 0x40u);
+    const uint32_t first[10] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0};
+    const uint32_t last[10] = {0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
+                               0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    for (int i = 0; i < 10; ++i) {
+      colors[i] = first[i];
+      colors[246 + i] = last[i];
     }
+  }
+};
+
+const EightBitColors& eight_bit_colors() {
+  static const EightBitColors table;
+  return table;
+}
+
+// A device-dependent bitmap's rows described as a top-down DIB of its
+// depth (rows padded to WORDs instead of DWORDs), so that the DIB row
+// conversions serve them.
+DibLayout ddb_layout(const Surface& surface, int bits) {
+  DibLayout l;
+  l.width = surface.width;
+  l.height = surface.height;
+  l.top_down = true;
+  l.bits = bits;
+  l.stride = static_cast<size_t>((static_cast<long long>(surface.width) * bits + 15) / 16 * 2);
+  l.image_size = l.stride * static_cast<size_t>(surface.height);
+  default_masks(bits, l.masks);
+  if (bits <= 8) l.colors.assign(default_colors(bits), default_colors(bits) + (1 << bits));
+  return l;
+}
+
+template <int Bits>
+void load_bits_of(const Surface& surface, const uint8_t* bits) {
+  const DibLayout l = ddb_layout(surface, Bits);
+  for (int y = 0; y < surface.height; ++y)
+    dib_to_cells(l, bits, y, 0, surface.width, surface.row(y));
+}
+
+template <int Bits>
+void store_bits_of(const Surface& surface, uint8_t* bits, int rows) {
+  const DibLayout l = ddb_layout(surface, Bits);
+  for (int y = 0; y < rows && y < surface.height; ++y) {
+    std::memset(bits + l.stride * y, 0, l.stride);
+    cells_to_dib(l, bits, y, 0, surface.width, surface.row(y));
   }
 }
 
-void load_monochrome_bits(const Surface& surface, const uint8_t* bits) {
-  const size_t row_bytes = static_cast<size_t>(monochrome_row_bytes(surface.width));
-  for (int y = 0; y < surface.height; ++y) {
-    const uint8_t* row = bits + row_bytes * y;
-    uint32_t* out = surface.row(y);
+// Monochrome stores by the grey rule, not the nearest of black and white.
+void store_monochrome_bits(const Surface& surface, uint8_t* bits, int rows) {
+  const size_t stride = static_cast<size_t>(row_bytes_of<1>(surface.width));
+  for (int y = 0; y < rows && y < surface.height; ++y) {
+    uint8_t* row = bits + stride * y;
+    std::memset(row, 0, stride);
+    const uint32_t* in = surface.row(y);
     for (int x = 0; x < surface.width; ++x)
-      out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFFFFFFu : 0u;
+      if (cell(monochrome_format, in[x] & 0x00FFFFFF))
+        row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
   }
 }
 
 }  // namespace
 
+const uint32_t* default_colors(int bits) {
+  if (bits == 1) return mono_colors;
+  if (bits == 4) return vga_colors;
+  return eight_bit_colors().colors;
+}
+
 const Format colour_format{
-    "colour", 32, false, colour_row_bytes, load_colour_bits, fill_solid, fill_pattern, transfer,
+    "colour",   32,           false,    row_bytes_of<32>,  load_bits_of<32>,
+    fill_solid, fill_pattern, transfer, store_bits_of<32>, true,
 };
 
 const Format monochrome_format{
-    "monochrome",         1,          true,         monochrome_row_bytes,
-    load_monochrome_bits, fill_solid, fill_pattern, transfer,
+    "monochrome",          1,          true,         row_bytes_of<1>,
+    load_bits_of<1>,       fill_solid, fill_pattern, transfer,
+    store_monochrome_bits, true,
 };
+
+const Format format_4bpp{
+    "4-bit",          4,          false,        row_bytes_of<4>,
+    load_bits_of<4>,  fill_solid, fill_pattern, transfer,
+    store_bits_of<4>, false,
+};
+
+const Format format_8bpp{
+    "8-bit",          8,          false,        row_bytes_of<8>,
+    load_bits_of<8>,  fill_solid, fill_pattern, transfer,
+    store_bits_of<8>, false,
+};
+
+const Format format_16bpp{
+    "16-bit",   16,           false,    row_bytes_of<16>,  load_bits_of<16>,
+    fill_solid, fill_pattern, transfer, store_bits_of<16>, false,
+};
+
+const Format format_24bpp{
+    "24-bit",   24,           false,    row_bytes_of<24>,  load_bits_of<24>,
+    fill_solid, fill_pattern, transfer, store_bits_of<24>, false,
+};
+
+const Format* format_for_depth(unsigned bits) {
+  if (bits == 1) return &monochrome_format;
+  if (bits <= 4) return &format_4bpp;
+  if (bits <= 8) return &format_8bpp;
+  if (bits <= 16) return &format_16bpp;
+  if (bits <= 24) return &format_24bpp;
+  if (bits <= 32) return &colour_format;
+  return nullptr;
+}
 
 }  // namespace zorvic::raster

@@ -15,29 +15,50 @@ namespace zorvic::raster {
 
 struct Format {
   const char* name;
-  int bits_per_pixel;  // as a bitmap of the format reports it: 32 or 1
+  int bits_per_pixel;  // as a bitmap of the format reports it: 1, 4, 8, 16, 24 or 32
   // Cells are black or white only: a colour becomes white when the sum of
   // its red, green and blue is at least 384 (the nearer end of the grey
   // scale), black otherwise.  Read by cell() below, inline for SetPixel.
   bool monochrome;
 
   // Bytes in a row of the format's bitmap bits, as CreateBitmap reads them
-  // and GetObject reports them: 1-bit rows padded to whole WORDs, 32-bit
-  // rows of 4-byte pixels.
+  // and GetObject reports them: rows padded to whole WORDs.
   long long (*row_bytes)(int width);
   // Stores bitmap bits (rows of row_bytes(width), top row first; 1 bits
-  // most significant bit leftmost, 1 = white; 32-bit pixels blue first) as
-  // the surface's cells.
+  // most significant bit leftmost, 1 = white; 4 and 8 bits indices into
+  // default_colors; 16 bits 5-5-5; 24 and 32 bits blue first) as the
+  // surface's cells.
   void (*load_bits)(const Surface& surface, const uint8_t* bits);
 
   // The spans, fills and block transfers into a surface of the format.
   void (*fill_solid)(const Surface& surface, const RECT& r, uint32_t cell);
   void (*fill_pattern)(const Surface& surface, const RECT& r, const Pattern& pattern);
   void (*transfer)(const Transfer& t);
+
+  // The reverse of load_bits: the cells as bitmap bits, `rows` rows from
+  // the top (padding bytes zero).
+  void (*store_bits)(const Surface& surface, uint8_t* bits, int rows);
+  // Whether a bitmap of the format can be selected into a memory context:
+  // the display's depth and monochrome only.
+  bool selectable;
 };
 
 extern const Format colour_format;
 extern const Format monochrome_format;
+// Device-dependent bitmaps of the other depths CreateBitmap makes.
+extern const Format format_4bpp;
+extern const Format format_8bpp;
+extern const Format format_16bpp;
+extern const Format format_24bpp;
+
+// The format CreateBitmap gives a depth: 1, 4, 8, 16, 24 or 32 as is, the
+// depths between rounded up to the next of them (0 as 4 bits); null above
+// 32.
+const Format* format_for_depth(unsigned bits);
+
+// The colours a device-dependent bitmap of 1, 4 or 8 bits stands for: its
+// colour table (2, 16 or 256 entries, 0x00RRGGBB), as GetDIBits reports it.
+const uint32_t* default_colors(int bits);
 
 // A colour, 0x00RRGGBB, as a cell of the format.
 inline uint32_t cell(const Format& format, uint32_t rgb) {

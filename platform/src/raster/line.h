@@ -34,9 +34,15 @@ struct LinePen {
   int width = 1;         // geometric width in pixels (>= 1)
   const uint32_t* dashes = nullptr;  // PS_USERSTYLE: alternating dash, gap lengths
   int dash_count = 0;
-  Mix fg{};                // the pen's colour through the context's mix
-  Mix bg{};                // the background colour through the mix, for gaps
-  bool fill_gaps = false;  // opaque background mode, cosmetic styles only
+  // Room for a style as the context realises it (a cosmetic pen's own
+  // lengths in pixels, twice over when odd); `dashes` may point here.
+  uint32_t realised_dashes[32] = {};
+  int cap = PS_ENDCAP_ROUND;  // geometric: PS_ENDCAP_ROUND, _SQUARE or _FLAT
+  int join = PS_JOIN_ROUND;   // geometric: PS_JOIN_ROUND, _BEVEL or _MITER
+  float miter_limit = 10.0f;  // geometric PS_JOIN_MITER: longest miter / width
+  Mix fg{};                   // the pen's colour through the context's mix
+  Mix bg{};                   // the background colour through the mix, for gaps
+  bool fill_gaps = false;     // opaque background mode, the stock cosmetic styles only
 };
 
 // Draws the polyline; a null point array or fewer than two points draw
@@ -49,20 +55,40 @@ struct LinePen {
 // along the major axis, continue across the segments of one call, start
 // afresh at the next, and count clipped-away pixels too; gaps take `bg`
 // only with fill_gaps.  PS_USERSTYLE on a cosmetic pen uses `dashes` as
-// pixel counts; PS_INSIDEFRAME, PS_ALTERNATE and unknown styles draw solid.
+// pixel counts; PS_INSIDEFRAME, PS_ALTERNATE and unknown styles draw
+// solid.
 //
-// Geometric pens: every pixel whose centre lies within width / 2 of the
-// path (round caps, round joins, the end point included) is mixed once per
-// call; even widths sit half a pixel up and to the left, so a horizontal
-// line at y covers rows y - w/2 .. y + (w-1)/2.  Width 1 is the same
-// 1-wide capsule, which may take two pixels in a column on a slope.  Only
-// PS_USERSTYLE is honoured (other styles draw solid): `dashes` in pixels,
-// even entries dashes and odd ones gaps, the array repeating along the
-// Euclidean length of the path; a dash of length L covers L pixels at width
-// 1 and grows by its round caps when wider; a zero-length dash draws nothing
-// at width 1 and a dot when wider; an array of zeros draws solid.  A pixel
-// centre exactly at a dash's end belongs to the following gap (the solid
-// outline has no such ties for integer end points).
+// Geometric pens wider than one pixel: each segment is a parallelogram of
+// integer corners, its two sides offset from the segment by the half-width
+// across it, rounded outward on the side facing +x and to nearest (an exact
+// half upward) otherwise; a square end moves the end out by the half-width
+// along the segment first, rounded to nearest (an exact half toward the
+// segment on a horizontal or vertical one) and outward when it faces +y;
+// a flat end stops at the end point.  Round ends and joins add the disc of
+// the pen's width (the ellipse of a width x width box whose top-left pixel
+// is half a width up and left of the point); a bevel join fills the corners
+// of the two segments at the vertex; a miter join adds the tip where the
+// outer edges meet unless it lies beyond miter_limit half-widths.  Every
+// piece fills as polygons fill, pixel centres inside with left and top
+// edges inclusive, and each pixel of the union is mixed once per call.  A
+// zero-length segment draws only its round ends.
+//
+// A geometric pen one pixel wide draws as the cosmetic solid line, and
+// paints the final point too unless the last segment is horizontal or
+// vertical.
+//
+// PS_USERSTYLE on a geometric pen: `dashes` in pixels, even entries dashes
+// and odd ones gaps (an odd number of them runs twice a period, dashes and
+// gaps swapped the second time), the array repeating along the Euclidean length of the
+// whole path; each dash is a piece of its segment from its start to its end
+// (both points rounded toward zero), drawn with the pen's ends on both; a
+// dash that runs over a vertex takes the pen's join there, and the path's
+// end cuts the last dash with the pen's end.  A zero-length dash draws
+// nothing, but at the path's start it is a round end's disc, and so is a
+// dash that starts right at the path's end.  One pixel wide, dashes count
+// the cosmetic line's pixels along the major axis, as the cosmetic pen's
+// do, and leave the final point.
+// Other styles draw solid.
 void polyline(const Target& target, const LinePen& pen, const POINT* points, int count);
 
 // The solid cosmetic pen with a pure-store mix (and_mask 0, e.g. R2_COPYPEN)

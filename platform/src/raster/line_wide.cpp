@@ -1,226 +1,563 @@
-// Geometric pens: wide lines with round caps and joins, solid or with a user
-// dash array measured along the path.  Each pixel whose centre lies within
-// width / 2 of a drawn piece of the path is mixed exactly once per call.
+// Geometric pens: a path of pieces with integer corners (a parallelogram a
+// segment or dash, the discs of round ends and joins, the corners of bevel
+// and miter joins), filled as polygons fill and mixed once a pixel per
+// call; one pixel wide, the cosmetic line with its final point.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "raster/ellipse.h"
 #include "raster/line.h"
 
 namespace zorvic::raster::detail {
 
 namespace {
 
-// Geometry runs in half-pixel units, so that the even-width shift by half a
-// pixel up and to the left stays integral: pixel (x, y) has its centre at
-// (2x, 2y) and the pen radius is `width` units.  Long double carries 64
-// significant bits, exact for the products of ordinary coordinates; for
-// coordinates near the 32-bit limits a pixel whose centre lies within
-// rounding distance of the outline may fall either way.
 using real = long double;
 using i64 = int64_t;
+using i128 = __int128;
 
-// Distances within this many units of the outline count as inside, so that
-// centres exactly on it (a tie) are painted whatever the rounding.
-constexpr real kEps = 1e-6L;
+// Offsets within this of a whole number count as that number, so that
+// rounding errors in the unit vectors do not move a corner.
+constexpr real kTiny = 1e-9L;
 
 // The clip is processed in column strips of this many pixels, each row of a
-// strip gathering coverage in a fixed bit set on the stack: the union of all
-// capsules costs no allocation and paints every pixel once.
+// strip gathering coverage in a fixed bit set on the stack.
 constexpr int kStrip = 2048;
 constexpr int kWords = kStrip / 64;
 
-struct Seg {
-  real ax, ay, dx, dy;  // start and direction (end minus start), half units
-  real len;             // Euclidean length, half units
+struct IPoint {
+  i64 x, y;
 };
-
-Seg make_seg(const POINT& a, const POINT& b, int shift) {
-  Seg s;
-  s.ax = 2.0L * a.x - shift;
-  s.ay = 2.0L * a.y - shift;
-  s.dx = 2.0L * (static_cast<real>(b.x) - a.x);
-  s.dy = 2.0L * (static_cast<real>(b.y) - a.y);
-  s.len = std::sqrt(s.dx * s.dx + s.dy * s.dy);
-  return s;
+IPoint operator+(IPoint a, IPoint b) {
+  return {a.x + b.x, a.y + b.y};
 }
 
-void widen(real& lo, real& hi, real a, real b) {
-  lo = std::min(lo, a);
-  hi = std::max(hi, b);
-}
-
-// The cross-section [lo, hi] of the closed capsule of radius r around the
-// segment at row Y: the union of the two end disks and the band between.
-bool capsule_span(const Seg& s, real r, real Y, real& lo, real& hi) {
-  lo = INFINITY;
-  hi = -INFINITY;
-  const real ey = Y - s.ay;
-  for (int end = 0; end < 2; ++end) {
-    const real cx = s.ax + (end ? s.dx : 0), cy = ey - (end ? s.dy : 0);
-    const real h2 = r * r - cy * cy;
-    if (h2 >= -kEps) {
-      const real h = std::sqrt(std::max<real>(h2, 0));
-      widen(lo, hi, cx - h, cx + h);
-    }
-  }
-  if (s.len > 0) {
-    // |cross(P - A, D)| <= r * len and 0 <= dot(P - A, D) <= len^2, both
-    // linear in the column X of P = (X, Y).
-    real a = -INFINITY, b = INFINITY;
-    bool empty = false;
-    const real rl = r * s.len, len2 = s.dx * s.dx + s.dy * s.dy;
-    if (s.dy != 0) {
-      real p = (ey * s.dx - rl) / s.dy, q = (ey * s.dx + rl) / s.dy;
-      if (p > q) std::swap(p, q);
-      a = std::max(a, p), b = std::min(b, q);
-    } else if (std::fabs(ey) > r) {
-      empty = true;
-    }
-    if (s.dx != 0) {
-      real p = -(ey * s.dy) / s.dx, q = (len2 - ey * s.dy) / s.dx;
-      if (p > q) std::swap(p, q);
-      a = std::max(a, p), b = std::min(b, q);
-    } else if (ey * s.dy < 0 || ey * s.dy > len2) {
-      empty = true;
-    }
-    if (!empty && a <= b) widen(lo, hi, s.ax + a, s.ax + b);
-  }
-  return lo <= hi;
-}
-
-// The user dash array, in half units: even elements are dashes, odd ones
-// gaps, the array repeating along the whole path.
-struct Dashes {
-  const uint32_t* lengths = nullptr;
+// A polygon of up to six integer vertices filled with the nonzero winding
+// rule, or the pen's disc centred (as a round end is) on v[0].
+struct Piece {
+  bool disc = false;
+  bool thin = false;  // steps v[2].x .. v[2].y of the one-pixel segment v[0] -> v[1]
   int count = 0;
-  real period = 0;
-  bool zero_dashes_draw = false;  // a zero-length dash is a dot wider than 1
-
-  bool qualifies(int j) const { return (j & 1) == 0 && (lengths[j] > 0 || zero_dashes_draw); }
-
-  // Whether the closed stretch [a, b] of the array's positions meets a
-  // drawn dash.
-  bool meets(real a, real b) const {
-    real off = std::fmod(a, period);
-    if (off < 0) off += period;
-    real c = a - off;  // absolute start of the current element
-    int j = 0;
-    while (j < count - 1 && c + 2.0L * lengths[j] < a) c += 2.0L * lengths[j++];
-    for (int guard = 0; guard <= 2 * count + 1; ++guard) {
-      if (c > b) return false;
-      if (qualifies(j)) return true;
-      c += 2.0L * lengths[j];
-      j = j + 1 == count ? 0 : j + 1;
-    }
-    return false;
-  }
+  IPoint v[6];
+  i64 top = 0, bottom = 0;  // rows top .. bottom - 1 may be covered
+  i64 left = 0, right = 0;  // columns left .. right - 1 may be covered
 };
 
-void set_bits(uint64_t* bits, i64 a, i64 b) {  // inclusive, inside the strip
-  for (i64 i = a; i <= b;) {
+// Discs up to this width take their rows from raster::ellipse_rows, as the
+// ellipse of their box draws; wider ones are the circle of the box.
+constexpr int kTableDisc = 512;
+
+i64 outward(real v) {  // away from zero
+  return static_cast<i64>(v > 0 ? std::ceil(v - kTiny) : std::floor(v + kTiny));
+}
+i64 nearest(real v) {  // an exact half upward
+  return static_cast<i64>(std::floor(v + 0.5L + kTiny));
+}
+i64 nearest_in(real v) {  // an exact half toward zero
+  return static_cast<i64>(v > 0 ? std::ceil(v - 0.5L - kTiny) : std::floor(v + 0.5L + kTiny));
+}
+
+// A segment's half-width across it (n, the side on the right of its
+// direction on the screen) and along it (e).
+struct Frame {
+  real nx = 0, ny = 0, ex = 0, ey = 0;
+  bool axis = false;  // horizontal or vertical
+  i64 dx = 0, dy = 0;
+};
+
+Frame frame(i64 dx, i64 dy, real half) {
+  Frame f;
+  const real len = std::sqrt(static_cast<real>(dx) * dx + static_cast<real>(dy) * dy);
+  f.dx = dx, f.dy = dy;
+  f.nx = -dy / len * half, f.ny = dx / len * half;
+  f.ex = dx / len * half, f.ey = dy / len * half;
+  f.axis = dx == 0 || dy == 0;
+  return f;
+}
+
+// The integer offset of a side: outward on the side facing +x, to nearest
+// otherwise.
+IPoint across(real vx, real vy) {
+  if (vx > kTiny) return {outward(vx), outward(vy)};
+  return {nearest(vx), nearest(vy)};
+}
+// The integer offset of a square end: outward when it faces +y, to nearest
+// otherwise; on a horizontal or vertical segment an exact half goes in.
+IPoint along(const Frame& f, int sign) {
+  const real vx = sign * f.ex, vy = sign * f.ey;
+  if (f.axis) return {nearest_in(vx), nearest_in(vy)};
+  if (vy > kTiny) return {outward(vx), outward(vy)};
+  return {nearest(vx), nearest(vy)};
+}
+
+// Hands each piece of the path to `sink`, with nothing stored: the path is
+// walked again for every row band, so that nothing is allocated.
+template <typename Sink>
+class Builder {
+ public:
+  Builder(Sink& sink, int width) : sink_(sink), width_(width) {}
+
+  void polygon(std::initializer_list<IPoint> vertices) {
+    Piece p;
+    p.top = p.left = INT64_MAX;
+    p.bottom = p.right = INT64_MIN;
+    for (IPoint v : vertices) {
+      p.v[p.count++] = v;
+      p.top = std::min(p.top, v.y), p.bottom = std::max(p.bottom, v.y);
+      p.left = std::min(p.left, v.x), p.right = std::max(p.right, v.x);
+    }
+    if (p.top < p.bottom && p.left < p.right) sink_(p);
+  }
+
+  // The stretch from a to b of a segment whose frame is f; square_start
+  // and square_end move its ends out.
+  void stretch(IPoint a, IPoint b, const Frame& f, bool square_start, bool square_end) {
+    if (a.x == b.x && a.y == b.y && !square_start && !square_end) return;
+    const IPoint left = across(f.nx, f.ny), right = across(-f.nx, -f.ny);
+    const IPoint s = square_start ? along(f, -1) : IPoint{0, 0};
+    const IPoint e = square_end ? along(f, 1) : IPoint{0, 0};
+    polygon({a + s + left, b + e + left, b + e + right, a + s + right});
+  }
+
+  // Steps first .. last of the one-pixel segment a -> b (step n is b).
+  void thin(IPoint a, IPoint b, i64 first, i64 last) {
+    if ((a.x == b.x && a.y == b.y) || first > last) return;
+    Piece p;
+    p.thin = true;
+    p.v[0] = a, p.v[1] = b, p.v[2] = {first, last};
+    p.top = std::min(a.y, b.y), p.bottom = std::max(a.y, b.y) + 1;
+    p.left = std::min(a.x, b.x), p.right = std::max(a.x, b.x) + 1;
+    sink_(p);
+  }
+
+  void disc(IPoint c) {
+    if (width_ <= 1) return;
+    Piece p;
+    p.disc = true;
+    p.v[0] = c;
+    p.top = c.y - width_ / 2, p.bottom = p.top + width_;
+    p.left = c.x - width_ / 2, p.right = p.left + width_;
+    sink_(p);
+  }
+
+  // The join at c of a segment of frame f1 into one of frame f2.
+  void join(IPoint c, const Frame& f1, const Frame& f2, int kind, real miter_limit) {
+    if (kind != PS_JOIN_BEVEL && kind != PS_JOIN_MITER) {
+      disc(c);
+      return;
+    }
+    const i64 cross = f1.dx * f2.dy - f1.dy * f2.dx;
+    const i64 dot = f1.dx * f2.dx + f1.dy * f2.dy;
+    if (cross == 0 && dot > 0) return;  // straight on
+    const int s = cross > 0 ? -1 : 1;   // the outer side, as a multiple of n
+    const IPoint o1 = across(s * f1.nx, s * f1.ny), o2 = across(s * f2.nx, s * f2.ny);
+    const IPoint i1 = across(-s * f1.nx, -s * f1.ny), i2 = across(-s * f2.nx, -s * f2.ny);
+    polygon({c + o1, c + o2, c + i2, c + i1});
+    if (kind != PS_JOIN_MITER || cross == 0) return;
+    // The outer edges meet at c + m, m along n1 + n2 on the outer side.
+    const real h2 = f1.nx * f1.nx + f1.ny * f1.ny;
+    const real k = h2 / (h2 + f1.nx * f2.nx + f1.ny * f2.ny);
+    const real mx = s * (f1.nx + f2.nx) * k, my = s * (f1.ny + f2.ny) * k;
+    if (std::sqrt(mx * mx + my * my) > miter_limit * std::sqrt(h2) + kTiny) return;
+    polygon({c + o1, c + IPoint{nearest(mx), nearest(my)}, c + o2});
+  }
+
+ private:
+  Sink& sink_;
+  int width_;
+};
+
+i64 ceil_div(i128 a, i128 b) {  // b > 0
+  i128 q = a / b;
+  if (a % b != 0 && a > 0) ++q;
+  return static_cast<i64>(q);
+}
+
+void set_bits(uint64_t* bits, i64 a, i64 b) {  // a .. b - 1, inside the strip
+  for (i64 i = a; i < b;) {
     const int w = static_cast<int>(i >> 6), o = static_cast<int>(i & 63);
-    const i64 n = std::min<i64>(64 - o, b - i + 1);
+    const i64 n = std::min<i64>(64 - o, b - i);
     const uint64_t m = n == 64 ? ~uint64_t{0} : ((uint64_t{1} << n) - 1) << o;
     bits[w] |= m;
     i += n;
   }
 }
 
+i64 floor_div(i128 a, i128 b) {  // b > 0
+  i128 q = a / b;
+  if (a % b != 0 && a < 0) --q;
+  return static_cast<i64>(q);
+}
+
+// The pixels of a one-pixel segment in row y, as the cosmetic pen picks
+// them: step i along the major axis has the minor offset
+// ceil((2 * dminor * i - n) / 2n), an exact half going to the smaller.
+template <typename Mark>
+void thin_row(const Piece& p, i64 y, Mark mark) {
+  const IPoint a = p.v[0], b = p.v[1];
+  const i64 dx = b.x - a.x, dy = b.y - a.y;
+  const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const i64 n = std::max(adx, ady), first_step = p.v[2].x, last_step = p.v[2].y;
+  if (adx >= ady) {  // x-major: the steps whose row is y
+    const i128 k = y - a.y, nn = n;
+    i128 first = first_step, last = last_step;
+    if (dy == 0) {
+      if (k != 0) return;
+    } else if (dy > 0) {
+      first = std::max<i128>(first, floor_div(2 * nn * (k - 1) + nn, 2 * i128{dy}) + 1);
+      last = std::min<i128>(last, floor_div(2 * nn * k + nn, 2 * i128{dy}));
+    } else {
+      const i128 e = -i128{dy};
+      first = std::max<i128>(first, ceil_div(-(2 * nn * k + nn), 2 * e));
+      last = std::min<i128>(last, ceil_div(nn - 2 * nn * k, 2 * e) - 1);
+    }
+    if (first > last) return;
+    const i64 s = dx > 0 ? 1 : -1;
+    const i64 xa = a.x + s * static_cast<i64>(first), xb = a.x + s * static_cast<i64>(last);
+    mark(std::min(xa, xb), std::max(xa, xb) + 1);
+    return;
+  }
+  const i64 i = dy > 0 ? y - a.y : a.y - y;  // y-major: one step a row
+  if (i < first_step || i > last_step) return;
+  const i64 x = a.x + ceil_div(2 * i128{dx} * i - n, 2 * i128{n});
+  mark(x, x + 1);
+}
+
+// Marks in `bits` (columns x0 .. x1 - 1) the pixels of row y inside piece p.
+void cover_row(const Piece& p, const int* disc_left, int width, i64 y, i64 x0, i64 x1,
+               uint64_t* bits) {
+  const auto mark = [&](i64 a, i64 b) {
+    a = std::max(a, x0), b = std::min(b, x1);
+    if (a < b) set_bits(bits, a - x0, b - x0);
+  };
+  if (p.disc) {
+    i64 l;
+    if (width <= kTableDisc) {
+      l = disc_left[y - p.top];
+    } else {  // the circle through the box's outer pixel centres
+      const real r = (width - 1) / 2.0L, dy = static_cast<real>(y - p.top) - r;
+      const real h2 = r * r - dy * dy;
+      if (h2 < 0) return;
+      l = static_cast<i64>(std::ceil(r - std::sqrt(h2) - kTiny));
+    }
+    if (l <= width - 1 - l) mark(p.left + l, p.left + width - l);
+    return;
+  }
+  if (p.thin) {
+    thin_row(p, y, mark);
+    return;
+  }
+  i64 xs[6];
+  int dirs[6];
+  int n = 0;
+  for (int k = 0; k < p.count; ++k) {
+    const IPoint a = p.v[k], b = p.v[(k + 1) % p.count];
+    if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
+    i128 num = static_cast<i128>(b.x - a.x) * (y - a.y), den = b.y - a.y;
+    if (den < 0) num = -num, den = -den;
+    i64 x = a.x + ceil_div(num, den);
+    int dir = b.y > a.y ? 1 : -1;
+    int j = n++;
+    for (; j > 0 && xs[j - 1] > x; --j) xs[j] = xs[j - 1], dirs[j] = dirs[j - 1];
+    xs[j] = x, dirs[j] = dir;
+  }
+  int winding = 0;
+  for (int j = 0; j + 1 < n; ++j) {
+    winding += dirs[j];
+    if (winding != 0) mark(xs[j], xs[j + 1]);
+  }
+}
+
+// Paints the union of the pieces `walk(sink)` hands out: first their rows,
+// then each row band of the clip, strip by strip.
+template <typename Walk>
+void fill_pieces(const Target& t, const LinePen& pen, const int* disc_left, Walk walk) {
+  i64 top = INT64_MAX, bottom = INT64_MIN;
+  auto bounds = [&](const Piece& p) {
+    if (p.right <= t.clip.left || p.left >= t.clip.right || p.bottom <= t.clip.top ||
+        p.top >= t.clip.bottom)
+      return;
+    top = std::min(top, p.top), bottom = std::max(bottom, p.bottom);
+  };
+  walk(bounds);
+  top = std::max<i64>(top, t.clip.top);
+  bottom = std::min<i64>(bottom, t.clip.bottom);
+  uint64_t bits[kWords];
+  for (i64 y = top; y < bottom; ++y) {
+    uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
+    for (i64 x0 = t.clip.left; x0 < t.clip.right; x0 += kStrip) {
+      const i64 x1 = std::min<i64>(t.clip.right, x0 + kStrip);
+      bool any = false;
+      auto cover = [&](const Piece& p) {
+        if (y < p.top || y >= p.bottom || p.right <= x0 || p.left >= x1) return;
+        if (!any) std::fill(bits, bits + kWords, 0);
+        any = true;
+        cover_row(p, disc_left, pen.width, y, x0, x1, bits);
+      };
+      walk(cover);
+      if (!any) continue;
+      for (int w = 0; w < kWords; ++w) {
+        for (uint64_t m = bits[w]; m != 0; m &= m - 1) {
+          uint32_t* px = row + x0 + w * 64 + __builtin_ctzll(m);
+          *px = apply(pen.fg, *px);
+        }
+      }
+    }
+  }
+}
+
+IPoint at(const POINT& p) {
+  return {p.x, p.y};
+}
+
+// A point of a segment at `pos` along it, rounded toward zero.
+IPoint point_along(const POINT& a, const Frame& f, real pos) {
+  const real len = std::sqrt(static_cast<real>(f.dx) * f.dx + static_cast<real>(f.dy) * f.dy);
+  const real x = a.x + f.dx / len * pos, y = a.y + f.dy / len * pos;
+  const auto toward_zero = [](real v) {
+    return static_cast<i64>(v > 0 ? std::floor(v + 1e-7L) : std::ceil(v - 1e-7L));
+  };
+  return {toward_zero(x), toward_zero(y)};
+}
+
+// The user dash array walked along the path.
+struct DashWalk {
+  const uint32_t* lengths = nullptr;
+  int count = 0;
+  int index = 0;
+  real left = 0;  // of the current element
+  bool dash() const { return (index & 1) == 0; }
+  bool at_start() const { return left == static_cast<real>(lengths[index % stored]); }
+  real period = 0;
+  int stored = 0;  // entries in `lengths`; an odd number runs twice a period
+  void start(const LinePen& pen) {
+    lengths = pen.dashes;
+    stored = pen.dash_count;
+    count = stored % 2 ? 2 * stored : stored;  // the second pass swaps dashes and gaps
+    index = 0;
+    left = lengths[0];
+    period = 0;
+    for (int j = 0; j < count; ++j) period += lengths[j % stored];
+  }
+  void next() {
+    index = index + 1 == count ? 0 : index + 1;
+    left = lengths[index % stored];
+  }
+  // Moves on by `d` (less than what remains of the segment), whole periods
+  // at a time first.
+  void skip(real d) {
+    if (d >= left + period) {
+      const real whole = std::floor((d - left) / period) * period;
+      d -= whole;
+    }
+    for (int guard = 0; d > kTiny && guard < 4 * count + 4; ++guard) {
+      if (d < left) {
+        left -= d;
+        return;
+      }
+      d -= left;
+      next();
+    }
+  }
+};
+
+// The stretch of positions along a segment (from p, length len, frame f)
+// whose pieces may reach the clip widened by the pen, or an empty one.
+void reach(const RECT& clip, const POINT& p, const Frame& f, real len, real margin, real& lo,
+           real& hi) {
+  lo = 0, hi = len;
+  const real ux = f.dx / len, uy = f.dy / len;
+  const real box[4] = {clip.left - margin, clip.right + margin, clip.top - margin,
+                       clip.bottom + margin};
+  const real start[2] = {static_cast<real>(p.x), static_cast<real>(p.y)};
+  const real dir[2] = {ux, uy};
+  for (int axis = 0; axis < 2; ++axis) {
+    const real a = box[2 * axis], b = box[2 * axis + 1], o = start[axis], d = dir[axis];
+    if (std::fabs(d) < 1e-12L) {
+      if (o < a || o > b) hi = -1;
+      continue;
+    }
+    real t0 = (a - o) / d, t1 = (b - o) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0), hi = std::min(hi, t1);
+  }
+}
+
+// Segments of the path with length, as indices of their first points.
+template <typename Fn>
+void for_each_segment(const POINT* points, int count, Fn fn) {
+  for (int i = 0; i + 1 < count; ++i)
+    if (points[i].x != points[i + 1].x || points[i].y != points[i + 1].y) fn(i);
+}
+
+template <typename B>
+void build_solid(B& b, const LinePen& pen, const POINT* points, int count, real half) {
+  int first = -1, last = -1;
+  for_each_segment(points, count, [&](int i) {
+    if (first < 0) first = i;
+    last = i;
+  });
+  const bool round = pen.cap != PS_ENDCAP_SQUARE && pen.cap != PS_ENDCAP_FLAT;
+  if (first < 0) {  // no length: a round end's disc
+    if (round) b.disc(at(points[0]));
+    return;
+  }
+  const bool square = pen.cap == PS_ENDCAP_SQUARE;
+  Frame previous;
+  bool have_previous = false;
+  for_each_segment(points, count, [&](int i) {
+    const POINT& p = points[i];
+    const POINT& q = points[i + 1];
+    const Frame f = frame(i64{q.x} - p.x, i64{q.y} - p.y, half);
+    if (have_previous) b.join(at(p), previous, f, pen.join, pen.miter_limit);
+    b.stretch(at(p), at(q), f, square && i == first, square && i == last);
+    previous = f;
+    have_previous = true;
+  });
+  if (round) {
+    b.disc(at(points[first]));
+    b.disc(at(points[last + 1]));
+  }
+}
+
+template <typename B>
+void build_dashed(B& b, const LinePen& pen, const POINT* points, int count, real half,
+                  const RECT& clip) {
+  const bool round = pen.cap != PS_ENDCAP_SQUARE && pen.cap != PS_ENDCAP_FLAT;
+  const bool square = pen.cap == PS_ENDCAP_SQUARE;
+  DashWalk walk;
+  walk.start(pen);
+  int last = -1;
+  for_each_segment(points, count, [&](int i) { last = i; });
+  Frame previous;
+  bool have_previous = false;
+  for_each_segment(points, count, [&](int i) {
+    const POINT& p = points[i];
+    const POINT& q = points[i + 1];
+    const Frame f = frame(i64{q.x} - p.x, i64{q.y} - p.y, half);
+    const real len = std::sqrt(static_cast<real>(f.dx) * f.dx + static_cast<real>(f.dy) * f.dy);
+    // A dash running on over the vertex takes the join there; the path's
+    // end cuts its last dash with the pen's end.
+    if (have_previous && walk.dash() && !walk.at_start())
+      b.join(at(p), previous, f, pen.join, pen.miter_limit);
+    real pos = 0, lo = 0, hi = len;
+    reach(clip, p, f, len, 2 * half + 2, lo, hi);
+    if (hi < lo) lo = hi = len;  // nothing shows: walk straight over it
+    if (lo > 1) {
+      walk.skip(lo - 1);
+      pos = lo - 1;
+    }
+    for (int guard = 0; pos < len && guard < (1 << 22); ++guard) {
+      if (pos > hi + 1) {
+        walk.skip(len - pos);
+        break;
+      }
+      if (walk.left <= 0) {  // a zero-length element: a dot at the path's start only
+        if (walk.dash() && round && pos == 0 && !have_previous) b.disc(at(p));
+        walk.next();
+        continue;
+      }
+      const real step = std::min(walk.left, len - pos);
+      if (walk.dash()) {
+        const bool starts = walk.at_start();
+        const bool ends = step >= walk.left || (i == last && pos + step >= len - kTiny);
+        const IPoint from = starts || pos > 0 ? point_along(p, f, pos) : at(p);
+        const IPoint to = step < len - pos ? point_along(p, f, pos + step) : at(q);
+        b.stretch(from, to, f, square && starts, square && ends);
+        if (round && starts) b.disc(from);
+        if (round && ends) b.disc(to);
+      }
+      pos += step;
+      walk.left -= step;
+      if (walk.left <= kTiny) walk.next();
+    }
+    // A dash that starts right at the path's end is its round end alone.
+    if (i == last && round && walk.dash() && walk.at_start() && walk.left > 0) b.disc(at(q));
+    previous = f;
+    have_previous = true;
+  });
+}
+
+// One pixel wide: the cosmetic line's pixels, and the path's final point
+// too when its last segment is slanted; dashes count pixels along the major
+// axis, as a cosmetic pen's do, running on across the segments, and leave
+// the final point.
+template <typename B>
+void build_thin(B& b, const LinePen& pen, const POINT* points, int count, bool dashed) {
+  int last = -1;
+  for_each_segment(points, count, [&](int i) { last = i; });
+  // An odd number of lengths runs twice a period, dashes and gaps swapped.
+  const int stored = pen.dash_count, entries = stored % 2 ? 2 * stored : stored;
+  const auto length = [&](int j) { return static_cast<uint64_t>(pen.dashes[j % stored]); };
+  uint64_t period = 0, pos = 0;
+  if (dashed)
+    for (int j = 0; j < entries; ++j) period += length(j);
+  for_each_segment(points, count, [&](int i) {
+    const IPoint a = at(points[i]), c = at(points[i + 1]);
+    const i64 dx = c.x - a.x, dy = c.y - a.y;
+    const i64 n = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    const i64 steps = !dashed && i == last && dx != 0 && dy != 0 ? n + 1 : n;
+    if (!dashed) {
+      b.thin(a, c, 0, steps - 1);
+      return;
+    }
+    // Walk the array from this segment's start, one run of steps a piece.
+    uint64_t offset = pos % period;
+    int j = 0;
+    while (offset >= length(j)) offset -= length(j++);
+    for (i64 k = 0; k < steps;) {
+      const i64 run = std::min<i64>(steps - k, static_cast<i64>(length(j) - offset));
+      if ((j & 1) == 0) b.thin(a, c, k, k + run - 1);
+      k += run;
+      offset = 0;
+      j = j + 1 == entries ? 0 : j + 1;
+      for (int guard = 0; length(j) == 0 && guard < entries; ++guard)
+        j = j + 1 == entries ? 0 : j + 1;
+    }
+    pos += static_cast<uint64_t>(n);
+  });
+}
+
+// The disc rows of the common widths, made before any drawing, so that
+// drawing with them asks for no memory.
+constexpr int kCachedDisc = 64;
+struct DiscRows {
+  int left[kCachedDisc + 1][kCachedDisc];
+  DiscRows() {
+    for (int w = 2; w <= kCachedDisc; ++w) ellipse_rows(w, w, left[w]);
+  }
+};
+const DiscRows g_disc_rows;
+
 }  // namespace
 
 void polyline_geometric(const Target& t, const LinePen& pen, const POINT* points, int count) {
   const int width = std::max(1, pen.width);
-  const real r = width;
-  const int shift = (width % 2 == 0) ? 1 : 0;
-
-  Dashes dashes;
   bool dashed = false;
   if (pen.style == PS_USERSTYLE && pen.dashes && pen.dash_count > 0) {
-    dashes.lengths = pen.dashes;
-    dashes.count = pen.dash_count;
-    dashes.zero_dashes_draw = width > 1;
-    bool any = false;
-    for (int j = 0; j < pen.dash_count; ++j) {
-      dashes.period += 2.0L * pen.dashes[j];
-      any = any || dashes.qualifies(j);
+    uint64_t period = 0;
+    for (int j = 0; j < pen.dash_count; ++j) period += pen.dashes[j];
+    dashed = period > 0;  // an array of zeros draws solid
+  }
+  int table[kTableDisc];
+  const int* disc_left = table;
+  if (width <= kCachedDisc) {
+    disc_left = g_disc_rows.left[width];
+  } else if (width <= kTableDisc) {
+    ellipse_rows(width, width, table);
+  }
+  const real half = width / 2.0L;
+  fill_pieces(t, pen, disc_left, [&](auto& sink) {
+    Builder<std::remove_reference_t<decltype(sink)>> b(sink, width);
+    if (width == 1) {
+      build_thin(b, pen, points, count, dashed);
+    } else if (dashed) {
+      build_dashed(b, pen, points, count, half, t.clip);
+    } else {
+      build_solid(b, pen, points, count, half);
     }
-    if (!any) return;            // only empty dashes at width 1: nothing shows
-    dashed = dashes.period > 0;  // an array of zeros draws solid
-  }
-
-  // Rows that any capsule reaches, inside the clip.
-  real ymin = INFINITY, ymax = -INFINITY;
-  for (int i = 0; i < count; ++i) {
-    const real y = 2.0L * points[i].y - shift;
-    ymin = std::min(ymin, y), ymax = std::max(ymax, y);
-  }
-  const real row_lo = std::max<real>(t.clip.top, std::ceil((ymin - r - kEps) / 2));
-  const real row_hi = std::min<real>(t.clip.bottom - 1, std::floor((ymax + r + kEps) / 2));
-  if (row_lo > row_hi) return;
-
-  uint64_t bits[kWords];
-  for (i64 y = static_cast<i64>(row_lo); y <= static_cast<i64>(row_hi); ++y) {
-    const real Y = 2.0L * y;
-    uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
-    for (i64 x0 = t.clip.left; x0 < t.clip.right; x0 += kStrip) {
-      const i64 x1 = std::min<i64>(t.clip.right, x0 + kStrip);  // exclusive
-      std::fill(bits, bits + kWords, 0);
-      bool any = false;
-      real path = 0;  // path length before the segment, half units
-      for (int i = 0; i + 1 < count; ++i) {
-        const Seg s = make_seg(points[i], points[i + 1], shift);
-        const real seg_start = path;
-        path += s.len;
-        if (std::fabs(Y - (s.ay + s.dy / 2)) > std::fabs(s.dy / 2) + r + kEps) continue;
-        real lo, hi;
-        if (!capsule_span(s, r, Y, lo, hi)) continue;
-        const i64 xa = static_cast<i64>(std::max<real>(x0, std::ceil((lo - kEps) / 2)));
-        const i64 xb = static_cast<i64>(std::min<real>(x1 - 1, std::floor((hi + kEps) / 2)));
-        if (xa > xb) continue;
-        if (!dashed) {
-          set_bits(bits, xa - x0, xb - x0);
-          any = true;
-          continue;
-        }
-        // Pixel P is covered when a drawn stretch passes strictly within r
-        // of its centre: some point of it at |along - s| < rho, with `along`
-        // the projection of P on the segment and h its distance from the
-        // segment's line.
-        for (i64 x = xa; x <= xb; ++x) {
-          const real px = 2.0L * x - s.ax, py = Y - s.ay;
-          real along = 0, h = std::sqrt(px * px + py * py);
-          if (s.len > 0) {
-            along = (px * s.dx + py * s.dy) / s.len;
-            h = std::fabs(px * s.dy - py * s.dx) / s.len;
-          }
-          const real rho2 = r * r - h * h;
-          if (rho2 <= kEps) continue;
-          const real rho = std::sqrt(rho2);
-          const real a = std::max<real>(0, along - rho + kEps),
-                     b = std::min(s.len, along + rho - kEps);
-          if (a > b) continue;
-          // The pixel at path position p stands for the stretch p - 1/2 ..
-          // p + 1/2, so a dash of length L covers L pixels at width 1: the
-          // array's positions lie half a pixel (one unit) ahead of the path.
-          // The path's very start also takes the array's first unit, so a
-          // leading zero-length dash still draws its dot, centred on the
-          // start point like the dot of a zero-length segment.
-          const real pa = seg_start + a <= 0 ? 0 : seg_start + a + 1;
-          if (dashes.meets(pa, seg_start + b + 1)) {
-            bits[(x - x0) >> 6] |= uint64_t{1} << ((x - x0) & 63);
-            any = true;
-          }
-        }
-      }
-      if (!any) continue;
-      for (int w = 0; w < kWords; ++w) {
-        for (uint64_t m = bits[w]; m != 0; m &= m - 1) {
-          uint32_t* p = row + x0 + w * 64 + __builtin_ctzll(m);
-          *p = apply(pen.fg, *p);
-        }
-      }
-    }
-  }
+  });
 }
 
 }  // namespace zorvic::raster::detail

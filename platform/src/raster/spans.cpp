@@ -14,19 +14,23 @@ void fill_span(const Target& target, const SpanBrush& brush, int y, int x0, int 
   if (x0 >= x1) return;
   const Pattern& p = brush.pattern;
   uint32_t* row = target.pixels + static_cast<intptr_t>(y) * target.pitch;
-  const uint32_t* prow = p.cells + static_cast<intptr_t>(y % p.height) * p.width;
-  const uint8_t line_bits = brush.lines ? brush.lines[y & 7] : 0xFF;
+  const uint32_t* prow = p.row(y);
   if (!brush.lines && brush.rop2 == R2_COPYPEN) {
     if (p.width == 1) {
       std::fill(row + x0, row + x1, prow[0]);
       return;
     }
-    for (int x = x0; x < x1; ++x) row[x] = prow[x % p.width];
+    for (int x = x0, px = p.column(x0); x < x1; ++x) {
+      row[x] = prow[px];
+      if (++px == p.width) px = 0;
+    }
     return;
   }
-  for (int x = x0; x < x1; ++x) {
-    if (!((line_bits >> (7 - (x & 7))) & 1)) continue;
-    row[x] = apply(make_mix(brush.rop2, prow[x % p.width]), row[x]) & 0x00FFFFFFu;
+  for (int x = x0, px = p.column(x0); x < x1; ++x) {
+    const uint32_t cell = prow[px];
+    if (++px == p.width) px = 0;
+    if (brush.lines && !on_hatch_line(brush.lines, p, x, y)) continue;
+    row[x] = apply(make_mix(brush.rop2, cell), row[x]) & 0x00FFFFFFu;
   }
 }
 

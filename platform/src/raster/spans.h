@@ -12,10 +12,10 @@
 
 namespace zorvic::raster {
 
-// A brush as a span filler.  `pattern` repeats from the surface origin; when
-// `lines` is set (a hatch in transparent mode) only the cells whose bit is
-// set in lines[y mod 8] (bit 7 - x mod 8) are painted.  The mix is
-// R2_COPYPEN .. R2_WHITE as SetROP2 takes it.
+// A brush as a span filler.  `pattern` repeats from its brush origin; when
+// `lines` is set (a hatch in transparent mode) only the cells on the
+// hatch's lines (on_hatch_line, anchored as the pattern is) are painted.
+// The mix is R2_COPYPEN .. R2_WHITE as SetROP2 takes it.
 struct SpanBrush {
   Pattern pattern;
   const uint8_t* lines = nullptr;

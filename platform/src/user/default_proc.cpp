@@ -29,10 +29,14 @@ LRESULT default_proc(Window* w, UINT message, WPARAM wparam, LPARAM lparam, Form
       return 0;
     case WM_ERASEBKGND:
       if (HBRUSH brush = w->window_class ? w->window_class->record.hbrBackground : nullptr) {
-        // What is to be painted (the update area's bounding rectangle),
-        // or the whole client area when nothing is.
-        RECT r = w->invalid ? w->invalid_rect : RECT{0, 0, w->client.width, w->client.height};
-        gdi::fill_rect(reinterpret_cast<HDC>(static_cast<uintptr_t>(wparam)), r, brush);
+        // What is to be painted (the update area), or the whole client
+        // area when nothing is.
+        HDC hdc = reinterpret_cast<HDC>(static_cast<uintptr_t>(wparam));
+        const gdi::Region& update = update_region(w);
+        if (!update.empty())
+          gdi::fill_region(hdc, update, brush);
+        else
+          gdi::fill_rect(hdc, RECT{0, 0, w->client.width, w->client.height}, brush);
         return 1;
       }
       return 0;

@@ -1,6 +1,5 @@
-// Painting state of windows: the update area (kept as one bounding
-// rectangle), the erase it still owes, and BeginPaint/EndPaint's work on
-// the window's one context.
+// Painting state of windows: the update area (a region), the erase it
+// still owes, and BeginPaint/EndPaint's work on the window's one context.
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -8,55 +7,82 @@
 
 #include "core/last_error.h"
 #include "gdi/driver.h"
+#include "gdi/region.h"
 #include "user/user.h"
 
 namespace zorvic::user {
+namespace {
+
+gdi::Region client_region(const Window* w) {
+  return gdi::region_from_rect(0, 0, w->client.width, w->client.height);
+}
+
+// Brings the region in line with the bounding rectangle and flag, which
+// other window work may have cut (a shrink of the client area, hiding).
+void settle(Window* w) {
+  if (!w->invalid) {
+    w->update = gdi::Region{};
+  } else {
+    const RECT& u = w->invalid_rect;
+    const RECT& b = w->update.box;
+    if (u.left > b.left || u.top > b.top || u.right < b.right || u.bottom < b.bottom)
+      w->update = gdi::combine(w->update, gdi::region_from_rect(u), RGN_AND);
+  }
+  w->invalid = !w->update.empty();
+  w->invalid_rect = w->update.box;
+}
+
+void set_update(Window* w, gdi::Region region) {
+  w->update = std::move(region);
+  w->invalid = !w->update.empty();
+  w->invalid_rect = w->update.box;
+  if (!w->invalid) w->erase_pending = false;
+}
+
+}  // namespace
 
 void invalidate_all(Window* w, bool erase) {
-  w->invalid = true;
-  w->invalid_rect = RECT{0, 0, w->client.width, w->client.height};
-  if (erase) w->erase_pending = true;
+  invalidate_region(w, nullptr, erase);
 }
 
 void invalidate(Window* w, const RECT* rect, bool erase) {
-  RECT r{0, 0, w->client.width, w->client.height};
-  if (rect)
-    r = RECT{std::max<LONG>(rect->left, 0), std::max<LONG>(rect->top, 0),
-             std::min(rect->right, r.right), std::min(rect->bottom, r.bottom)};
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  if (w->invalid) {
-    RECT& u = w->invalid_rect;
-    u = RECT{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
-             std::max(u.bottom, r.bottom)};
-  } else {
-    w->invalid = true;
-    w->invalid_rect = r;
-  }
+  if (!rect) return invalidate_region(w, nullptr, erase);
+  const gdi::Region r = gdi::region_from_rect(*rect);
+  invalidate_region(w, &r, erase);
+}
+
+void invalidate_region(Window* w, const gdi::Region* region, bool erase) {
+  settle(w);
+  gdi::Region added = client_region(w);
+  if (region) added = gdi::combine(added, *region, RGN_AND);
+  if (added.empty()) return;
+  set_update(w, gdi::combine(w->update, added, RGN_OR));
   if (erase) w->erase_pending = true;
 }
 
 void validate(Window* w, const RECT* rect) {
-  RECT& u = w->invalid_rect;
-  if (!rect || (rect->left <= u.left && rect->top <= u.top && rect->right >= u.right &&
-                rect->bottom >= u.bottom)) {
-    w->invalid = false;
-  } else if (w->invalid) {
-    // The update area is kept as one rectangle: a band cut off one edge
-    // shrinks it; any other hole leaves it whole.
-    if (rect->left <= u.left && rect->right >= u.right) {
-      if (rect->top <= u.top && rect->bottom > u.top)
-        u.top = rect->bottom;
-      else if (rect->bottom >= u.bottom && rect->top < u.bottom)
-        u.bottom = rect->top;
-    } else if (rect->top <= u.top && rect->bottom >= u.bottom) {
-      if (rect->left <= u.left && rect->right > u.left)
-        u.left = rect->right;
-      else if (rect->right >= u.right && rect->left < u.right)
-        u.right = rect->left;
-    }
-    if (u.right <= u.left || u.bottom <= u.top) w->invalid = false;
+  if (!rect) return validate_region(w, nullptr);
+  const gdi::Region r = gdi::region_from_rect(*rect);
+  validate_region(w, &r);
+}
+
+void validate_region(Window* w, const gdi::Region* region) {
+  settle(w);
+  set_update(w, region ? gdi::combine(w->update, *region, RGN_DIFF) : gdi::Region{});
+}
+
+const gdi::Region& update_region(Window* w) {
+  settle(w);
+  return w->update;
+}
+
+bool erase_now(Window* w) {
+  settle(w);
+  if (w->invalid && w->erase_pending) {
+    w->erase_pending = false;
+    send(w, WM_ERASEBKGND, wparam_of_handle(w->dc), 0);
   }
-  if (!w->invalid) w->erase_pending = false;
+  return !w->dead;
 }
 
 Window* find_invalid(HWND filter) {
@@ -67,8 +93,13 @@ Window* find_invalid(HWND filter) {
   return nullptr;
 }
 
+// The context keeps to the update area from before the erase until
+// EndPaint; the area itself is emptied.
 HDC begin_paint(Window* w, PAINTSTRUCT* paint) {
   Busy busy;
+  settle(w);
+  const gdi::Region painted = w->update;
+  gdi::set_paint_clip(w->dc, &painted);
   BOOL erase = FALSE;
   if (w->erase_pending) {
     w->erase_pending = false;
@@ -82,8 +113,8 @@ HDC begin_paint(Window* w, PAINTSTRUCT* paint) {
   std::memset(paint, 0, sizeof *paint);
   paint->hdc = w->dc;
   paint->fErase = erase;
-  if (w->invalid) paint->rcPaint = w->invalid_rect;
-  w->invalid = false;
+  paint->rcPaint = painted.box;
+  set_update(w, gdi::Region{});
   return w->dc;
 }
 
@@ -94,6 +125,7 @@ HDC begin_paint(Window* w, PAINTSTRUCT* paint) {
 // selections persist.
 void end_paint(Window* w) {
   show_caret_after_paint(w);
+  gdi::set_paint_clip(w->dc, nullptr);
   if (w->dc && !(w->window_class->record.style & CS_OWNDC)) gdi::reset_window_dc(w->dc);
 }
 

@@ -16,6 +16,7 @@
 #include "core/handles.h"
 #include "core/surface.h"
 #include "display/display.h"
+#include "gdi/region.h"
 #include "windows.h"
 
 namespace zorvic::user {
@@ -105,6 +106,10 @@ struct Window : Object {
   bool invalid = false;        // the update area is not empty
   RECT invalid_rect{};         // its bounding rectangle, client coordinates
   bool erase_pending = false;  // WM_ERASEBKGND still owed for the update area
+  // The update area itself (user/paint.cpp), client coordinates: only the
+  // part inside invalid_rect counts, so that cutting the rectangle (as a
+  // shrink of the client area does) cuts the region with it.
+  gdi::Region update;
 };
 
 // Held by every platform call that may call a window procedure.  A window
@@ -228,6 +233,15 @@ void invalidate_all(Window* w, bool erase);
 void invalidate(Window* w, const RECT* rect, bool erase);
 // Takes a rectangle (null: everything) out of the update area.
 void validate(Window* w, const RECT* rect);
+// The same for a region in client coordinates (null: the whole area;
+// for validating, everything).
+void invalidate_region(Window* w, const gdi::Region* region, bool erase);
+void validate_region(Window* w, const gdi::Region* region);
+// The update area as it stands (empty when there is none).
+const gdi::Region& update_region(Window* w);
+// GetUpdateRect's and GetUpdateRgn's erase: sends the WM_ERASEBKGND still
+// owed.  False when the window went in it.
+bool erase_now(Window* w);
 // The first visible window in creation order with an update area and
 // matching the filter (null: any); null when none.
 Window* find_invalid(HWND filter);

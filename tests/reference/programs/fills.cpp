@@ -2,7 +2,9 @@
 // back: solid and stock brushes and the edges of a fill, pattern brushes
 // (a monochrome pattern takes the context's text and background colours,
 // patterns are aligned to the surface's origin), and BitBlt's raster
-// operations, overlapping copies and clipping.
+// operations, overlapping copies and clipping; FrameRect, InvertRect and
+// PatBlt with their edges, negative extents and a clip of several
+// rectangles.
 #include <windows.h>
 
 #include "report.h"
@@ -191,6 +193,85 @@ void overlapping_and_clipped() {
   report::pixels(to.dc, "bitblt.clipped", 0, 0, to.width, to.height);
 }
 
+void frames_inversions_patterns() {
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  const RECT frames[] = {{1, 1, 6, 5}, {6, 5, 1, 1}, {1, 1, 1, 5},  {1, 1, 2, 5},
+                         {1, 1, 3, 3}, {2, 3, 7, 4}, {-3, -3, 4, 3}};
+  Surface f(8, 6 * 7);
+  for (int i = 0; i < 7; ++i) {
+    RECT r = frames[i];
+    OffsetRect(&r, 0, 6 * i);
+    report::line("frame" + report::num(i) + ".result", report::num(FrameRect(f.dc, &r, red)));
+  }
+  report::pixels(f.dc, "frame", 0, 0, f.width, f.height);
+  // Not through the mix.
+  Surface m(6, 4);
+  SetROP2(m.dc, R2_NOT);
+  RECT mr = {0, 0, 6, 4};
+  FrameRect(m.dc, &mr, red);
+  report::pixels(m.dc, "frame_mix", 0, 0, m.width, m.height);
+
+  const RECT inverts[] = {{1, 1, 6, 5}, {6, 5, 1, 1}, {1, 1, 1, 5}};
+  for (int i = 0; i < 3; ++i) {
+    Surface s(8, 6);
+    s.fill(0, 0, 8, 3, RGB(0x12, 0x34, 0x56));
+    report::line("invert" + report::num(i) + ".result", report::num(InvertRect(s.dc, &inverts[i])));
+    report::pixels(s.dc, "invert" + report::num(i), 0, 0, s.width, s.height);
+  }
+
+  struct Extent {
+    int x, y, w, h;
+  };
+  const Extent extents[] = {
+      {2, 1, 4, 2}, {5, 4, -3, -2}, {5, 4, -3, 2}, {5, 1, 0, 2}, {-5, -5, 7, 6}};
+  Surface p(8, 6 * 5);
+  HGDIOBJ old = SelectObject(p.dc, red);
+  for (int i = 0; i < 5; ++i) {
+    const Extent& e = extents[i];
+    report::line("patblt" + report::num(i) + ".result",
+                 report::num(PatBlt(p.dc, e.x, e.y + 6 * i, e.w, e.h, PATCOPY)));
+  }
+  report::pixels(p.dc, "patblt", 0, 0, p.width, p.height);
+  SelectObject(p.dc, old);
+
+  // Each operation without a source over the four colours, with a solid
+  // brush; one that reads a source fails.
+  const Rop rops[] = {{"PATCOPY", PATCOPY},     {"PATINVERT", PATINVERT}, {"DSTINVERT", DSTINVERT},
+                      {"BLACKNESS", BLACKNESS}, {"WHITENESS", WHITENESS}, {"DPna", 0x000A0329},
+                      {"PDno", 0x00F50225}};
+  HBRUSH brush = CreateSolidBrush(kBrushColor);
+  for (const Rop& rop : rops) {
+    Surface d(4, 1);
+    for (int x = 0; x < 4; ++x) SetPixel(d.dc, x, 0, kColors[x]);
+    old = SelectObject(d.dc, brush);
+    const std::string key = std::string("patblt.") + rop.name;
+    report::line(key + ".result", report::num(PatBlt(d.dc, 0, 0, 4, 1, rop.code)));
+    report::pixels(d.dc, key, 0, 0, d.width, d.height);
+    SelectObject(d.dc, old);
+  }
+  Surface q(4, 4);
+  report::arm();
+  report::outcome("patblt.SRCCOPY", report::num(PatBlt(q.dc, 0, 0, 4, 4, SRCCOPY)));
+  SelectObject(q.dc, GetStockObject(NULL_BRUSH));
+  report::line("patblt.null_brush", report::num(PatBlt(q.dc, 0, 0, 4, 4, PATCOPY)));
+  report::pixels(q.dc, "patblt.null_brush", 0, 0, q.width, q.height);
+  DeleteObject(brush);
+
+  // A clip of several rectangles: the surface less a hole.
+  Surface c(8, 8);
+  SelectObject(c.dc, red);
+  ExcludeClipRect(c.dc, 2, 2, 6, 6);
+  PatBlt(c.dc, 0, 0, 8, 4, PATCOPY);
+  RECT lower = {0, 4, 8, 8};
+  InvertRect(c.dc, &lower);
+  RECT ring = {1, 1, 7, 7};
+  FrameRect(c.dc, &ring, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  SelectClipRgn(c.dc, nullptr);
+  report::pixels(c.dc, "clip_hole", 0, 0, c.width, c.height);
+  SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(red);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,5 +280,6 @@ int main(int argc, char** argv) {
   pattern_fills();
   raster_operations();
   overlapping_and_clipped();
+  frames_inversions_patterns();
   return 0;
 }

@@ -75,6 +75,27 @@ int main(int argc, char** argv) {
   samples("or", xor_points, 3);
   graphics_state.write_mode = 0;
 
+  // User-styled lines (style 4, a 16-pixel pattern) at thickness 1 and 3:
+  // the dash phase along the line and the ends of each dash.
+  set_draw_color(15);
+  graphics_state.line_style = 4;
+  const uint32_t patterns[] = {0x00FF, 0x3333, 0x0F0F, 0x8001};
+  int y = 34;
+  for (int thickness : {1, 3}) {
+    graphics_state.line_thickness = thickness;
+    for (uint32_t pattern : patterns) {
+      graphics_state.line_pattern = pattern;
+      draw_line(50, y, 90, y);
+      draw_line(92, y - 1, 118, y + 3);
+      y += 5;
+    }
+  }
+  const POINT path[] = {{50, 76}, {70, 76}, {70, 86}, {56, 90}};
+  draw_polyline(4, path);
+  graphics_state.line_style = 0;
+  graphics_state.line_thickness = 1;
+  report::pixels(g.memory_dc, "user_lines", 48, 30, 72, 62);
+
   report::line("close", report::num(close_graphics()));
   return 0;
 }

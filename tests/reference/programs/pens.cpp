@@ -217,6 +217,129 @@ void pen_colors() {
   DeleteObject(pen);
 }
 
+// A cosmetic pen's own style on several arrays, starts and slopes, in both
+// background modes: its gaps stay as they are even when opaque.
+void user_style_table() {
+  struct Array {
+    const char* name;
+    DWORD count;
+    DWORD lengths[4];
+  } arrays[] = {
+      {"1_1", 2, {1, 1}}, {"2_5", 2, {2, 5}}, {"3_1_2", 3, {3, 1, 2}}, {"4_1", 2, {4, 1}}};
+  LOGBRUSH brush = {BS_SOLID, RGB(0, 0, 0), 0};
+  for (const Array& a : arrays) {
+    Surface s(36, 9);
+    SetBkColor(s.dc, RGB(255, 255, 0));
+    with_pen(s.dc, ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &brush, a.count, a.lengths), [&] {
+      line(s.dc, 1, 0, 36, 0);  // a later start
+      line(s.dc, 35, 1, 0, 1);  // right to left
+      SetBkMode(s.dc, OPAQUE);
+      line(s.dc, 0, 2, 36, 2);
+      SetBkMode(s.dc, TRANSPARENT);
+      const POINT path[] = {{0, 4}, {4, 4}, {4, 8}, {20, 8}};
+      Polyline(s.dc, path, 4);   // the array runs on round the corners
+      line(s.dc, 22, 3, 34, 7);  // a slope counts along x
+    });
+    report::pixels(s.dc, std::string("user_table.") + a.name, 0, 0, s.width, s.height);
+  }
+}
+
+const char* cap_name(DWORD cap) {
+  return cap == PS_ENDCAP_SQUARE ? "square" : cap == PS_ENDCAP_FLAT ? "flat" : "round";
+}
+const char* join_name(DWORD join) {
+  return join == PS_JOIN_BEVEL ? "bevel" : join == PS_JOIN_MITER ? "miter" : "round";
+}
+
+HPEN geometric_pen(DWORD style, int width, COLORREF color = RGB(0, 0, 0), DWORD count = 0,
+                   const DWORD* lengths = nullptr) {
+  LOGBRUSH brush = {BS_SOLID, color, 0};
+  return ExtCreatePen(PS_GEOMETRIC | style, static_cast<DWORD>(width), &brush, count, lengths);
+}
+
+// Each end at widths 1 to 5 on single segments at several angles, and a
+// segment of no length.
+void cap_table() {
+  const DWORD caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
+  for (DWORD cap : caps)
+    for (int width = 1; width <= 5; ++width) {
+      Surface s(44, 22);
+      with_pen(s.dc, geometric_pen(PS_SOLID | cap, width), [&] {
+        line(s.dc, 4, 4, 14, 4);     // horizontal
+        line(s.dc, 4, 9, 4, 18);     // vertical
+        line(s.dc, 9, 8, 17, 16);    // diagonal
+        line(s.dc, 20, 4, 31, 9);    // shallow
+        line(s.dc, 38, 3, 34, 17);   // steep, right to left
+        line(s.dc, 30, 18, 21, 14);  // shallow, upward
+        line(s.dc, 24, 18, 24, 18);  // no length
+      });
+      report::pixels(s.dc, std::string("caps.") + cap_name(cap) + "_w" + report::num(width), 0, 0,
+                     s.width, s.height);
+    }
+}
+
+// Each join at widths 2 to 5 on corners of 90, 45 and 135 degrees, with
+// flat ends so that the joins show alone.
+void join_table() {
+  const DWORD joins[] = {PS_JOIN_ROUND, PS_JOIN_BEVEL, PS_JOIN_MITER};
+  for (DWORD join : joins)
+    for (int width = 2; width <= 5; ++width) {
+      Surface s(44, 24);
+      with_pen(s.dc, geometric_pen(PS_SOLID | PS_ENDCAP_FLAT | join, width), [&] {
+        const POINT right[] = {{3, 5}, {12, 5}, {12, 18}};
+        const POINT acute[] = {{16, 4}, {26, 4}, {17, 13}};
+        const POINT obtuse[] = {{29, 8}, {35, 14}, {35, 21}};
+        Polyline(s.dc, right, 3);
+        Polyline(s.dc, acute, 3);
+        Polyline(s.dc, obtuse, 3);
+      });
+      report::pixels(s.dc, std::string("joins.") + join_name(join) + "_w" + report::num(width), 0,
+                     0, s.width, s.height);
+    }
+}
+
+// The miter limit: its default, what Set and Get pass, and a right-angled
+// miter (ratio 1.41) drawn within and beyond the limit.
+void miter_limit() {
+  Surface s(30, 14);
+  FLOAT limit = 0, old = 0;
+  report::line("miter.default_result", report::num(GetMiterLimit(s.dc, &limit)));
+  report::line("miter.default", report::num(static_cast<long long>(limit * 100)));
+  report::line("miter.set_result", report::num(SetMiterLimit(s.dc, 1.25f, &old)));
+  report::line("miter.set_old", report::num(static_cast<long long>(old * 100)));
+  GetMiterLimit(s.dc, &limit);
+  report::line("miter.now", report::num(static_cast<long long>(limit * 100)));
+  with_pen(s.dc, geometric_pen(PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5), [&] {
+    const POINT beyond[] = {{2, 3}, {10, 3}, {10, 12}};
+    Polyline(s.dc, beyond, 3);
+    SetMiterLimit(s.dc, 2.0f, nullptr);
+    const POINT within[] = {{16, 3}, {24, 3}, {24, 12}};
+    Polyline(s.dc, within, 3);
+  });
+  report::pixels(s.dc, "miter.limit", 0, 0, s.width, s.height);
+  report::arm();
+  report::outcome("miter.null_result", report::num(GetMiterLimit(s.dc, nullptr)));
+}
+
+// Geometric dashes: the array in pixels along the path, each dash with the
+// pen's ends, at widths 1 and 3.
+void geometric_dashes() {
+  const DWORD lengths[] = {3, 2};
+  const DWORD caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
+  for (DWORD cap : caps)
+    for (int width : {1, 3}) {
+      Surface s(40, 18);
+      with_pen(s.dc, geometric_pen(PS_USERSTYLE | cap, width, RGB(0, 0, 0), 2, lengths), [&] {
+        line(s.dc, 2, 3, 38, 3);
+        line(s.dc, 2, 7, 36, 16);
+        const POINT corner[] = {{2, 10}, {9, 10}, {9, 16}};
+        Polyline(s.dc, corner, 3);
+      });
+      report::pixels(s.dc, std::string("dashes.") + cap_name(cap) + "_w" + report::num(width), 0, 0,
+                     s.width, s.height);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +349,11 @@ int main(int argc, char** argv) {
   styled_lines();
   user_styles();
   wide_lines();
+  user_style_table();
+  cap_table();
+  join_table();
+  miter_limit();
+  geometric_dashes();
   raster_modes();
   pen_colors();
   return 0;

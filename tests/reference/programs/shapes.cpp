@@ -235,6 +235,50 @@ void hatches() {
   DeleteObject(cross);
 }
 
+// The pixels of a region over 0..w-1 by 0..h-1, a row a key: '#' where
+// PtInRegion finds the point, '.' elsewhere.
+void region_rows(HRGN region, const std::string& key, int w, int h) {
+  if (!region) {
+    report::line(key, "null");
+    return;
+  }
+  for (int y = 0; y < h; ++y) {
+    std::string row;
+    for (int x = 0; x < w; ++x) row += PtInRegion(region, x, y) ? '#' : '.';
+    report::line(key + ".row" + (y < 10 ? "0" : "") + report::num(y), row);
+  }
+}
+
+// CreateEllipticRgn and CreateRoundRectRgn over boxes of many sizes, the
+// corners in either order, and the indirect form.
+void shape_regions() {
+  const int sizes[][2] = {{1, 1}, {2, 2},  {3, 3},   {4, 4},   {5, 5},   {6, 6},
+                          {7, 7}, {8, 8},  {9, 9},   {10, 10}, {12, 12}, {16, 16},
+                          {7, 5}, {12, 7}, {21, 11}, {10, 3},  {4, 9},   {0, 5}};
+  for (const auto& z : sizes) {
+    const std::string size = report::num(z[0]) + "x" + report::num(z[1]);
+    HRGN r = CreateEllipticRgn(1, 1, 1 + z[0], 1 + z[1]);
+    region_rows(r, "elliptic_rgn." + size, z[0] + 2, z[1] + 2);
+    DeleteObject(r);
+  }
+  HRGN reversed = CreateEllipticRgn(9, 7, 1, 1);
+  region_rows(reversed, "elliptic_rgn.reversed", 10, 8);
+  DeleteObject(reversed);
+  const RECT box = {1, 1, 10, 8};
+  HRGN indirect = CreateEllipticRgnIndirect(&box);
+  region_rows(indirect, "elliptic_rgn.indirect", 11, 9);
+  DeleteObject(indirect);
+  const int corners[][4] = {{12, 8, 4, 4},   {12, 8, 2, 2}, {16, 10, 6, 4},  {16, 10, 5, 7},
+                            {12, 8, 30, 30}, {12, 8, 0, 0}, {20, 14, 10, 10}};
+  for (const auto& c : corners) {
+    const std::string key = "round_rgn." + report::num(c[0]) + "x" + report::num(c[1]) + "_" +
+                            report::num(c[2]) + "x" + report::num(c[3]);
+    HRGN r = CreateRoundRectRgn(1, 1, 1 + c[0], 1 + c[1], c[2], c[3]);
+    region_rows(r, key, c[0] + 2, c[1] + 2);
+    DeleteObject(r);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,5 +290,6 @@ int main(int argc, char** argv) {
   position();
   errors();
   hatches();
+  shape_regions();
   return 0;
 }

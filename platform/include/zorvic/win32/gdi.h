@@ -18,6 +18,9 @@ extern "C" {
 #define GetRValue(c) ((BYTE)(c))
 #define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
 #define GetBValue(c) ((BYTE)((c) >> 16))
+// An index into the colour table of a DIB section's bitmap; on a surface
+// with no colour table it paints black.
+#define DIBINDEX(n) ((COLORREF)(0x10FF0000 | (DWORD)(WORD)(n)))
 #define CLR_INVALID 0xFFFFFFFF
 
 typedef struct tagPALETTEENTRY {
@@ -49,6 +52,18 @@ typedef struct tagLOGPEN {
   COLORREF lopnColor;
 } LOGPEN, *PLOGPEN, *LPLOGPEN;
 
+// The record of a pen made by ExtCreatePen; GetObject gives it up to the
+// last of its style entries.
+typedef struct tagEXTLOGPEN {
+  DWORD elpPenStyle;
+  DWORD elpWidth;
+  UINT elpBrushStyle;
+  COLORREF elpColor;
+  ULONG_PTR elpHatch;
+  DWORD elpNumEntries;
+  DWORD elpStyleEntry[1];
+} EXTLOGPEN, *PEXTLOGPEN, *NPEXTLOGPEN, *LPEXTLOGPEN;
+
 typedef struct tagBITMAP {
   LONG bmType;
   LONG bmWidth;
@@ -76,6 +91,22 @@ typedef struct tagLOGFONTA {
   BYTE lfPitchAndFamily;
   CHAR lfFaceName[LF_FACESIZE];
 } LOGFONTA, *PLOGFONTA, *LPLOGFONTA;
+typedef struct tagLOGFONTW {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  WCHAR lfFaceName[LF_FACESIZE];
+} LOGFONTW, *PLOGFONTW, *LPLOGFONTW;
 
 // The metrics of a context's font (GetTextMetricsA/W).
 typedef struct tagTEXTMETRICA {
@@ -132,12 +163,17 @@ typedef struct tagTEXTMETRICW {
 #define OBJ_PEN 1
 #define OBJ_BRUSH 2
 #define OBJ_DC 3
+#define OBJ_METADC 4
 #define OBJ_PAL 5
 #define OBJ_FONT 6
 #define OBJ_BITMAP 7
 #define OBJ_REGION 8
+#define OBJ_METAFILE 9
 #define OBJ_MEMDC 10
 #define OBJ_EXTPEN 11
+#define OBJ_ENHMETADC 12
+#define OBJ_ENHMETAFILE 13
+#define OBJ_COLORSPACE 14
 
 // Stock objects.
 #define WHITE_BRUSH 0
@@ -317,6 +353,13 @@ BOOL WINAPI DeleteObject(HGDIOBJ object);
 DWORD WINAPI GetObjectType(HGDIOBJ object);
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
 int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
+int WINAPI GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
+BOOL WINAPI UnrealizeObject(HGDIOBJ object);
+
+// Saved states of a context: SaveDC gives the new level (1 for the first),
+// RestoreDC takes a level or, negative, a count of levels back.
+int WINAPI SaveDC(HDC hdc);
+BOOL WINAPI RestoreDC(HDC hdc, int saved);
 
 // Bitmaps.
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height);
@@ -330,12 +373,21 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette);
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL force_background);
 UINT WINAPI RealizePalette(HDC hdc);
 BOOL WINAPI UpdateColors(HDC hdc);
+UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries);
+UINT WINAPI SetPaletteEntries(HPALETTE palette, UINT start, UINT count,
+                              const PALETTEENTRY* entries);
+BOOL WINAPI AnimatePalette(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
+BOOL WINAPI ResizePalette(HPALETTE palette, UINT count);
+UINT WINAPI GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
+COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color);
+UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, LPPALETTEENTRY entries);
 
 // Brushes and pens.
 HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap);
 HBRUSH WINAPI CreateHatchBrush(int style, COLORREF color);
 HPEN WINAPI CreatePen(int style, int width, COLORREF color);
+HPEN WINAPI CreatePenIndirect(const LOGPEN* pen);
 HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD style_count,
                          const DWORD* style_lengths);
 

@@ -76,6 +76,10 @@
 #define DrawTextEx ZORVIC_AW(DrawTextEx)
 #define ExtTextOut ZORVIC_AW(ExtTextOut)
 
+// Images.
+#define LoadImage ZORVIC_AW(LoadImage)
+#define LoadBitmap ZORVIC_AW(LoadBitmap)
+
 // The process.
 #define GetModuleHandle ZORVIC_AW(GetModuleHandle)
 #define GetCommandLine ZORVIC_AW(GetCommandLine)

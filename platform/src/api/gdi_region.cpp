@@ -1,0 +1,319 @@
+// Entry points of regions: making, combining, testing and painting them,
+// and clipping a context by one.  Each checks its handles and hands the
+// work to the driver (gdi/region.h, gdi/clip.h, gdi/draw.h).
+#include <algorithm>
+#include <cstring>
+
+#include "core/last_error.h"
+#include "core/relay.h"
+#include "gdi/clip.h"
+#include "gdi/dc.h"
+#include "gdi/draw.h"
+#include "gdi/driver.h"
+#include "gdi/objects.h"
+#include "gdi/region.h"
+#include "windows.h"
+
+using namespace zorvic;
+using gdi::checked_dc;
+using gdi::DeviceContext;
+using gdi::Region;
+using gdi::RegionObject;
+
+namespace {
+
+Region* region_of(HRGN handle) {
+  RegionObject* r = gdi::region_object(handle);
+  return r ? &r->region : nullptr;
+}
+
+gdi::BrushObject* brush_of(HBRUSH& brush) {
+  brush = gdi::resolve_brush(brush);
+  return handles::get_as<gdi::BrushObject>(brush, Kind::brush);
+}
+
+}  // namespace
+
+extern "C" {
+
+HRGN WINAPI CreateRectRgnIndirect(const RECT* rect) {
+  return relay::entry(
+      "CreateRectRgnIndirect",
+      [&]() -> HRGN {
+        if (!rect) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return nullptr;
+        }
+        return gdi::make_rect_region(rect->left, rect->top, rect->right, rect->bottom);
+      },
+      rect);
+}
+
+BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
+  return relay::entry(
+      "SetRectRgn",
+      [&]() -> BOOL {
+        Region* r = region_of(region);
+        if (!r) return FALSE;
+        *r = gdi::region_from_rect(left, top, right, bottom);
+        return TRUE;
+      },
+      region, left, top, right, bottom);
+}
+
+// The kind of the result; ERROR, the destination unchanged, for a handle
+// that names no region (the second source is not read for RGN_COPY) or
+// an unknown mode.
+int WINAPI CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
+  return relay::entry(
+      "CombineRgn",
+      [&]() -> int {
+        Region* d = region_of(dest);
+        const Region* a = region_of(src1);
+        const Region* b = mode == RGN_COPY ? a : region_of(src2);
+        if (!d || !a || !b || mode < RGN_AND || mode > RGN_COPY) return ERROR;
+        *d = gdi::combine(*a, *b, mode);
+        return d->kind();
+      },
+      dest, src1, src2, mode);
+}
+
+int WINAPI OffsetRgn(HRGN region, int x, int y) {
+  return relay::entry(
+      "OffsetRgn",
+      [&]() -> int {
+        Region* r = region_of(region);
+        if (!r) return ERROR;
+        gdi::offset(*r, x, y);
+        return r->kind();
+      },
+      region, x, y);
+}
+
+int WINAPI GetRgnBox(HRGN region, LPRECT rect) {
+  return relay::entry(
+      "GetRgnBox",
+      [&]() -> int {
+        const Region* r = region_of(region);
+        if (!r || !rect) return ERROR;
+        *rect = r->box;
+        return r->kind();
+      },
+      region, relay::Out<RECT>{rect});
+}
+
+BOOL WINAPI PtInRegion(HRGN region, int x, int y) {
+  return relay::entry(
+      "PtInRegion",
+      [&]() -> BOOL {
+        const Region* r = region_of(region);
+        return r && gdi::contains(*r, x, y);
+      },
+      region, x, y);
+}
+
+// The rectangle's edges in either order.  A rectangle with no width or
+// no height still meets the region where its edges cross the inside of a
+// band (RectVisible takes no such rectangle).
+BOOL WINAPI RectInRegion(HRGN region, const RECT* rect) {
+  return relay::entry(
+      "RectInRegion",
+      [&]() -> BOOL {
+        const Region* r = region_of(region);
+        if (!r || !rect) return FALSE;
+        const RECT box{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+                       std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
+        return gdi::meets(*r, box);
+      },
+      region, rect);
+}
+
+BOOL WINAPI EqualRgn(HRGN region1, HRGN region2) {
+  return relay::entry(
+      "EqualRgn",
+      [&]() -> BOOL {
+        const Region* a = region_of(region1);
+        const Region* b = region_of(region2);
+        return a && b && gdi::equal(*a, *b);
+      },
+      region1, region2);
+}
+
+// The record's size for no buffer; `count` once it is filled; 0 for a
+// buffer too small or a handle that names no region.
+DWORD WINAPI GetRegionData(HRGN region, DWORD count, LPRGNDATA data) {
+  return relay::entry(
+      "GetRegionData",
+      [&]() -> DWORD {
+        const Region* r = region_of(region);
+        if (!r) return 0;
+        const DWORD rects = static_cast<DWORD>(r->rects.size());
+        const DWORD size = static_cast<DWORD>(sizeof(RGNDATAHEADER) + rects * sizeof(RECT));
+        if (!data) return size;
+        if (count < size) return 0;
+        data->rdh.dwSize = sizeof(RGNDATAHEADER);
+        data->rdh.iType = RDH_RECTANGLES;
+        data->rdh.nCount = rects;
+        data->rdh.nRgnSize = static_cast<DWORD>(rects * sizeof(RECT));
+        data->rdh.rcBound = r->box;
+        if (rects) std::memcpy(data->Buffer, r->rects.data(), rects * sizeof(RECT));
+        return count;
+      },
+      region, count, relay::Data{data});
+}
+
+BOOL WINAPI FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
+  return relay::entry(
+      "FillRgn",
+      [&]() -> BOOL {
+        DeviceContext* dc = checked_dc(hdc);
+        const Region* r = region_of(region);
+        gdi::BrushObject* b = brush_of(brush);
+        if (!dc || !r || !b) return FALSE;
+        gdi::fill_region(*dc, *r, brush, *b);
+        return TRUE;
+      },
+      hdc, region, brush);
+}
+
+BOOL WINAPI FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) {
+  return relay::entry(
+      "FrameRgn",
+      [&]() -> BOOL {
+        DeviceContext* dc = checked_dc(hdc);
+        const Region* r = region_of(region);
+        gdi::BrushObject* b = brush_of(brush);
+        if (!dc || !r || !b) return FALSE;
+        gdi::frame_region(*dc, *r, brush, *b, width, height);
+        return TRUE;
+      },
+      hdc, region, brush, width, height);
+}
+
+BOOL WINAPI PaintRgn(HDC hdc, HRGN region) {
+  return relay::entry(
+      "PaintRgn",
+      [&]() -> BOOL {
+        DeviceContext* dc = checked_dc(hdc);
+        const Region* r = region_of(region);
+        if (!dc || !r) return FALSE;
+        gdi::paint_region(*dc, *r);
+        return TRUE;
+      },
+      hdc, region);
+}
+
+BOOL WINAPI InvertRgn(HDC hdc, HRGN region) {
+  return relay::entry(
+      "InvertRgn",
+      [&]() -> BOOL {
+        DeviceContext* dc = checked_dc(hdc);
+        const Region* r = region_of(region);
+        if (!dc || !r) return FALSE;
+        gdi::invert_region(*dc, *r);
+        return TRUE;
+      },
+      hdc, region);
+}
+
+int WINAPI SelectClipRgn(HDC hdc, HRGN region) {
+  return relay::entry(
+      "SelectClipRgn",
+      [&] {
+        DeviceContext* dc = checked_dc(hdc);
+        return dc ? gdi::set_clip(*dc, region) : ERROR;
+      },
+      hdc, region);
+}
+
+int WINAPI ExtSelectClipRgn(HDC hdc, HRGN region, int mode) {
+  return relay::entry(
+      "ExtSelectClipRgn",
+      [&]() -> int {
+        DeviceContext* dc = checked_dc(hdc);
+        if (!dc) return ERROR;
+        const Region* r = nullptr;
+        if (region && !(r = region_of(region))) return ERROR;
+        return gdi::select_clip(*dc, r, mode);
+      },
+      hdc, region, mode);
+}
+
+int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+  return relay::entry(
+      "IntersectClipRect",
+      [&]() -> int {
+        DeviceContext* dc = checked_dc(hdc);
+        return dc ? gdi::intersect_clip_rect(*dc, RECT{left, top, right, bottom}) : ERROR;
+      },
+      hdc, left, top, right, bottom);
+}
+
+int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
+  return relay::entry(
+      "ExcludeClipRect",
+      [&]() -> int {
+        DeviceContext* dc = checked_dc(hdc);
+        return dc ? gdi::exclude_clip_rect(*dc, RECT{left, top, right, bottom}) : ERROR;
+      },
+      hdc, left, top, right, bottom);
+}
+
+int WINAPI OffsetClipRgn(HDC hdc, int x, int y) {
+  return relay::entry(
+      "OffsetClipRgn",
+      [&]() -> int {
+        DeviceContext* dc = checked_dc(hdc);
+        return dc ? gdi::offset_clip(*dc, x, y) : ERROR;
+      },
+      hdc, x, y);
+}
+
+// 1 with the program's clip copied into `region`, 0 when it selected
+// none, -1 for a bad context or region.
+int WINAPI GetClipRgn(HDC hdc, HRGN region) {
+  return relay::entry(
+      "GetClipRgn",
+      [&]() -> int {
+        DeviceContext* dc = checked_dc(hdc);
+        Region* r = region_of(region);
+        if (!dc || !r) return -1;
+        return gdi::program_clip(*dc, *r);
+      },
+      hdc, region);
+}
+
+int WINAPI GetClipBox(HDC hdc, LPRECT rect) {
+  return relay::entry(
+      "GetClipBox",
+      [&]() -> int {
+        DeviceContext* dc = checked_dc(hdc);
+        if (!dc || !rect) return ERROR;
+        return gdi::clip_box(*dc, *rect);
+      },
+      hdc, relay::Out<RECT>{rect});
+}
+
+BOOL WINAPI PtVisible(HDC hdc, int x, int y) {
+  return relay::entry(
+      "PtVisible",
+      [&]() -> BOOL {
+        DeviceContext* dc = checked_dc(hdc);
+        return dc && gdi::clip_contains(*dc, x, y);
+      },
+      hdc, x, y);
+}
+
+BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) {
+  return relay::entry(
+      "RectVisible",
+      [&]() -> BOOL {
+        DeviceContext* dc = checked_dc(hdc);
+        if (!dc || !rect) return FALSE;
+        const Region box = gdi::region_from_rect(*rect);
+        return !box.empty() && gdi::meets(gdi::drawable_region(*dc), box.box);
+      },
+      hdc, rect);
+}
+
+}  // extern "C"

@@ -1,0 +1,59 @@
+// Polygons and polylines of many figures.  A polygon's brush covers the
+// pixels the scanner finds inside its figures (raster/polygon.h) under the
+// context's fill mode; then each figure's outline, closed, is drawn in the
+// pen over it, the two mixed separately (under R2_XORPEN the outline's
+// pixels inside the fill come back as they were).  A figure's outline is
+// one polyline, so a styled pen runs on around its corners.
+#include <algorithm>
+#include <vector>
+
+#include "gdi/draw.h"
+#include "gdi/shapes.h"
+#include "raster/polygon.h"
+
+namespace zorvic::gdi {
+
+void polygon(DeviceContext& dc, const POINT* points, const int* counts, int figures) {
+  detail::Painter p;
+  if (!detail::make_painter(dc, p)) return;
+  if (p.has_brush) {
+    raster::PolygonScanner scanner(points, counts, figures, dc.poly_fill_mode);
+    if (!scanner.empty()) {
+      const int top = std::max<int>(scanner.top(), p.bounds.top);
+      const int bottom = std::min<int>(scanner.bottom(), p.bounds.bottom);
+      std::vector<raster::Span> spans;
+      for (int y = top; y < bottom; ++y) {
+        spans.clear();
+        scanner.row(y, spans);
+        for (const raster::Span& s : spans) p.brush_span(s.y, s.x0, s.x1);
+      }
+    }
+  }
+  if (p.has_pen) {
+    const POINT* figure = points;
+    for (int f = 0; f < figures; ++f) {
+      detail::stroke(dc, figure, counts[f], true);
+      figure += counts[f];
+    }
+  }
+  dc.surface->touch();
+}
+
+void poly_polyline(DeviceContext& dc, const POINT* points, const DWORD* counts, int figures) {
+  const POINT* figure = points;
+  for (int f = 0; f < figures; ++f) {
+    detail::stroke(dc, figure, static_cast<int>(counts[f]), false);
+    figure += counts[f];
+  }
+}
+
+void polyline_to(DeviceContext& dc, const POINT* points, int count) {
+  std::vector<POINT> path;
+  path.reserve(static_cast<size_t>(count) + 1);
+  path.push_back(dc.position);
+  path.insert(path.end(), points, points + count);
+  detail::stroke(dc, path.data(), static_cast<int>(path.size()), false);
+  dc.position = points[count - 1];
+}
+
+}  // namespace zorvic::gdi

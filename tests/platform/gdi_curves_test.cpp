@@ -1,0 +1,243 @@
+// Arc, ArcTo, Pie, Chord, AngleArc, PolyBezier and PolyBezierTo, checked by
+// reading the pixels back: a whole arc runs along Ellipse's outline, the
+// two directions split an ellipse between them, a pie's fill lies within
+// the ellipse's, a straight Bezier curve is its line; the count rules, the
+// arc direction's attribute and the current position each call leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+namespace {
+
+constexpr COLORREF kGround = RGB(255, 255, 255);
+constexpr COLORREF kPen = RGB(0, 0, 255);
+constexpr COLORREF kBrush = RGB(255, 0, 0);
+
+struct Canvas {
+  int w, h;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap;
+  HPEN pen = CreatePen(PS_SOLID, 1, kPen);
+  HBRUSH brush = CreateSolidBrush(kBrush);
+  Canvas(int width, int height, bool with_brush = true)
+      : w(width), h(height), bitmap(CreateBitmap(w, h, 1, 32, nullptr)) {
+    SelectObject(dc, bitmap);
+    RECT all{0, 0, w, h};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SelectObject(dc, pen);
+    SelectObject(dc, with_brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
+  }
+  ~Canvas() {
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    DeleteObject(pen);
+    DeleteObject(brush);
+  }
+  std::string map() const {
+    std::string out;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        out += c == kGround ? '.' : c == kPen ? 'P' : c == kBrush ? 'B' : '?';
+      }
+      out += '\n';
+    }
+    return out;
+  }
+  POINT position() const {
+    POINT p{-1, -1};
+    GetCurrentPositionEx(dc, &p);
+    return p;
+  }
+};
+
+int count(const std::string& map, char c) {
+  int n = 0;
+  for (char m : map) n += m == c;
+  return n;
+}
+
+// The whole arc (both rays the same) paints Ellipse's outline, but for the
+// pixel it starts and ends on, for squares and oblongs of 3 to 24.
+TEST(Arc, WholeArcFollowsTheEllipsesOutline) {
+  for (int w = 3; w <= 24; w += 3) {
+    for (int h : {w, w / 2 + 3}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+      Canvas outline(w + 4, h + 4, false);
+      Ellipse(outline.dc, 2, 2, 2 + w, 2 + h);
+      Canvas arc(w + 4, h + 4);
+      ASSERT_TRUE(Arc(arc.dc, 2, 2, 2 + w, 2 + h, 100, 2 + h / 2, 100, 2 + h / 2));
+      const std::string a = arc.map(), e = outline.map();
+      int missing = 0;
+      for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_FALSE(a[i] == 'P' && e[i] != 'P') << "outside the outline at " << i << "\n" << a;
+        missing += e[i] == 'P' && a[i] != 'P';
+      }
+      EXPECT_LE(missing, 1) << a << e;
+    }
+  }
+}
+
+// A quarter counterclockwise and the same rays clockwise (three quarters)
+// cover the whole outline between them; the quarter lies to the upper
+// right of the centre.
+TEST(Arc, TheTwoDirectionsSplitTheEllipse) {
+  Canvas ccw(20, 20), cw(20, 20), whole(20, 20, false);
+  SetArcDirection(cw.dc, AD_CLOCKWISE);
+  EXPECT_EQ(GetArcDirection(cw.dc), AD_CLOCKWISE);
+  Arc(ccw.dc, 2, 2, 18, 18, 100, 10, 10, -100);
+  Arc(cw.dc, 2, 2, 18, 18, 100, 10, 10, -100);
+  Ellipse(whole.dc, 2, 2, 18, 18);
+  const std::string a = ccw.map(), b = cw.map(), e = whole.map();
+  int gaps = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const size_t i = static_cast<size_t>(y * 21 + x);
+      if (a[i] == 'P') {
+        EXPECT_GE(x, 9) << a;
+        EXPECT_LE(y, 10) << a;
+      }
+      if (e[i] == 'P' && a[i] != 'P' && b[i] != 'P') ++gaps;
+    }
+  EXPECT_LE(gaps, 2) << a << b;
+  EXPECT_GT(count(b, 'P'), 2 * count(a, 'P'));
+}
+
+// Pie and Chord fill within Ellipse's fill; a pie's straight edges reach
+// the centre; a half chord fills one half.
+TEST(Arc, PieAndChordFillWithinTheEllipse) {
+  Canvas ellipse(20, 20);
+  SelectObject(ellipse.dc, GetStockObject(NULL_PEN));
+  Ellipse(ellipse.dc, 2, 2, 18, 18);
+  const std::string e = ellipse.map();
+  for (bool pie : {true, false}) {
+    SCOPED_TRACE(pie ? "pie" : "chord");
+    Canvas c(20, 20);
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    if (pie)
+      ASSERT_TRUE(Pie(c.dc, 2, 2, 18, 18, 100, 10, 10, -100));
+    else
+      ASSERT_TRUE(Chord(c.dc, 2, 2, 18, 18, 100, 10, 0, 10));
+    const std::string m = c.map();
+    for (size_t i = 0; i < m.size(); ++i) ASSERT_FALSE(m[i] == 'B' && e[i] != 'B') << m;
+    EXPECT_GT(count(m, 'B'), pie ? count(e, 'B') / 5 : count(e, 'B') / 3) << m;
+    EXPECT_EQ(GetPixel(c.dc, 14, 14), kGround);
+  }
+  Canvas pie(20, 20);
+  Pie(pie.dc, 2, 2, 18, 18, 100, 10, 10, -100);
+  EXPECT_EQ(GetPixel(pie.dc, 10, 6), kPen);   // the edge up from the centre
+  EXPECT_EQ(GetPixel(pie.dc, 14, 10), kPen);  // the edge right of it
+}
+
+TEST(Arc, CurrentPosition) {
+  struct Case {
+    const char* name;
+    int kind;  // 0 Arc, 1 ArcTo, 2 Pie, 3 Chord
+    LONG x, y;
+  } cases[] = {{"Arc", 0, 1, 18}, {"ArcTo", 1, 4, 10}, {"Pie", 2, 1, 18}, {"Chord", 3, 1, 18}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Canvas c(20, 20);
+    MoveToEx(c.dc, 1, 18, nullptr);
+    BOOL (*const calls[])(HDC, int, int, int, int, int, int, int, int) = {Arc, ArcTo, Pie, Chord};
+    ASSERT_TRUE(calls[k.kind](c.dc, 4, 4, 16, 16, 20, 10, 0, 10));
+    EXPECT_EQ(c.position().x, k.x);
+    EXPECT_EQ(c.position().y, k.y);
+    if (k.kind == 1) {
+      EXPECT_EQ(GetPixel(c.dc, 1, 18), kPen);  // the line from the position
+    }
+  }
+}
+
+TEST(Arc, DirectionAttribute) {
+  Canvas c(2, 2);
+  EXPECT_EQ(GetArcDirection(c.dc), AD_COUNTERCLOCKWISE);
+  for (int bad : {0, 3}) {
+    SetLastError(0);
+    EXPECT_EQ(SetArcDirection(c.dc, bad), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+  EXPECT_EQ(SetArcDirection(c.dc, AD_CLOCKWISE), AD_COUNTERCLOCKWISE);
+  EXPECT_EQ(SetArcDirection(c.dc, AD_COUNTERCLOCKWISE), AD_CLOCKWISE);
+  SetLastError(0);
+  EXPECT_EQ(GetArcDirection(nullptr), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// AngleArc: a line from the position to the arc's start, then the arc,
+// ending at the position it leaves.
+TEST(AngleArc, DrawsFromThePositionAndMovesIt) {
+  Canvas c(24, 24);
+  MoveToEx(c.dc, 1, 22, nullptr);
+  ASSERT_TRUE(AngleArc(c.dc, 12, 12, 8, 0, 90));
+  EXPECT_EQ(c.position().x, 12);
+  EXPECT_EQ(c.position().y, 4);
+  EXPECT_EQ(GetPixel(c.dc, 1, 22), kPen);
+  const std::string m = c.map();
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 12; ++x)
+      if (m[static_cast<size_t>(y * 25 + x)] == 'P') {
+        EXPECT_GT(y, 12) << x << "," << y;
+      }
+  // No radius: the line to the centre.
+  MoveToEx(c.dc, 2, 2, nullptr);
+  ASSERT_TRUE(AngleArc(c.dc, 6, 2, 0, 10, 90));
+  EXPECT_EQ(c.position().x, 6);
+  EXPECT_EQ(c.position().y, 2);
+}
+
+// 3n + 1 points for PolyBezier (which leaves the position alone), 3n for
+// PolyBezierTo (which moves it to the last point); other counts fail with
+// no error set and draw nothing.
+TEST(PolyBezier, CountRulesAndPosition) {
+  const POINT pts[8] = {{1, 1}, {20, 2}, {2, 20}, {20, 20}, {25, 10}, {10, 2}, {28, 1}, {3, 3}};
+  for (DWORD n = 0; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    Canvas c(30, 24);
+    MoveToEx(c.dc, 5, 5, nullptr);
+    SetLastError(1234);
+    const bool ok = n >= 4 && n % 3 == 1;
+    EXPECT_EQ(PolyBezier(c.dc, pts, n), ok ? TRUE : FALSE);
+    EXPECT_EQ(GetLastError(), 1234u);
+    EXPECT_EQ(c.position().x, 5);
+    EXPECT_EQ(count(c.map(), 'P') > 0, ok);
+
+    Canvas t(30, 24);
+    MoveToEx(t.dc, 5, 5, nullptr);
+    const bool ok_to = n >= 3 && n % 3 == 0;
+    EXPECT_EQ(PolyBezierTo(t.dc, pts, n), ok_to ? TRUE : FALSE);
+    EXPECT_EQ(t.position().x, ok_to ? pts[n - 1].x : 5);
+    EXPECT_EQ(t.position().y, ok_to ? pts[n - 1].y : 5);
+  }
+}
+
+// Control points on the line make the line itself; a curve paints its
+// first point and ends at its last, and a curve's pieces meet.
+TEST(PolyBezier, StraightControlPointsDrawTheLine) {
+  const POINT bezier[] = {{2, 3}, {9, 6}, {16, 9}, {23, 12}};
+  Canvas curve(26, 16), line(26, 16);
+  ASSERT_TRUE(PolyBezier(curve.dc, bezier, 4));
+  const POINT ends[] = {{2, 3}, {23, 12}};
+  Polyline(line.dc, ends, 2);
+  EXPECT_EQ(curve.map(), line.map());
+
+  const POINT two[] = {{1, 1}, {20, 2}, {2, 20}, {20, 20}, {25, 10}, {10, 2}, {28, 1}};
+  Canvas c(30, 24);
+  ASSERT_TRUE(PolyBezier(c.dc, two, 7));
+  EXPECT_EQ(GetPixel(c.dc, 1, 1), kPen);
+  EXPECT_EQ(GetPixel(c.dc, 20, 20), kPen);
+  EXPECT_EQ(GetPixel(c.dc, 28, 1), kGround);  // a line's last point stays unpainted
+  // The curves stay within their control points' box.
+  const std::string m = c.map();
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 30; ++x)
+      if (m[static_cast<size_t>(y * 31 + x)] == 'P') {
+        EXPECT_GE(x, 1);
+        EXPECT_LE(y, 20);
+      }
+}
+
+}  // namespace

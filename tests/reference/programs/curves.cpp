@@ -1,0 +1,200 @@
+// Curves into 32-bit memory surfaces, read back: Arc, ArcTo, Pie and Chord
+// in both arc directions over boxes of many sizes, AngleArc, PolyBezier and
+// PolyBezierTo; the current position each leaves; the count rules of the
+// Bezier calls and the arc direction's attribute.
+#include <windows.h>
+
+#include <string>
+
+#include "report.h"
+#include "surface.h"
+
+namespace {
+
+const COLORREF kPen = RGB(0, 0, 255);
+const COLORREF kBrush = RGB(255, 0, 0);
+
+enum class Kind { arc, arc_to, pie, chord };
+
+void select(HDC dc, HPEN pen, HBRUSH brush) {
+  SelectObject(dc, pen ? static_cast<HGDIOBJ>(pen) : GetStockObject(NULL_PEN));
+  SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
+}
+
+void release(HDC dc) {
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+}
+
+BOOL draw(HDC dc, Kind kind, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+  switch (kind) {
+    case Kind::arc:
+      return Arc(dc, l, t, r, b, x1, y1, x2, y2);
+    case Kind::arc_to:
+      return ArcTo(dc, l, t, r, b, x1, y1, x2, y2);
+    case Kind::pie:
+      return Pie(dc, l, t, r, b, x1, y1, x2, y2);
+    case Kind::chord:
+      return Chord(dc, l, t, r, b, x1, y1, x2, y2);
+  }
+  return FALSE;
+}
+
+const char* name(Kind kind) {
+  switch (kind) {
+    case Kind::arc:
+      return "arc";
+    case Kind::arc_to:
+      return "arc_to";
+    case Kind::pie:
+      return "pie";
+    case Kind::chord:
+      return "chord";
+  }
+  return "";
+}
+
+// Each kind over square and oblong boxes, from a ray to the right of the
+// centre to a ray above it (a quarter, counterclockwise; three quarters
+// clockwise), and the whole ellipse (both rays the same).
+void arcs() {
+  const int sizes[][2] = {{3, 3}, {5, 5}, {8, 8}, {11, 11}, {16, 10}, {9, 14}, {24, 24}};
+  for (Kind kind : {Kind::arc, Kind::pie, Kind::chord}) {
+    for (const auto& size : sizes) {
+      const int w = size[0], h = size[1];
+      for (int direction : {AD_COUNTERCLOCKWISE, AD_CLOCKWISE}) {
+        for (int whole = 0; whole < 2; ++whole) {
+          Surface s(w + 4, h + 4);
+          HPEN pen = CreatePen(PS_SOLID, 1, kPen);
+          HBRUSH brush = CreateSolidBrush(kBrush);
+          select(s.dc, pen, brush);
+          SetArcDirection(s.dc, direction);
+          const int cx = 2 + w / 2, cy = 2 + h / 2;
+          if (whole)
+            draw(s.dc, kind, 2, 2, 2 + w, 2 + h, 100, cy, 100, cy);
+          else
+            draw(s.dc, kind, 2, 2, 2 + w, 2 + h, 100, cy, cx, -100);
+          const std::string key = std::string(name(kind)) + "." + report::num(w) + "x" +
+                                  report::num(h) + (direction == AD_CLOCKWISE ? ".cw" : ".ccw") +
+                                  (whole ? ".whole" : ".part");
+          report::pixels(s.dc, key, 0, 0, s.width, s.height);
+          release(s.dc);
+          DeleteObject(pen);
+          DeleteObject(brush);
+        }
+      }
+    }
+  }
+}
+
+// ArcTo draws a line from the current position to the arc's start and
+// leaves the position at its end; Arc, Pie and Chord leave it alone.
+void positions() {
+  for (Kind kind : {Kind::arc, Kind::arc_to, Kind::pie, Kind::chord}) {
+    Surface s(20, 20);
+    MoveToEx(s.dc, 1, 18, nullptr);
+    draw(s.dc, kind, 4, 4, 16, 16, 20, 10, 0, 10);
+    POINT p = {0, 0};
+    GetCurrentPositionEx(s.dc, &p);
+    report::line(std::string(name(kind)) + ".position", report::num(p.x) + "," + report::num(p.y));
+    if (kind == Kind::arc_to) report::pixels(s.dc, "arc_to.line", 0, 0, s.width, s.height);
+  }
+}
+
+void angle_arcs() {
+  struct Case {
+    const char* key;
+    DWORD radius;
+    float start, sweep;
+  } cases[] = {{"quarter", 8, 0, 90}, {"back", 8, 45, -90}, {"whole", 7, 0, 360},
+               {"more", 7, 30, 450},  {"zero", 0, 10, 90},  {"no_sweep", 8, 60, 0},
+               {"small", 2, 0, 270}};
+  for (const Case& c : cases) {
+    Surface s(24, 24);
+    MoveToEx(s.dc, 1, 22, nullptr);
+    report::arm();
+    report::outcome(std::string("angle_arc.") + c.key,
+                    report::num(AngleArc(s.dc, 12, 12, c.radius, c.start, c.sweep)));
+    POINT p = {0, 0};
+    GetCurrentPositionEx(s.dc, &p);
+    report::line(std::string("angle_arc.") + c.key + ".position",
+                 report::num(p.x) + "," + report::num(p.y));
+    report::pixels(s.dc, std::string("angle_arc.") + c.key, 0, 0, s.width, s.height);
+  }
+}
+
+void beziers() {
+  const POINT points[] = {{1, 1}, {20, 2}, {2, 20}, {20, 20}, {25, 10}, {10, 2}, {28, 1}};
+  {
+    Surface s(30, 24);
+    PolyBezier(s.dc, points, 4);
+    report::pixels(s.dc, "bezier.one", 0, 0, s.width, s.height);
+  }
+  {
+    Surface s(30, 24);
+    PolyBezier(s.dc, points, 7);
+    report::pixels(s.dc, "bezier.two", 0, 0, s.width, s.height);
+  }
+  {
+    Surface s(30, 24);
+    const POINT line[] = {{2, 3}, {9, 6}, {16, 9}, {23, 12}};
+    PolyBezier(s.dc, line, 4);
+    report::pixels(s.dc, "bezier.straight", 0, 0, s.width, s.height);
+  }
+  {
+    Surface s(30, 24);
+    MoveToEx(s.dc, 0, 23, nullptr);
+    PolyBezierTo(s.dc, points + 1, 6);
+    POINT p = {0, 0};
+    GetCurrentPositionEx(s.dc, &p);
+    report::line("bezier_to.position", report::num(p.x) + "," + report::num(p.y));
+    report::pixels(s.dc, "bezier_to", 0, 0, s.width, s.height);
+  }
+  Surface s(8, 8);
+  for (DWORD n = 0; n <= 8; ++n) {
+    MoveToEx(s.dc, 5, 5, nullptr);
+    report::arm();
+    report::outcome("bezier.count" + report::num(n), report::num(PolyBezier(s.dc, points, n)));
+    POINT p = {0, 0};
+    GetCurrentPositionEx(s.dc, &p);
+    report::line("bezier.count" + report::num(n) + ".position",
+                 report::num(p.x) + "," + report::num(p.y));
+    MoveToEx(s.dc, 5, 5, nullptr);
+    report::arm();
+    report::outcome("bezier_to.count" + report::num(n), report::num(PolyBezierTo(s.dc, points, n)));
+    GetCurrentPositionEx(s.dc, &p);
+    report::line("bezier_to.count" + report::num(n) + ".position",
+                 report::num(p.x) + "," + report::num(p.y));
+  }
+}
+
+void direction() {
+  Surface s(4, 4);
+  report::line("direction.default", report::num(GetArcDirection(s.dc)));
+  for (int d : {0, 3, AD_CLOCKWISE, AD_COUNTERCLOCKWISE}) {
+    report::arm();
+    report::outcome("direction.set" + report::num(d), report::num(SetArcDirection(s.dc, d)));
+  }
+  report::arm();
+  report::outcome("direction.no_dc", report::num(SetArcDirection(nullptr, AD_CLOCKWISE)));
+  report::arm();
+  report::outcome("direction.get_no_dc", report::num(GetArcDirection(nullptr)));
+  report::arm();
+  report::outcome("arc.no_dc", report::num(Arc(nullptr, 0, 0, 4, 4, 0, 0, 4, 4)));
+  report::arm();
+  report::outcome("pie.no_dc", report::num(Pie(nullptr, 0, 0, 4, 4, 0, 0, 4, 4)));
+  report::arm();
+  report::outcome("bezier.no_dc", report::num(PolyBezier(nullptr, nullptr, 4)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  report::begin(argc, argv);
+  arcs();
+  positions();
+  angle_arcs();
+  beziers();
+  direction();
+  return 0;
+}
