@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Shared by the bench/*.sh scripts: builds the Release tree they measure
 # (benchmarks and the demo, no tests) and names its binaries.  The tree is
-# $ZORVIC_BENCH_BUILD, by default build/bench at the top of the checkout.
+# $ZORVIC_BENCH_BUILD, by default build/bench at the top of the checkout,
+# built with $ZORVIC_JOBS parallel jobs (by default one per processor).
 # Usage: source this file; then $bench_bin holds the path of bin/.
 
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,7 +14,7 @@ bench_prepare() {
       -DZORVIC_BUILD_TESTS=OFF -DZORVIC_BUILD_BENCH=ON >/dev/null
   fi
   local log
-  log=$(cmake --build "$bench_build" -j "$(nproc 2>/dev/null || echo 2)" --target "$@" 2>&1) || {
+  log=$(cmake --build "$bench_build" -j "${ZORVIC_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target "$@" 2>&1) || {
     echo "$log" >&2
     return 1
   }

@@ -29,11 +29,6 @@ Step resize(int width, int height) {
 
 constexpr int kWide = 100000;  // a right or bottom edge beyond any window
 
-// An open platform fault of the reference comparisons ("Wide pens" in
-// tests/reference/wine_differences.md): the slanted edges and the ends of
-// lines drawn with pens wider than a pixel.
-const char* const kWidePens = "wide pens: slanted edges and round ends differ";
-
 std::vector<Program> make_corpus() {
   std::vector<Program> list;
   list.reserve(32);  // each entry is filled in before the next is added
@@ -50,8 +45,8 @@ std::vector<Program> make_corpus() {
   centred.text_areas = {{0, 0, kWide, kWide}};
   centred.centred_text = true;
 
-  add("lines", "Line Art").known_difference = kWidePens;
-  add("star", "Polyline Star").known_difference = kWidePens;
+  add("lines", "Line Art");
+  add("star", "Polyline Star");
 
   // Five one-second ticks, then it rests (a second to spare for a slow
   // timer on a loaded machine).

@@ -45,8 +45,9 @@ struct Canvas {
 std::vector<COLORREF> expected_copy(const std::vector<COLORREF>& dst,
                                     const std::vector<COLORREF>& src, long long x, long long y,
                                     long long w, long long h, long long sx, long long sy) {
-  if (w < 0) x += w, sx += w, w = -w;
-  if (h < 0) y += h, sy += h, h = -h;
+  // A negative extent covers x + w + 1 .. x, its source as far back.
+  if (w < 0) x += w + 1, sx += w + 1, w = -w;
+  if (h < 0) y += h + 1, sy += h + 1, h = -h;
   std::vector<COLORREF> out = dst;
   for (int dy = 0; dy < N; ++dy)
     for (int dx = 0; dx < N; ++dx) {
@@ -80,6 +81,23 @@ TEST(GdiBlit, CopiesClipToBothSurfacesAndTakeNegativeExtents) {
     EXPECT_TRUE(BitBlt(dst.dc, k.x, k.y, k.w, k.h, src.dc, k.sx, k.sy, SRCCOPY));
     EXPECT_EQ(dst.pixels(), want) << k.x << "," << k.y << " " << k.w << "x" << k.h << " from "
                                   << k.sx << "," << k.sy;
+  }
+}
+
+// A transfer of the pattern alone covers what PatBlt covers for the same
+// extents, negative ones included.
+TEST(GdiBlit, PatternOnlyTransferCoversWhatPatBltCovers) {
+  struct Case {
+    int x, y, w, h;
+  };
+  const Case cases[] = {{4, 2, 3, 2}, {4, 2, -3, 2}, {4, 2, 3, -2}, {4, 2, -3, -2}, {0, 0, -1, -1}};
+  for (const Case& k : cases) {
+    Canvas by_blt(1), by_pat(1);
+    for (HDC dc : {by_blt.dc, by_pat.dc}) SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    EXPECT_TRUE(BitBlt(by_blt.dc, k.x, k.y, k.w, k.h, nullptr, 0, 0, PATCOPY));
+    EXPECT_TRUE(PatBlt(by_pat.dc, k.x, k.y, k.w, k.h, PATCOPY));
+    EXPECT_EQ(by_blt.pixels(), by_pat.pixels()) << k.x << "," << k.y << " " << k.w << "x" << k.h;
+    EXPECT_NE(by_blt.pixels(), Canvas(1).pixels()) << "nothing drawn";
   }
 }
 

@@ -168,11 +168,24 @@ TEST(GdiBrush, DibPatternsPaintTheirOwnColours) {
     const char* blue;
   };
   LOGBRUSH record{BS_DIBPATTERNPT, DIB_RGB_COLORS, reinterpret_cast<ULONG_PTR>(&bottom_up)};
+  // The same DIB in a moveable global block, freed once the brushes hold it.
+  HGLOBAL held = GlobalAlloc(GMEM_MOVEABLE, sizeof bottom_up);
+  ASSERT_NE(held, nullptr);
+  std::memcpy(GlobalLock(held), &bottom_up, sizeof bottom_up);
+  GlobalUnlock(held);
+  LOGBRUSH global_record{BS_DIBPATTERN, DIB_RGB_COLORS, reinterpret_cast<ULONG_PTR>(held)};
+  const HBRUSH from_global = CreateDIBPatternBrush(held, DIB_RGB_COLORS);
+  const HBRUSH from_global_record = CreateBrushIndirect(&global_record);
+  std::memset(GlobalLock(held), 0, sizeof bottom_up);
+  GlobalUnlock(held);
+  EXPECT_EQ(GlobalFree(held), nullptr);
   const Case cases[] = {
       {"bottom-up", CreateDIBPatternBrushPt(&bottom_up, DIB_RGB_COLORS),
        "####\n..#.\n.#..\n#...\n"},
       {"top-down", CreateDIBPatternBrushPt(&top_down, DIB_RGB_COLORS), "#...\n.#..\n..#.\n####\n"},
       {"record", CreateBrushIndirect(&record), "####\n..#.\n.#..\n#...\n"},
+      {"global block", from_global, "####\n..#.\n.#..\n#...\n"},
+      {"global record", from_global_record, "####\n..#.\n.#..\n#...\n"},
   };
   for (const Case& k : cases) {
     ASSERT_NE(k.brush, nullptr) << k.name;
@@ -184,6 +197,11 @@ TEST(GdiBrush, DibPatternsPaintTheirOwnColours) {
     EXPECT_EQ(c.map(RGB(0, 0, 255)), k.blue) << k.name;
     EXPECT_EQ(c.map(kRed).find('#') != std::string::npos, true) << k.name;
     EXPECT_EQ(GetObjectType(k.brush), static_cast<DWORD>(OBJ_BRUSH));
+    // The record names the pattern by a handle of its own.
+    LOGBRUSH lb{};
+    EXPECT_EQ(GetObjectA(k.brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
+    EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_DIBPATTERN)) << k.name;
+    EXPECT_NE(lb.lbHatch, 0u) << k.name;
     DeleteObject(k.brush);
   }
   // A 24-bit DIB of 3 x 2, rows padded to 12 bytes.
@@ -216,6 +234,59 @@ TEST(GdiBrush, DibPatternsPaintTheirOwnColours) {
   EXPECT_EQ(CreateDIBPatternBrushPt(nullptr, DIB_RGB_COLORS), nullptr);
   EXPECT_EQ(CreateDIBPatternBrushPt(&bottom_up, 5), nullptr);
   EXPECT_EQ(CreateDIBPatternBrushPt(&bad, DIB_RGB_COLORS), nullptr);
+  EXPECT_EQ(CreateDIBPatternBrush(nullptr, DIB_RGB_COLORS), nullptr);
+  LOGBRUSH no_block{BS_DIBPATTERN, DIB_RGB_COLORS, 0};
+  EXPECT_EQ(CreateBrushIndirect(&no_block), nullptr);
+}
+
+// The global blocks that hold DIB patterns: a fixed block is its own
+// address; a moveable one is a handle that GlobalLock turns into one,
+// counting locks.
+TEST(GdiBrush, GlobalBlocksLockAndFreeAsWin32) {
+  HGLOBAL fixed = GlobalAlloc(GPTR, 12);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(GlobalLock(fixed), fixed);
+  EXPECT_EQ(GlobalSize(fixed), 12u);
+  const std::vector<BYTE> zeros(12, 0);
+  EXPECT_EQ(std::memcmp(fixed, zeros.data(), 12), 0);
+  EXPECT_TRUE(GlobalUnlock(fixed));  // never locked, still TRUE
+  EXPECT_EQ(GlobalFree(fixed), nullptr);
+
+  HGLOBAL moveable = GlobalAlloc(GHND, 5);
+  ASSERT_NE(moveable, nullptr);
+  void* first = GlobalLock(moveable);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first, moveable);
+  EXPECT_EQ(GlobalLock(moveable), first);
+  EXPECT_EQ(GlobalSize(moveable), 5u);
+  struct Step {
+    BOOL result;
+    DWORD error;
+  };
+  // Two locks: the first unlock leaves one, the second none, the third
+  // finds none to undo.
+  const Step steps[] = {{TRUE, 0xBEEF}, {FALSE, ERROR_SUCCESS}, {FALSE, ERROR_NOT_LOCKED}};
+  for (const Step& step : steps) {
+    SetLastError(0xBEEF);
+    EXPECT_EQ(GlobalUnlock(moveable), step.result);
+    EXPECT_EQ(GetLastError(), step.error);
+  }
+  EXPECT_EQ(GlobalFree(moveable), nullptr);
+  HGLOBAL empty = GlobalAlloc(GMEM_FIXED, 0);  // a block of its own
+  EXPECT_NE(empty, nullptr);
+  EXPECT_EQ(GlobalSize(empty), 0u);
+  EXPECT_EQ(GlobalFree(empty), nullptr);
+
+  // What names no block is refused, never freed.
+  int local = 0;
+  SetLastError(0);
+  EXPECT_EQ(GlobalFree(&local), &local);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  SetLastError(0);
+  EXPECT_EQ(GlobalLock(&local), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(GlobalSize(nullptr), 0u);
+  EXPECT_EQ(GlobalFree(nullptr), nullptr);
 }
 
 TEST(GdiBrush, BrushesFromRecords) {

@@ -314,87 +314,196 @@ TEST(GdiColour, CallsAreTracedWithResults) {
   EXPECT_EQ(recorder.lines().back().find("DeleteObject(stale:"), 0u);
 }
 
-// A monochrome surface holds black and white only: a colour whose red,
-// green and blue add up to 384 or more becomes white, one below black.
-// Every way a colour reaches such a surface splits at the same sum.
-TEST(GdiColour, MonochromeSurfacesSplitColoursAtTheSum384) {
+// A monochrome bitmap in its own memory context, cleared to one end.
+struct MonoDc {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  MonoDc(int width, int height, bool white = false)
+      : bitmap(CreateBitmap(width, height, 1, 1, nullptr)), old(SelectObject(dc, bitmap)) {
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(white ? WHITE_BRUSH : BLACK_BRUSH)));
+  }
+  ~MonoDc() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+  bool white(int x, int y) const { return GetPixel(dc, x, y) == RGB(255, 255, 255); }
+};
+
+// A monochrome surface holds black and white only: a pixel set to a colour
+// whose red, green and blue add up to 383 or more (nearer white than black)
+// becomes white, one below black, whatever the background colour.
+TEST(GdiColour, MonochromeSurfacesSplitColoursAtTheSum383) {
   struct Shade {
     COLORREF color;
     bool white;
   };
   const Shade shades[] = {
-      {RGB(128, 128, 128), true},  {RGB(128, 128, 127), false}, {RGB(127, 128, 128), false},
-      {RGB(128, 127, 128), false}, {RGB(255, 129, 0), true},    {RGB(255, 128, 0), false},
-      {RGB(0, 129, 255), true},    {RGB(129, 255, 0), true},    {RGB(0, 255, 128), false},
-      {RGB(192, 0, 192), true},    {RGB(255, 255, 255), true},  {RGB(0, 0, 0), false},
+      {RGB(128, 128, 127), true}, {RGB(127, 128, 127), false}, {RGB(127, 127, 128), false},
+      {RGB(128, 127, 128), true}, {RGB(255, 128, 0), true},    {RGB(255, 127, 0), false},
+      {RGB(0, 128, 255), true},   {RGB(128, 255, 0), true},    {RGB(0, 255, 127), false},
+      {RGB(192, 0, 192), true},   {RGB(255, 255, 255), true},  {RGB(0, 0, 0), false},
   };
-  constexpr int kW = 8, kH = 4;
-  struct Path {
-    const char* name;
-    void (*paint)(HDC dc, COLORREF color);
-  };
-  const Path paths[] = {
-      {"SetPixel",
-       [](HDC dc, COLORREF color) {
-         for (int y = 0; y < kH; ++y)
-           for (int x = 0; x < kW; ++x) SetPixel(dc, x, y, color);
-       }},
-      {"Polyline",
-       [](HDC dc, COLORREF color) {
-         HPEN pen = CreatePen(PS_SOLID, 1, color);
-         HGDIOBJ old = SelectObject(dc, pen);
-         for (int y = 0; y < kH; ++y) {
-           POINT row[2] = {{0, y}, {kW, y}};
-           Polyline(dc, row, 2);
-         }
-         SelectObject(dc, old);
-         DeleteObject(pen);
-       }},
-      {"FillRect",
-       [](HDC dc, COLORREF color) {
-         HBRUSH brush = CreateSolidBrush(color);
-         RECT all{0, 0, kW, kH};
-         FillRect(dc, &all, brush);
-         DeleteObject(brush);
-       }},
-      {"colour pattern brush",
-       [](HDC dc, COLORREF color) {
-         ColourDc pattern;  // a colour bitmap of the shade, as the brush's pattern
-         HBRUSH solid = CreateSolidBrush(color);
-         RECT whole{0, 0, 16, 16};
-         FillRect(pattern.dc, &whole, solid);
-         DeleteObject(solid);
-         HBRUSH brush = CreatePatternBrush(pattern.bitmap);
-         RECT all{0, 0, kW, kH};
-         FillRect(dc, &all, brush);
-         DeleteObject(brush);
-       }},
-  };
-  for (const Path& path : paths) {
+  const COLORREF backgrounds[] = {RGB(255, 255, 255), RGB(128, 128, 127), RGB(0, 0, 0)};
+  for (COLORREF bk : backgrounds) {
     for (const Shade& shade : shades) {
-      HDC dc = CreateCompatibleDC(nullptr);
-      HBITMAP mono = CreateBitmap(kW, kH, 1, 1, nullptr);
-      SelectObject(dc, mono);
-      // Start from the other end, so that a path that paints nothing shows.
-      RECT all{0, 0, kW, kH};
-      FillRect(dc, &all,
-               static_cast<HBRUSH>(GetStockObject(shade.white ? BLACK_BRUSH : WHITE_BRUSH)));
-      path.paint(dc, shade.color);
+      MonoDc m(4, 2, !shade.white);  // from the other end, so that a pixel left alone shows
+      SetBkColor(m.dc, bk);
       const COLORREF expected = shade.white ? RGB(255, 255, 255) : RGB(0, 0, 0);
-      int wrong = 0;
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) wrong += GetPixel(dc, x, y) != expected;
-      EXPECT_EQ(wrong, 0) << path.name << " " << std::hex << shade.color;
-      DeleteDC(dc);
-      DeleteObject(mono);
+      EXPECT_EQ(SetPixel(m.dc, 1, 1, shade.color), expected) << std::hex << shade.color;
+      EXPECT_EQ(GetPixel(m.dc, 1, 1), expected) << std::hex << shade.color << " bk " << bk;
     }
   }
-  // SetPixel reports the pixel as set.
-  HDC dc = CreateCompatibleDC(nullptr);
-  for (const Shade& shade : shades)
-    EXPECT_EQ(SetPixel(dc, 0, 0, shade.color), shade.white ? RGB(255, 255, 255) : RGB(0, 0, 0))
-        << std::hex << shade.color;
-  DeleteDC(dc);
+}
+
+// A pen, and a hatch's lines, on a monochrome surface: black and white
+// stand; the background colour itself takes its nearer end; any other
+// colour takes the end opposite the background colour's, so that it shows.
+TEST(GdiColour, MonochromePensTakeTheEndOppositeTheBackground) {
+  struct Case {
+    COLORREF pen;
+    COLORREF bk;
+    bool white;
+  };
+  const Case cases[] = {
+      {RGB(0, 0, 0), RGB(0, 0, 0), false},
+      {RGB(255, 255, 255), RGB(255, 255, 255), true},
+      {RGB(100, 100, 100), RGB(255, 255, 255), false},
+      {RGB(254, 254, 254), RGB(255, 255, 255), false},  // nearly white, drawn black
+      {RGB(100, 100, 100), RGB(0, 0, 0), true},         // nearly black, drawn white
+      {RGB(180, 180, 180), RGB(180, 180, 180), true},   // the background colour: its nearer end
+      {RGB(0x12, 0x34, 0x56), RGB(0x12, 0x34, 0x56), false},
+      {RGB(50, 60, 70), RGB(128, 128, 127), false},  // a background of sum 383 is white
+      {RGB(50, 60, 70), RGB(128, 127, 127), true},   // of sum 382 black
+      {RGB(180, 180, 180), RGB(0x12, 0x34, 0x56), true},
+  };
+  for (const Case& c : cases) {
+    MonoDc m(12, 8, !c.white);
+    SetBkColor(m.dc, c.bk);
+    HPEN thin = CreatePen(PS_SOLID, 1, c.pen);
+    HPEN wide = CreatePen(PS_SOLID, 3, c.pen);
+    HGDIOBJ old = SelectObject(m.dc, thin);
+    POINT row[2] = {{0, 0}, {4, 0}};
+    Polyline(m.dc, row, 2);
+    SelectObject(m.dc, wide);
+    MoveToEx(m.dc, 8, 1, nullptr);
+    LineTo(m.dc, 10, 1);
+    SelectObject(m.dc, old);
+    DeleteObject(thin);
+    DeleteObject(wide);
+    HBRUSH hatch = CreateHatchBrush(HS_CROSS, c.pen);  // a line down column 4
+    RECT box{0, 4, 8, 8};
+    FillRect(m.dc, &box, hatch);
+    DeleteObject(hatch);
+    EXPECT_EQ(m.white(2, 0), c.white) << std::hex << c.pen << " on " << c.bk;
+    EXPECT_EQ(m.white(8, 1), c.white) << "wide " << std::hex << c.pen << " on " << c.bk;
+    EXPECT_EQ(m.white(4, 6), c.white) << "hatch " << std::hex << c.pen << " on " << c.bk;
+  }
+}
+
+// A solid brush of a colour between black and white dithers on a monochrome
+// surface: its grey level (30% red, 59% green, 11% blue) whitens
+// (level + 2) / 4 cells of each 8 x 8 tile in a fixed order, the tile
+// repeating from the brush origin whatever the background colour.  Cells
+// whiten in this order: (0,7) first, (4,3) second, then (4,7), (0,3).
+TEST(GdiColour, MonochromeBrushesDither) {
+  struct Case {
+    COLORREF color;
+    int white_cells;  // of 64
+  };
+  const Case cases[] = {
+      {RGB(0, 0, 0), 0},        {RGB(1, 1, 1), 0},        {RGB(2, 2, 2), 1},
+      {RGB(128, 128, 128), 32}, {RGB(192, 192, 192), 48}, {RGB(253, 253, 253), 63},
+      {RGB(254, 254, 254), 64}, {RGB(255, 0, 0), 19},     {RGB(0x12, 0x34, 0x56), 11},
+      {RGB(0, 255, 0), 38},     {RGB(0, 0, 255), 7},      {RGB(255, 255, 255), 64},
+  };
+  for (const Case& c : cases) {
+    MonoDc m(16, 8);
+    SetBkColor(m.dc, c.color);  // plays no part
+    HBRUSH brush = CreateSolidBrush(c.color);
+    RECT all{0, 0, 16, 8};
+    FillRect(m.dc, &all, brush);
+    DeleteObject(brush);
+    int white = 0, repeats = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        white += m.white(x, y);
+        repeats += m.white(x, y) == m.white(x + 8, y);
+      }
+    EXPECT_EQ(white, c.white_cells) << std::hex << c.color;
+    EXPECT_EQ(repeats, 64) << std::hex << c.color;
+  }
+  // Mid-grey is a checkerboard with the top-left cell black; the first
+  // cells to whiten, shifted with the brush origin.
+  struct Placed {
+    COLORREF color;
+    POINT origin;
+    std::vector<POINT> white;
+  };
+  // Grey 10: three cells of each tile, at 0,7 then 4,3 then 4,7.
+  const std::vector<POINT> first_three = {{0, 7},  {8, 7},   {0, 15}, {8, 15}, {4, 3},  {12, 3},
+                                          {4, 11}, {12, 11}, {4, 7},  {12, 7}, {4, 15}, {12, 15}};
+  const Placed placed[] = {
+      {RGB(2, 2, 2), {0, 0}, {{0, 7}, {8, 7}, {0, 15}, {8, 15}}},
+      {RGB(2, 2, 2), {3, 2}, {{3, 1}, {11, 1}, {3, 9}, {11, 9}}},
+      {RGB(10, 10, 10), {0, 0}, first_three},
+  };
+  for (const Placed& p : placed) {
+    MonoDc m(16, 16);
+    SetBrushOrgEx(m.dc, p.origin.x, p.origin.y, nullptr);
+    HBRUSH brush = CreateSolidBrush(p.color);
+    RECT inner{0, 1, 16, 16};  // starting inside the bitmap keeps its tiling
+    FillRect(m.dc, &inner, brush);
+    DeleteObject(brush);
+    std::vector<bool> expected(256, false);
+    for (POINT pt : p.white) expected[pt.y * 16 + pt.x] = pt.y >= 1;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(m.white(x, y), expected[y * 16 + x])
+            << x << "," << y << " " << std::hex << p.color;
+  }
+  MonoDc grey(8, 2);
+  HBRUSH brush = CreateSolidBrush(RGB(128, 128, 128));
+  RECT all{0, 0, 8, 2};
+  FillRect(grey.dc, &all, brush);
+  DeleteObject(brush);
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(grey.white(x, 0), x % 2 == 1) << x;
+    EXPECT_EQ(grey.white(x, 1), x % 2 == 0) << x;
+  }
+}
+
+// A colour pattern brush on a monochrome surface dithers each pattern pixel
+// by its place in the pattern, whitening level / 4 cells of each 8 x 8
+// block: even a white pattern leaves its top-left cell black.
+TEST(GdiColour, MonochromeColourPatternsDitherByTheirOwnCells) {
+  struct Case {
+    COLORREF color;
+    int white_cells;
+  };
+  const Case cases[] = {
+      {RGB(255, 255, 255), 63}, {RGB(128, 128, 128), 32}, {RGB(127, 127, 127), 31},
+      {RGB(255, 127, 0), 37},   {RGB(0, 0, 0), 0},
+  };
+  for (const Case& c : cases) {
+    ColourDc pattern;
+    HBRUSH solid = CreateSolidBrush(c.color);
+    RECT whole{0, 0, 16, 16};
+    FillRect(pattern.dc, &whole, solid);
+    DeleteObject(solid);
+    HBRUSH brush = CreatePatternBrush(pattern.bitmap);
+    MonoDc m(8, 8, true);
+    RECT all{0, 0, 8, 8};
+    FillRect(m.dc, &all, brush);
+    DeleteObject(brush);
+    int white = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) white += m.white(x, y);
+    EXPECT_EQ(white, c.white_cells) << std::hex << c.color;
+    EXPECT_EQ(m.white(0, 0), false) << std::hex << c.color;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // arc direction's attribute and the current position each call leaves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "windows.h"
@@ -182,11 +184,13 @@ TEST(AngleArc, DrawsFromThePositionAndMovesIt) {
       if (m[static_cast<size_t>(y * 25 + x)] == 'P') {
         EXPECT_GT(y, 12) << x << "," << y;
       }
-  // No radius: the line to the centre.
+  // No radius: nothing drawn, not even the line, and the position at the
+  // centre, as the reference does.
   MoveToEx(c.dc, 2, 2, nullptr);
   ASSERT_TRUE(AngleArc(c.dc, 6, 2, 0, 10, 90));
   EXPECT_EQ(c.position().x, 6);
   EXPECT_EQ(c.position().y, 2);
+  for (int x = 2; x <= 6; ++x) EXPECT_EQ(GetPixel(c.dc, x, 2), kGround) << x;
 }
 
 // 3n + 1 points for PolyBezier (which leaves the position alone), 3n for
@@ -241,3 +245,76 @@ TEST(PolyBezier, StraightControlPointsDrawTheLine) {
 }
 
 }  // namespace
+
+// Arcs and curves trace only what lies near the drawable area: through a
+// small clip window they paint exactly the pixels the whole drawing has
+// in that window, for pens whose reach, joins and patterns cross the
+// window's edge, and windows at the outline's top, side and bottom, inside
+// the fill and at a corner where the outline passes diagonally.
+TEST(Curves, AClipWindowSeesThePixelsOfTheWholeDrawing) {
+  constexpr int kSize = 200;
+  struct Pen {
+    const char* name;
+    HPEN (*make)();
+  };
+  const Pen pens[] = {
+      {"solid", [] { return CreatePen(PS_SOLID, 1, kPen); }},
+      {"dotted", [] { return CreatePen(PS_DOT, 1, kPen); }},
+      {"round9", [] { return CreatePen(PS_SOLID, 9, kPen); }},
+      {"miter7",
+       [] {
+         const LOGBRUSH brush{BS_SOLID, kPen, 0};
+         return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 7, &brush,
+                             0, nullptr);
+       }},
+  };
+  const RECT windows[] = {{90, 0, 110, 12},   {0, 80, 14, 120},   {60, 150, 90, 200},
+                          {70, 70, 130, 130}, {150, 10, 200, 60}, {170, 180, 200, 200}};
+  const POINT bezier[] = {{-5000, 100}, {100, -90000}, {300, 90000}, {180, 100},
+                          {200000, -3}, {-7000, 900},  {20, 190}};
+  using Draw = std::function<void(HDC)>;
+  const std::pair<const char*, Draw> drawings[] = {
+      {"arc", [](HDC dc) { Arc(dc, -40, 4, 240, 196, -100, 150, 300, 140); }},
+      {"arc_cw",
+       [](HDC dc) {
+         SetArcDirection(dc, AD_CLOCKWISE);
+         Arc(dc, -40, 4, 240, 196, -100, 150, 300, 140);
+       }},
+      {"pie", [](HDC dc) { Pie(dc, 2, -300, 190, 190, 0, 100, 200, 0); }},
+      {"chord", [](HDC dc) { Chord(dc, -400, -200, 196, 197, -500, 200, 100, -300); }},
+      {"arc_to",
+       [](HDC dc) {
+         MoveToEx(dc, 100, 100, nullptr);
+         ArcTo(dc, -300, 5, 500, 195, 0, 200, 200, 200);
+       }},
+      {"bezier", [&bezier](HDC dc) { PolyBezier(dc, bezier, 7); }},
+  };
+  for (const Pen& pen : pens) {
+    for (const auto& [name, draw] : drawings) {
+      SCOPED_TRACE(std::string(pen.name) + " " + name);
+      Canvas whole(kSize, kSize);
+      HPEN whole_pen = pen.make();
+      SelectObject(whole.dc, whole_pen);
+      draw(whole.dc);
+      for (const RECT& w : windows) {
+        SCOPED_TRACE(std::to_string(w.left) + "," + std::to_string(w.top));
+        Canvas part(kSize, kSize);
+        HPEN part_pen = pen.make();
+        SelectObject(part.dc, part_pen);
+        IntersectClipRect(part.dc, w.left, w.top, w.right, w.bottom);
+        draw(part.dc);
+        int differ = 0, painted = 0;
+        for (int y = w.top; y < w.bottom; ++y)
+          for (int x = w.left; x < w.right; ++x) {
+            differ += GetPixel(part.dc, x, y) != GetPixel(whole.dc, x, y);
+            painted += GetPixel(whole.dc, x, y) != kGround;
+          }
+        EXPECT_EQ(differ, 0) << painted << " painted in the window";
+        SelectObject(part.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(part_pen);
+      }
+      SelectObject(whole.dc, GetStockObject(BLACK_PEN));
+      DeleteObject(whole_pen);
+    }
+  }
+}

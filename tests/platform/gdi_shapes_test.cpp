@@ -8,8 +8,10 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "raster/ellipse.h"
 #include "windows.h"
 
 namespace {
@@ -487,3 +489,29 @@ TEST(GdiShapes, ShapeRegionsHoldTheShapeOfTheSmallerBox) {
 }
 
 }  // namespace
+
+// An ellipse's rows one at a time (for the few rows of a large box an arc
+// needs) are the rows of the whole box, and the whole box's rows are laid
+// out in the caller's cells alone: every size to 64 each way, strips and
+// large boxes.
+TEST(GdiShapes, EllipseRowsOneAtATimeAreTheWholeBoxsRows) {
+  std::vector<std::pair<int, int>> sizes = {{1, 1},    {2, 9},       {9, 2},     {3, 4000},
+                                            {4000, 3}, {6000, 6000}, {6001, 37}, {37, 6001}};
+  for (int w = 1; w <= 64; ++w)
+    for (int h = 1; h <= 64; ++h) sizes.push_back({w, h});
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    std::vector<int> rows(static_cast<size_t>(h) + 1, -7);
+    zorvic::raster::ellipse_rows(w, h, rows.data());
+    EXPECT_EQ(rows[static_cast<size_t>(h)], -7) << "a cell past the box";
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+      differ += rows[static_cast<size_t>(y)] != zorvic::raster::ellipse_row(w, h, y);
+    EXPECT_EQ(differ, 0);
+    // Symmetric about the middle row, and reaching the box's sides there.
+    EXPECT_EQ(rows[0], rows[static_cast<size_t>(h - 1)]);
+    if (w > 2 && h > 2) {
+      EXPECT_EQ(rows[static_cast<size_t>((h - 1) / 2)], 0);
+    }
+  }
+}

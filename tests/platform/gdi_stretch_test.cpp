@@ -323,6 +323,82 @@ TEST(GdiStretch, DibSourceRectangleCountsFromTheBottom) {
   }
 }
 
+// HALFTONE: destination cell i (from the destination's first cell) sits at
+// i * |src| / |dst| in the source, or that far back from the source's last
+// cell when the two run opposite ways; each colour byte is interpolated
+// between the two source cells either side, rounded to nearest, across and
+// then down, the source's ends standing for anything past them.  The
+// clipped destination keeps the scale of the whole stretch.
+TEST(GdiStretch, HalftoneInterpolatesBetweenTheNearestSourceCells) {
+  struct Case {
+    const char* name;
+    std::vector<COLORREF> src;  // one row
+    int x, w;                   // the destination rectangle, in a row of `expected`'s size
+    int sx, sw;
+    std::vector<COLORREF> expected;
+  };
+  const std::vector<COLORREF> ramp = {0x000000, 0x0B0025, 0x16004A, 0x21006F, 0x2C0094};
+  // Cells 10 and 11 alone: destination cell 5 of 13 onto 6 falls at 10 5/6,
+  // one byte exactly half way once the position is worked in full.
+  std::vector<COLORREF> thirteen(13, 0);
+  thirteen[10] = 0x96B03C;
+  thirteen[11] = 0xBD6DF5;
+  const Case cases[] = {
+      {"halves", ramp, 0, 2, 0, 4, {0x000000, 0x16004A}},  // an even shrink picks cells
+      {"five onto two", ramp, 0, 2, 0, 5, {0x000000, 0x1C005D}},
+      {"enlarge",
+       {0x000000, 0x0B0025, 0x16004A},
+       0,
+       7,
+       0,
+       3,
+       {0x000000, 0x050010, 0x090020, 0x0E0030, 0x13003F, 0x16004A, 0x16004A}},
+      {"mirrored destination",
+       {0xF15148, 0x6101FB, 0x413895, 0x953872},
+       8,
+       -9,
+       0,
+       4,
+       {0x953872, 0x703882, 0x4A3891, 0x4C26B7, 0x5A0DE4, 0x8113D3, 0xC13684, 0xF15148, 0xF15148}},
+      {"half way after the division", thirteen, 0, 6, 0, 13, {0, 0, 0, 0, 0, 0xB778D6}},
+      {"clipped destination", ramp, -2, 6, 0, 3, {0x0B0025, 0x110038, 0x16004A, 0x16004A}},
+  };
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.src.size()), d = static_cast<int>(c.expected.size());
+    Canvas src(n, 1);
+    for (int i = 0; i < n; ++i) SetPixel(src.dc, i, 0, c.src[i]);
+    Canvas dst(d, 1);
+    SetStretchBltMode(dst.dc, HALFTONE);
+    EXPECT_TRUE(StretchBlt(dst.dc, c.x, 0, c.w, 1, src.dc, c.sx, 0, c.sw, 1, SRCCOPY)) << c.name;
+    for (int i = 0; i < d; ++i)
+      EXPECT_EQ(GetPixel(dst.dc, i, 0), c.expected[i]) << c.name << " cell " << i;
+  }
+  // Both axes: the two rows are each rounded before they are mixed, so
+  // 2.5, 2.5 of this picture is 0x65 blue, not the plain mean 0x64.
+  const COLORREF picture[4] = {0x506A4A, 0x5B6A6F, 0x6D9F4A, 0x789F6F};  // rows 2, 3; cells 2, 3
+  Canvas src(5, 5);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) SetPixel(src.dc, 2 + x, 2 + y, picture[y * 2 + x]);
+  Canvas dst(2, 2);
+  SetStretchBltMode(dst.dc, HALFTONE);
+  StretchBlt(dst.dc, 0, 0, 2, 2, src.dc, 0, 0, 5, 5, SRCCOPY);
+  EXPECT_EQ(GetPixel(dst.dc, 1, 1), 0x65855Du);
+  // A monochrome source takes the destination's colours before mixing.
+  const BYTE bits[2] = {0x40, 0};  // cell 1 white
+  HBITMAP mono = CreateBitmap(2, 1, 1, 1, bits);
+  HDC mdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mdc, mono);
+  Canvas coloured(4, 1);
+  SetStretchBltMode(coloured.dc, HALFTONE);
+  SetTextColor(coloured.dc, RGB(0, 0, 0));
+  SetBkColor(coloured.dc, RGB(200, 100, 50));
+  StretchBlt(coloured.dc, 0, 0, 4, 1, mdc, 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(GetPixel(coloured.dc, 1, 0), RGB(100, 50, 25));
+  SelectObject(mdc, old);
+  DeleteDC(mdc);
+  DeleteObject(mono);
+}
+
 TEST(GdiStretch, StretchModeTakesOnlyItsFourValues) {
   Canvas c(1, 1);
   EXPECT_EQ(GetStretchBltMode(c.dc), BLACKONWHITE);

@@ -3,8 +3,10 @@
 // compared with hand-worked cases and with a per-column model of the rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
@@ -794,6 +796,91 @@ TEST(RasterUserStyle, DashesAreMeasuredAlongThePath) {
   draw(d.target(), geometric(1, R2_COPYPEN, &ten), {{0, 0}, {30, 40}});
   for (int k = 0; k <= 10; ++k)
     EXPECT_EQ(d.at(3 * k, 4 * k), k < 10 && (4 * k) % 20 < 10 ? kInk : kBack) << "step " << 4 * k;
+}
+
+// Bevel and miter joins at one vertex, (20, 20), after a horizontal
+// segment from (6, 20), with flat ends: the pixels where Win32's joins
+// differ from the ideal corner polygon.  A bevel's outer edge leaves the
+// horizontal segment one pixel before its corner; a miter's tip is where
+// the outer edges through the integer corners meet, to nearest.
+TEST(RasterWide, BevelAndMiterJoinsMatchWin32sCorners) {
+  struct Case {
+    int join, width;
+    POINT out;                                   // the second segment, from the vertex
+    std::vector<std::pair<POINT, bool>> pixels;  // painted or not
+  } cases[] = {
+      {PS_JOIN_BEVEL, 2, {-9, 9}, {{{20, 20}, false}, {{20, 21}, true}}},
+      {PS_JOIN_BEVEL, 4, {-9, 9}, {{{20, 19}, false}, {{20, 20}, true}}},
+      {PS_JOIN_BEVEL, 5, {0, 10}, {{{21, 19}, false}, {{20, 19}, true}}},
+      {PS_JOIN_BEVEL, 7, {0, 10}, {{{21, 18}, false}, {{20, 18}, true}, {{22, 19}, true}}},
+      {PS_JOIN_BEVEL,
+       8,
+       {-9, 9},
+       {{{20, 17}, false}, {{21, 19}, false}, {{22, 21}, false}, {{20, 18}, true}}},
+      {PS_JOIN_MITER, 2, {-9, 9}, {{{22, 19}, true}, {{23, 19}, false}}},
+      {PS_JOIN_MITER, 3, {-9, 9}, {{{24, 19}, true}, {{25, 19}, false}}},
+      {PS_JOIN_MITER, 8, {-9, 4}, {{{26, 16}, true}, {{26, 17}, true}, {{25, 19}, true}}},
+      {PS_JOIN_MITER, 4, {-12, 5}, {{{30, 18}, true}, {{28, 19}, true}, {{31, 18}, false}}},
+  };
+  for (const Case& k : cases) {
+    LinePen pen = geometric(k.width);
+    pen.cap = PS_ENDCAP_FLAT;
+    pen.join = k.join;
+    Canvas c(0, 0, 48, 48);
+    draw(c.target(), pen, {{6, 20}, {20, 20}, {20 + k.out.x, 20 + k.out.y}});
+    for (const auto& [p, painted] : k.pixels)
+      EXPECT_EQ(c.at(p.x, p.y), painted ? kInk : kBack)
+          << (k.join == PS_JOIN_BEVEL ? "bevel" : "miter") << " width " << k.width << " to "
+          << k.out.x << "," << k.out.y << " at " << p.x << "," << p.y;
+  }
+}
+
+TEST(RasterUserStyle, ADashEndsAtItsPointRoundedTowardTheSegmentsStart) {
+  // A dash of 8 runs 6 along a horizontal segment and on 2 along a slanted
+  // one of (14, 4): it ends at the vertex plus (1.92, 0.55), whose offset
+  // rounds toward zero to (1, 0) whichever way the segment runs, so the
+  // round end's plus reaches 2 pixels past the vertex along the row, not 3.
+  const std::vector<uint32_t> dash = {8, 100};
+  for (int sx : {1, -1})
+    for (int sy : {1, -1}) {
+      const POINT vertex = {40, 20};
+      Canvas c(0, 0, 80, 40);
+      draw(c.target(), geometric(3, R2_COPYPEN, &dash),
+           {{vertex.x - 6 * sx, vertex.y}, vertex, {vertex.x + 14 * sx, vertex.y + 4 * sy}});
+      EXPECT_EQ(c.at(vertex.x + 2 * sx, vertex.y), kInk) << sx << "," << sy;
+      EXPECT_EQ(c.at(vertex.x + 3 * sx, vertex.y), kBack) << sx << "," << sy;
+      EXPECT_EQ(c.at(vertex.x + 1 * sx, vertex.y + 2 * sy), kBack) << sx << "," << sy;
+    }
+}
+
+// One pixel wide, a dash that follows an empty gap loses its first pixel on
+// a slanted segment and keeps it on a horizontal or vertical one: with
+// {3, 0} the dashes on a slant from (0, 0) are steps 0..2, 4..5, 7..8, ...
+TEST(RasterUserStyle, ADashAfterAnEmptyGapLosesItsFirstPixelOnASlant) {
+  struct Case {
+    std::vector<uint32_t> dashes;
+    POINT end;
+    std::vector<int> steps;  // the painted steps along the major axis
+  } cases[] = {
+      {{3, 0}, {12, 2}, {0, 1, 2, 4, 5, 7, 8, 10, 11}},
+      {{3, 0}, {-2, 12}, {0, 1, 2, 4, 5, 7, 8, 10, 11}},
+      {{3, 0}, {12, 0}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {{3, 0}, {0, -12}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {{1, 14, 1, 0}, {26, 4}, {0, 15}},
+      {{1, 14, 1, 0}, {26, 0}, {0, 15, 16}},
+      {{3, 0, 2, 4}, {13, 3}, {0, 1, 2, 4, 9, 10, 11}},
+  };
+  for (const Case& k : cases) {
+    Canvas c(-30, -30, 60, 60);
+    draw(c.target(), geometric(1, R2_COPYPEN, &k.dashes), {{0, 0}, k.end});
+    const int n = std::max(std::abs(k.end.x), std::abs(k.end.y));
+    PixelSet want;
+    for (const auto& p : model({{0, 0}, k.end}, RECT{-30, -30, 30, 30}))
+      if (std::find(k.steps.begin(), k.steps.end(), static_cast<int>(p.step)) != k.steps.end())
+        want.insert({p.x, p.y});
+    EXPECT_EQ(c.changed(), want) << k.dashes.size() << " entries to " << k.end.x << "," << k.end.y
+                                 << " over " << n << " steps";
+  }
 }
 
 TEST(RasterUserStyle, FullDashesDrawAsTheSolidPen) {

@@ -742,6 +742,11 @@ class Fuzzer {
             ? (types[below(2)] | caps[below(3)] | joins[below(3)] | static_cast<DWORD>(below(9)))
             : u32();
     DWORD width = below(3) ? static_cast<DWORD>(between(0, 70)) : u32();
+    // A user-styled pen thousands of pixels wide costs time in proportion
+    // to its width over its dash lengths for every row it covers (a known
+    // cost of the wide-line rasteriser): here such pens stay within 70
+    // pixels so that the run keeps its length.
+    if ((style & PS_STYLE_MASK) == PS_USERSTYLE && width > 70) width %= 71;
     LOGBRUSH brush{static_cast<UINT>(below(4) ? BS_SOLID : below(5)), color(),
                    static_cast<ULONG_PTR>(u32())};
     // The array holds as many lengths as a count up to kPoints claims; a
@@ -1234,12 +1239,19 @@ class Fuzzer {
   // part that is seen, so their points stay near the surfaces, a few within
   // 300 of them: an arc whose box spans 140000 pixels costs over 100 ms
   // today, one of 2000 about 10 ms, and a million calls of such would not
-  // end in time.
-  int curve_coord() { return below(16) ? coord() : between(-300, 300); }
+  // end in time.  One call in 256 takes its points from the whole 32-bit
+  // range instead (see curve_call), so the extremes are still met, about
+  // ten times each a run.
+  int curve_coord() {
+    if (curve_far_) return coord();
+    return below(16) ? between(-10, 75) : between(-300, 300);
+  }
+  void curve_call() { curve_far_ = below(256) == 0; }
 
   // Counts of 3n + 1 mostly, else any count within the points.
   void bezier() {
     POINT points[kPoints];
+    curve_call();
     for (POINT& p : points) p = {curve_coord(), curve_coord()};
     DWORD count = below(4) ? static_cast<DWORD>(3 * between(0, 8) + 1)
                            : static_cast<DWORD>(between(0, kPoints));
@@ -1251,6 +1263,7 @@ class Fuzzer {
   }
 
   void arcs() {
+    curve_call();
     RECT r{curve_coord(), curve_coord(), curve_coord(), curve_coord()};
     int x1 = below(3) ? coord() : any_int(), y1 = below(3) ? coord() : any_int();
     int x2 = below(3) ? coord() : any_int(), y2 = below(3) ? coord() : any_int();
@@ -1370,9 +1383,12 @@ class Fuzzer {
     long long w = h.biWidth < 0 ? -static_cast<long long>(h.biWidth) : h.biWidth;
     long long rows = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
     long long stride = (w * h.biBitCount + 31) / 32 * 4;
+    // The image's size, held at 2^62 where a hostile header claims more.
+    const long long bytes =
+        stride > 0 && rows > (1ll << 62) / stride ? (1ll << 62) : stride * rows;
     // As for bitmap_size: images of more than 4 MiB that the platform would
     // make (its limit is 512 MiB) are cut down, only to keep the run small.
-    if (stride * rows > (4 << 20) && stride * rows <= (600ll << 20)) {
+    if (bytes > (4 << 20) && bytes <= (600ll << 20)) {
       h.biWidth = static_cast<LONG>(1 + w % 1024);
       h.biHeight = static_cast<LONG>((h.biHeight < 0 ? -1 : 1) * (1 + rows % 1024));
       w = h.biWidth;
@@ -1452,7 +1468,9 @@ class Fuzzer {
     b.bmHeight = h;
     b.bmPlanes = static_cast<WORD>(below(8) ? 1 : u32());
     b.bmBitsPixel = static_cast<WORD>(below(4) ? (below(2) ? 1 : 32) : below(40));
-    b.bmWidthBytes = below(2) ? (w * b.bmBitsPixel + 15) / 16 * 2 : any_int();
+    b.bmWidthBytes =
+        below(2) ? static_cast<LONG>((static_cast<long long>(w) * b.bmBitsPixel + 15) / 16 * 2)
+                 : any_int();
     // Bits only when the block holds what the record claims.
     bool fits = w > 0 && h > 0 && w <= 64 && h <= 64 && b.bmBitsPixel <= 32 && b.bmWidthBytes > 0 &&
                 static_cast<long long>(b.bmWidthBytes) * h <= 64 * 64 * 4;
@@ -1616,6 +1634,7 @@ class Fuzzer {
   uint8_t out_bits_[64 * 64 * 4];
   PackedDib packed_;
   long calls_ = 0;
+  bool curve_far_ = false;  // the current curve call takes any coordinates
   long ops_ = 0;
   int last_ = 0;
   std::string failure_;

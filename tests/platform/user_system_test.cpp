@@ -424,10 +424,10 @@ TEST(Icons, OtherNamesFail) {
     LPCSTR name;
     DWORD error;
   } const cases[] = {
-      {"unknown number", nullptr, MAKEINTRESOURCEA(1), ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"unknown number", nullptr, MAKEINTRESOURCEA(1), ERROR_RESOURCE_TYPE_NOT_FOUND},
       {"next after the shared ones", nullptr, MAKEINTRESOURCEA(32519),
-       ERROR_RESOURCE_NAME_NOT_FOUND},
-      {"a name", nullptr, "no_such_icon", ERROR_RESOURCE_NAME_NOT_FOUND},
+       ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {"a name", nullptr, "no_such_icon", ERROR_RESOURCE_TYPE_NOT_FOUND},
       {"the program's resources", GetModuleHandleA(nullptr), IDI_APPLICATION,
        ERROR_RESOURCE_DATA_NOT_FOUND},
   };
@@ -438,7 +438,7 @@ TEST(Icons, OtherNamesFail) {
   }
   SetLastError(0);
   EXPECT_EQ(LoadIconW(nullptr, L"no_such_icon"), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
 }
 
 TEST(Icons, DestroyingASharedIconLeavesIt) {

@@ -5,6 +5,7 @@
 #include "core/handles.h"
 #include "core/last_error.h"
 #include "core/relay.h"
+#include "gdi/bitmaps.h"
 #include "gdi/dc.h"
 #include "gdi/draw.h"
 #include "gdi/objects.h"
@@ -33,7 +34,9 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
       "GetPixel",
       [&] {
         DeviceContext* dc = get_dc(hdc);
-        return dc ? gdi::get_pixel(*dc, x, y) : CLR_INVALID;
+        if (!dc) return CLR_INVALID;
+        gdi::SurfaceRead use(*dc);
+        return gdi::get_pixel(*dc, x, y);
       },
       hdc, x, y);
 }
@@ -67,8 +70,10 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
       "LineTo",
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
-        if (dc) gdi::line_to(*dc, x, y);
-        return dc != nullptr;
+        if (!dc) return FALSE;
+        gdi::SurfaceUse use(*dc);
+        gdi::line_to(*dc, x, y);
+        return TRUE;
       },
       hdc, x, y);
 }
@@ -85,6 +90,7 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
         const HBRUSH fill = gdi::resolve_brush(brush);
         auto* b = handles::get_as<gdi::BrushObject>(fill, Kind::brush);
         if (!b || !rect) return 0;
+        gdi::SurfaceUse use(*dc);
         gdi::fill_rect(*dc, *rect, fill, *b);
         return 1;
       },
@@ -105,6 +111,8 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int s
         if (!d) return FALSE;
         DeviceContext* s = raster::rop_uses_source(code) ? get_dc(src) : nullptr;
         if (raster::rop_uses_source(code) && !s) return FALSE;
+        gdi::SurfaceUse use(*d);
+        if (s && s != d) gdi::SurfaceRead source(*s);
         gdi::bit_blt(*d, x, y, width, height, s, src_x, src_y, code);
         return TRUE;
       },

@@ -2,9 +2,11 @@
 // transfers, flood fills, brushes from records and device-independent
 // patterns, the brush origin and the DC_BRUSH and DC_PEN colours.  A
 // handle that names no context fails them with ERROR_INVALID_HANDLE.
+#include "core/global_memory.h"
 #include "core/handles.h"
 #include "core/last_error.h"
 #include "core/relay.h"
+#include "gdi/bitmaps.h"
 #include "gdi/dc.h"
 #include "gdi/driver.h"
 #include "gdi/fill.h"
@@ -29,6 +31,7 @@ int WINAPI FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
         const HBRUSH frame = gdi::resolve_brush(brush);
         auto* b = handles::get_as<gdi::BrushObject>(frame, Kind::brush);
         if (!dc || !b || !rect) return 0;
+        gdi::SurfaceUse use(*dc);
         return gdi::frame_rect(*dc, *rect, frame, *b) ? 1 : 0;
       },
       hdc, rect, brush);
@@ -40,6 +43,7 @@ BOOL WINAPI InvertRect(HDC hdc, const RECT* rect) {
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !rect) return FALSE;
+        gdi::SurfaceUse use(*dc);
         gdi::invert_rect(*dc, *rect);
         return TRUE;
       },
@@ -55,6 +59,7 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
         const uint8_t code = static_cast<uint8_t>((rop >> 16) & 0xFF);
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || raster::rop_uses_source(code)) return FALSE;
+        gdi::SurfaceUse use(*dc);
         gdi::pat_blt(*dc, x, y, width, height, code);
         return TRUE;
       },
@@ -67,6 +72,7 @@ BOOL WINAPI ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || (type != FLOODFILLBORDER && type != FLOODFILLSURFACE)) return FALSE;
+        gdi::SurfaceUse use(*dc);
         return gdi::flood_fill(*dc, x, y, color, type) ? TRUE : FALSE;
       },
       hdc, x, y, relay::Color{color}, type);
@@ -77,7 +83,9 @@ BOOL WINAPI FloodFill(HDC hdc, int x, int y, COLORREF color) {
       "FloodFill",
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
-        return dc && gdi::flood_fill(*dc, x, y, color, FLOODFILLBORDER) ? TRUE : FALSE;
+        if (!dc) return FALSE;
+        gdi::SurfaceUse use(*dc);
+        return gdi::flood_fill(*dc, x, y, color, FLOODFILLBORDER) ? TRUE : FALSE;
       },
       hdc, x, y, relay::Color{color});
 }
@@ -85,12 +93,26 @@ BOOL WINAPI FloodFill(HDC hdc, int x, int y, COLORREF color) {
 // BS_SOLID, BS_NULL (the stock NULL_BRUSH), BS_HATCHED (HS_ styles up to
 // 11, the ones after HS_DIAGCROSS solid), BS_PATTERN and BS_PATTERN8X8 (a
 // bitmap handle in lbHatch), BS_DIBPATTERNPT (a packed DIB in lbHatch, its
-// colour table's use in lbColor's low word).  Anything else fails with no
-// error set.
+// colour table's use in lbColor's low word) and BS_DIBPATTERN (the same
+// in a global block).  Anything else fails with no error set.
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush) {
   return relay::entry(
       "CreateBrushIndirect",
-      [&]() -> HBRUSH { return brush ? gdi::make_brush_indirect(*brush) : nullptr; }, brush);
+      [&]() -> HBRUSH {
+        if (!brush) return nullptr;
+        if (brush->lbStyle == BS_PATTERN || brush->lbStyle == BS_PATTERN8X8) {
+          auto* bitmap = handles::get_as<gdi::BitmapObject>(
+              reinterpret_cast<HBITMAP>(brush->lbHatch), Kind::bitmap);
+          if (bitmap) gdi::sync_in(*bitmap);  // a section's bits as the program left them
+        }
+        if (brush->lbStyle == BS_DIBPATTERN) {  // lbHatch a global block holding a packed DIB
+          const void* dib =
+              global_memory::address(reinterpret_cast<const void*>(brush->lbHatch), false);
+          return dib ? gdi::make_dib_pattern_brush(dib, brush->lbColor & 0xFFFF) : nullptr;
+        }
+        return gdi::make_brush_indirect(*brush);
+      },
+      brush);
 }
 
 // A packed DIB: its header, colour table (RGBQUADs for DIB_RGB_COLORS,
@@ -99,6 +121,18 @@ HBRUSH WINAPI CreateDIBPatternBrushPt(const void* packed_dib, UINT usage) {
   return relay::entry(
       "CreateDIBPatternBrushPt",
       [&]() -> HBRUSH { return gdi::make_dib_pattern_brush(packed_dib, usage); },
+      relay::Data{packed_dib}, usage);
+}
+
+// The same for a packed DIB in a global block (GlobalAlloc); a handle that
+// names no block fails with no error set.  The brush keeps its own copy.
+HBRUSH WINAPI CreateDIBPatternBrush(HGLOBAL packed_dib, UINT usage) {
+  return relay::entry(
+      "CreateDIBPatternBrush",
+      [&]() -> HBRUSH {
+        const void* dib = global_memory::address(packed_dib, false);
+        return dib ? gdi::make_dib_pattern_brush(dib, usage) : nullptr;
+      },
       relay::Data{packed_dib}, usage);
 }
 

@@ -11,6 +11,7 @@
 #include "core/handles.h"
 #include "core/last_error.h"
 #include "core/relay.h"
+#include "gdi/bitmaps.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "raster/format.h"
@@ -231,7 +232,9 @@ HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap) {
       "CreatePatternBrush",
       [&]() -> HBRUSH {
         gdi::BitmapObject* b = bitmap_of(bitmap);
-        return b ? gdi::make_pattern_brush(*b) : nullptr;
+        if (!b) return nullptr;
+        gdi::sync_in(*b);  // a section's bits as the program left them
+        return gdi::make_pattern_brush(*b);
       },
       bitmap);
 }

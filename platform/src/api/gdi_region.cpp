@@ -6,6 +6,7 @@
 
 #include "core/last_error.h"
 #include "core/relay.h"
+#include "gdi/bitmaps.h"
 #include "gdi/clip.h"
 #include "gdi/dc.h"
 #include "gdi/draw.h"
@@ -170,6 +171,7 @@ BOOL WINAPI FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
         const Region* r = region_of(region);
         gdi::BrushObject* b = brush_of(brush);
         if (!dc || !r || !b) return FALSE;
+        gdi::SurfaceUse use(*dc);
         gdi::fill_region(*dc, *r, brush, *b);
         return TRUE;
       },
@@ -184,6 +186,7 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) 
         const Region* r = region_of(region);
         gdi::BrushObject* b = brush_of(brush);
         if (!dc || !r || !b) return FALSE;
+        gdi::SurfaceUse use(*dc);
         gdi::frame_region(*dc, *r, brush, *b, width, height);
         return TRUE;
       },
@@ -197,6 +200,7 @@ BOOL WINAPI PaintRgn(HDC hdc, HRGN region) {
         DeviceContext* dc = checked_dc(hdc);
         const Region* r = region_of(region);
         if (!dc || !r) return FALSE;
+        gdi::SurfaceUse use(*dc);
         gdi::paint_region(*dc, *r);
         return TRUE;
       },
@@ -210,6 +214,7 @@ BOOL WINAPI InvertRgn(HDC hdc, HRGN region) {
         DeviceContext* dc = checked_dc(hdc);
         const Region* r = region_of(region);
         if (!dc || !r) return FALSE;
+        gdi::SurfaceUse use(*dc);
         gdi::invert_region(*dc, *r);
         return TRUE;
       },

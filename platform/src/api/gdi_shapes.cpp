@@ -8,6 +8,7 @@
 
 #include "core/last_error.h"
 #include "core/relay.h"
+#include "gdi/bitmaps.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "gdi/shapes.h"
@@ -44,7 +45,10 @@ BOOL arc_entry(const char* name, gdi::ArcKind kind, HDC hdc, int left, int top, 
       name,
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
-        if (dc) gdi::arc(*dc, kind, left, top, right, bottom, x1, y1, x2, y2);
+        if (dc) {
+          gdi::SurfaceUse use(*dc);
+          gdi::arc(*dc, kind, left, top, right, bottom, x1, y1, x2, y2);
+        }
         return dc != nullptr;
       },
       hdc, left, top, right, bottom, x1, y1, x2, y2);
@@ -59,7 +63,10 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
       "Rectangle",
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
-        if (dc) gdi::rectangle(*dc, left, top, right, bottom);
+        if (dc) {
+          gdi::SurfaceUse use(*dc);
+          gdi::rectangle(*dc, left, top, right, bottom);
+        }
         return dc != nullptr;
       },
       hdc, left, top, right, bottom);
@@ -70,7 +77,10 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
       "Ellipse",
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
-        if (dc) gdi::ellipse(*dc, left, top, right, bottom);
+        if (dc) {
+          gdi::SurfaceUse use(*dc);
+          gdi::ellipse(*dc, left, top, right, bottom);
+        }
         return dc != nullptr;
       },
       hdc, left, top, right, bottom);
@@ -81,7 +91,10 @@ BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int wid
       "RoundRect",
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
-        if (dc) gdi::round_rect(*dc, left, top, right, bottom, width, height);
+        if (dc) {
+          gdi::SurfaceUse use(*dc);
+          gdi::round_rect(*dc, left, top, right, bottom, width, height);
+        }
         return dc != nullptr;
       },
       hdc, left, top, right, bottom, width, height);
@@ -94,6 +107,7 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* points, int count) {
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 2) return FALSE;
+        gdi::SurfaceUse use(*dc);
         gdi::polygon(*dc, points, &count, 1);
         return TRUE;
       },
@@ -109,6 +123,7 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int fig
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || total < 0 || (total > 0 && !points)) return FALSE;
+        gdi::SurfaceUse use(*dc);
         if (figures > 0) gdi::polygon(*dc, points, counts, figures);
         return TRUE;
       },
@@ -128,6 +143,7 @@ BOOL WINAPI PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWOR
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || total < 0 || (total > 0 && !points)) return FALSE;
+        gdi::SurfaceUse use(*dc);
         if (n > 0) gdi::poly_polyline(*dc, points, counts, n);
         return TRUE;
       },
@@ -142,6 +158,7 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* points, DWORD count) {
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 1 || count > INT_MAX - 1) return FALSE;
+        gdi::SurfaceUse use(*dc);
         gdi::polyline_to(*dc, points, static_cast<int>(count));
         return TRUE;
       },
@@ -241,7 +258,10 @@ BOOL WINAPI AngleArc(HDC hdc, int x, int y, DWORD radius, FLOAT start, FLOAT swe
       "AngleArc",
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
-        if (dc) gdi::angle_arc(*dc, x, y, radius, start, sweep);
+        if (dc) {
+          gdi::SurfaceUse use(*dc);
+          gdi::angle_arc(*dc, x, y, radius, start, sweep);
+        }
         return dc != nullptr;
       },
       hdc, x, y, radius, relay::Degrees{start}, relay::Degrees{sweep});
@@ -254,6 +274,7 @@ BOOL WINAPI PolyBezier(HDC hdc, const POINT* points, DWORD count) {
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 4 || count % 3 != 1 || count > INT_MAX) return FALSE;
+        gdi::SurfaceUse use(*dc);
         gdi::poly_bezier(*dc, points, static_cast<int>(count), false);
         return TRUE;
       },
@@ -267,6 +288,7 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 3 || count % 3 != 0 || count > INT_MAX - 1) return FALSE;
+        gdi::SurfaceUse use(*dc);
         gdi::poly_bezier(*dc, points, static_cast<int>(count), true);
         return TRUE;
       },

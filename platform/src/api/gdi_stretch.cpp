@@ -49,6 +49,8 @@ BOOL alpha_blend(HDC dest, int x, int y, int width, int height, HDC src, int src
   if (!s) return FALSE;
   if (!blend_arguments_ok(*d, x, y, width, height, *s, src_x, src_y, src_width, src_height))
     return FALSE;
+  gdi::SurfaceUse use(*d);
+  if (s != d) gdi::SurfaceRead source(*s);
   gdi::alpha_blend(*d, x, y, width, height, *s, src_x, src_y, src_width, src_height,
                    blend.SourceConstantAlpha, (blend.AlphaFormat & AC_SRC_ALPHA) != 0);
   return TRUE;
@@ -63,6 +65,8 @@ BOOL transparent_blt(HDC dest, int x, int y, int width, int height, HDC src, int
   // Negative extents fail, setting no error; a source reaching outside its
   // surface transfers what lies inside.
   if (width < 0 || height < 0 || src_width < 0 || src_height < 0) return FALSE;
+  gdi::SurfaceUse use(*d);
+  if (s != d) gdi::SurfaceRead source(*s);
   gdi::transparent_blt(*d, x, y, width, height, *s, src_x, src_y, src_width, src_height, key);
   return TRUE;
 }
@@ -111,6 +115,8 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
           s = checked_dc(src);
           if (!s) return FALSE;
         }
+        gdi::SurfaceUse use(*d);
+        if (s && s != d) gdi::SurfaceRead source(*s);
         gdi::stretch_blt(*d, x, y, width, height, s, src_x, src_y, src_width, src_height, code);
         return TRUE;
       },
@@ -133,6 +139,7 @@ int WINAPI StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x
           set_last_error(ERROR_INVALID_PARAMETER);
           return 0;
         }
+        gdi::SurfaceUse use(*dc);
         return gdi::stretch_dib(*dc, x, y, width, height, src_x, src_y, src_width, src_height, bits,
                                 layout, code);
       },
@@ -155,6 +162,8 @@ BOOL WINAPI MaskBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
           s = checked_dc(src);
           if (!s) return FALSE;
         }
+        gdi::SurfaceUse use(*d);
+        if (s && s != d) gdi::SurfaceRead source(*s);
         if (!mask) {
           // No mask: a block transfer of the foreground operation.
           gdi::bit_blt(*d, x, y, width, height, raster::rop_uses_source(fore) ? s : nullptr, src_x,

@@ -1,5 +1,5 @@
-// Entry points of the kernel services: the thread's last-error code, fixed
-// local memory blocks, the clocks and Sleep, the process (command line,
+// Entry points of the kernel services: the thread's last-error code, local
+// and global memory blocks, the clocks and Sleep, the process (command line,
 // module, identifiers, end) and the debugger's output.
 #include <sys/syscall.h>
 #include <time.h>
@@ -16,6 +16,7 @@
 
 #include "core/clock.h"
 #include "core/code_page.h"
+#include "core/global_memory.h"
 #include "core/last_error.h"
 #include "core/local_memory.h"
 #include "core/process.h"
@@ -156,6 +157,84 @@ HLOCAL WINAPI LocalFree(HLOCAL mem) {
         return mem;
       },
       relay::Block{mem});
+}
+
+// GMEM_FIXED, GMEM_MOVEABLE and GMEM_ZEROINIT; other flags are accepted and
+// change nothing.  A zero-byte block is a block of its own.
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
+  return relay::entry<relay::Data>(
+      "GlobalAlloc",
+      [&]() -> HGLOBAL {
+        void* block = bytes <= kLargestBlock
+                          ? global_memory::allocate(bytes, (flags & GMEM_MOVEABLE) != 0,
+                                                    (flags & GMEM_ZEROINIT) != 0)
+                          : nullptr;
+        if (!block) set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+        return block;
+      },
+      relay::Hex{flags}, bytes);
+}
+
+// The block's address; a moveable block counts one lock more.  Null with
+// ERROR_INVALID_HANDLE for a handle that names no block.
+LPVOID WINAPI GlobalLock(HGLOBAL mem) {
+  return relay::entry<relay::Data>(
+      "GlobalLock",
+      [&]() -> LPVOID {
+        void* data = global_memory::address(mem, true);
+        if (!data) set_last_error(ERROR_INVALID_HANDLE);
+        return data;
+      },
+      relay::Data{mem});
+}
+
+// TRUE while a moveable block stays locked; FALSE with no error when its
+// last lock goes, or with ERROR_NOT_LOCKED when it had none.  A fixed block
+// is never locked: TRUE.
+BOOL WINAPI GlobalUnlock(HGLOBAL mem) {
+  return relay::entry(
+      "GlobalUnlock",
+      [&]() -> BOOL {
+        switch (global_memory::unlock(mem)) {
+          case 1:
+            return TRUE;
+          case 0:
+            set_last_error(ERROR_SUCCESS);
+            return FALSE;
+          case -1:
+            set_last_error(ERROR_NOT_LOCKED);
+            return FALSE;
+          default:
+            set_last_error(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+      },
+      relay::Data{mem});
+}
+
+// Null on success (and for null); the handle itself, with
+// ERROR_INVALID_HANDLE, when it names no block.
+HGLOBAL WINAPI GlobalFree(HGLOBAL mem) {
+  return relay::entry<relay::Data>(
+      "GlobalFree",
+      [&]() -> HGLOBAL {
+        if (!mem || global_memory::release(mem)) return nullptr;
+        set_last_error(ERROR_INVALID_HANDLE);
+        return mem;
+      },
+      relay::Data{mem});
+}
+
+// The size asked for; 0 with ERROR_INVALID_HANDLE for no block.
+SIZE_T WINAPI GlobalSize(HGLOBAL mem) {
+  return relay::entry(
+      "GlobalSize",
+      [&]() -> SIZE_T {
+        size_t size = 0;
+        if (!global_memory::address(mem, false, &size)) set_last_error(ERROR_INVALID_HANDLE);
+        return size;
+      },
+      relay::Data{mem});
 }
 
 // Milliseconds since the process started, wrapping at 2^32 as Win32's count

@@ -7,6 +7,7 @@
 #include "core/code_page.h"
 #include "core/last_error.h"
 #include "core/relay.h"
+#include "gdi/bitmaps.h"
 #include "gdi/dc.h"
 #include "gdi/text_draw.h"
 #include "text/font_object.h"
@@ -78,7 +79,10 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
           set_last_error(ERROR_INVALID_PARAMETER);
           return FALSE;
         }
-        if (length > 0) gdi::draw_text(*dc, x, y, text, length);
+        if (length > 0) {
+          gdi::SurfaceUse use(*dc);
+          gdi::draw_text(*dc, x, y, text, length);
+        }
         return TRUE;
       },
       hdc, x, y, relay::Text{text, length}, length);
@@ -115,6 +119,7 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR text, int length) {
         }
         if (length > 0) {
           std::string cells = drawable(text, length);
+          gdi::SurfaceUse use(*dc);
           gdi::draw_text(*dc, x, y, cells.data(), static_cast<int>(cells.size()));
         }
         return TRUE;

@@ -8,6 +8,7 @@
 #include "core/code_page.h"
 #include "core/last_error.h"
 #include "core/relay.h"
+#include "gdi/bitmaps.h"
 #include "gdi/dc.h"
 #include "gdi/text_draw.h"
 #include "gdi/text_layout.h"
@@ -40,6 +41,7 @@ int formatted(HDC hdc, const char* cells, int length, RECT* rect, UINT format,
     return 0;
   }
   layout.processed = processed;
+  gdi::SurfaceUse use(*dc);
   return gdi::draw_formatted_text(*dc, cells, length, rect, layout);
 }
 

@@ -31,7 +31,7 @@ bool is_standard_cursor(uintptr_t id) {
 HCURSOR load_cursor(HINSTANCE instance, const void* name) {
   auto id = reinterpret_cast<uintptr_t>(name);
   if (instance || !is_standard_cursor(id)) {
-    set_last_error(ERROR_RESOURCE_NAME_NOT_FOUND);
+    set_last_error(ERROR_RESOURCE_TYPE_NOT_FOUND);  // no cursor resources at all
     return nullptr;
   }
   return reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(0x0F000000u | id));

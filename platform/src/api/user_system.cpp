@@ -37,7 +37,7 @@ HICON load_icon(HINSTANCE instance, uintptr_t name, bool numbered) {
     return nullptr;
   }
   HICON icon = numbered ? user::standard_icon(name) : nullptr;
-  if (!icon) set_last_error(ERROR_RESOURCE_NAME_NOT_FOUND);
+  if (!icon) set_last_error(ERROR_RESOURCE_TYPE_NOT_FOUND);
   return icon;
 }
 
@@ -329,7 +329,7 @@ HBRUSH WINAPI GetSysColorBrush(int index) {
 }
 
 // Only the shared icons, with a null instance: any other name fails with
-// ERROR_RESOURCE_NAME_NOT_FOUND, any instance with
+// ERROR_RESOURCE_TYPE_NOT_FOUND, any instance with
 // ERROR_RESOURCE_DATA_NOT_FOUND (no program has resources here).
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR icon_name) {
   return relay::entry(

@@ -50,11 +50,27 @@ void refresh(DibSection& s) {
   if (std::memcmp(s.bits, s.kept.data(), s.layout.image_size) != 0) decode_all(s);
 }
 
+// Only the pixels drawing changed are written: one the drawing left alone
+// keeps the program's bytes, also those no cell tells apart (an index past
+// the colour table, the unused bit of a 5-5-5 pixel, a fourth byte).
 void encode(DibSection& s) {
   if (s.direct) return;
   if (s.surface->changes.load(std::memory_order_relaxed) == s.synced_changes) return;
-  for (int y = 0; y < s.layout.height; ++y)
-    raster::cells_to_dib(s.layout, s.bits, y, 0, s.layout.width, s.surface->row(y));
+  std::vector<uint32_t> before(static_cast<size_t>(s.layout.width));
+  for (int y = 0; y < s.layout.height; ++y) {
+    raster::dib_to_cells(s.layout, s.kept.data(), y, 0, s.layout.width, before.data());
+    const uint32_t* cells = s.surface->row(y);
+    for (int x = 0; x < s.layout.width;) {
+      if (((cells[x] ^ before[x]) & 0x00FFFFFF) == 0) {
+        ++x;
+        continue;
+      }
+      int end = x + 1;
+      while (end < s.layout.width && ((cells[end] ^ before[end]) & 0x00FFFFFF) != 0) ++end;
+      raster::cells_to_dib(s.layout, s.bits, y, x, end - x, cells + x);
+      x = end;
+    }
+  }
   decode_all(s);  // the cells now hold what the depth keeps of them
 }
 
@@ -141,6 +157,12 @@ void flush_all_sections() {
     else
       refresh(*s);
   }
+}
+
+bool has_fourth_byte(const DeviceContext& dc) {
+  if (!dc.bitmap) return false;
+  const auto* b = handles::get_as<BitmapObject>(dc.bitmap, Kind::bitmap);
+  return b && b->dib && b->dib->direct;
 }
 
 int bitmap_depth(const BitmapObject& bitmap) {

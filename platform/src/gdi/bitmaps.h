@@ -49,6 +49,39 @@ inline void sync_in(const DeviceContext& dc) {
 inline void sync_out(const DeviceContext& dc) {
   if (detail::shadowed_sections.load(std::memory_order_relaxed)) detail::sync_out_slow(dc.surface);
 }
+// The scope of one drawing entry point on a context: the context's
+// section cells refreshed from its bits on entry, the drawn cells encoded
+// into the bits on exit.  While the context holds no shadowed section (its
+// shadowed_surface flag) each end costs one well-predicted branch.  Every
+// entry point that reads or writes a context's pixels opens one, e.g.
+//   gdi::SurfaceUse use(*dc);
+// right after its handles are checked and before the driver call; one that
+// only reads them (GetPixel, the source of a transfer) opens a
+// SurfaceRead.  Driver code nests them freely: a second one finds the cells
+// already in step.
+class SurfaceUse {
+ public:
+  explicit SurfaceUse(const DeviceContext& dc) : dc_(dc.shadowed_surface ? &dc : nullptr) {
+    if (dc_) detail::sync_in_slow(dc_->surface);
+  }
+  ~SurfaceUse() {
+    if (dc_) detail::sync_out_slow(dc_->surface);
+  }
+  SurfaceUse(const SurfaceUse&) = delete;
+  SurfaceUse& operator=(const SurfaceUse&) = delete;
+
+ private:
+  const DeviceContext* dc_;
+};
+class SurfaceRead {
+ public:
+  explicit SurfaceRead(const DeviceContext& dc) {
+    if (dc.shadowed_surface) detail::sync_in_slow(dc.surface);
+  }
+  SurfaceRead(const SurfaceRead&) = delete;
+  SurfaceRead& operator=(const SurfaceRead&) = delete;
+};
+
 // The same for a bitmap that is read or written outside a context.
 void sync_in(BitmapObject& bitmap);
 void sync_out(BitmapObject& bitmap);
@@ -58,6 +91,11 @@ void flush_all_sections();
 
 // The depth a bitmap reports: its section's, or its format's.
 int bitmap_depth(const BitmapObject& bitmap);
+
+// Whether the context draws into a 32-bit section's own bits, whose cells
+// may carry a fourth byte the program wrote; every other surface's cells
+// are 0x00RRGGBB.
+bool has_fourth_byte(const DeviceContext& dc);
 
 // GetObject of a bitmap: a DIBSECTION for a section when the buffer holds
 // one, else a BITMAP; with a null buffer the BITMAP's size; 0 for a buffer

@@ -12,6 +12,13 @@
 // straight back to its start; these two fill it with the brush first.
 // A Bezier curve is divided in halves until each piece is within
 // half a pixel of its chord.
+//
+// The work follows what can be seen: an arc traces only the rows of its
+// outline near the drawable area, and a piece of a Bezier curve wholly to
+// one side of that area goes straight to its end.  What is left out lies
+// beyond the pen's reach of the drawable area (a styled pen, whose pattern
+// counts along the whole path, keeps it all), so the pixels drawn are
+// those of the whole path.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -87,47 +94,122 @@ void fill_and_stroke(DeviceContext& dc, const std::vector<POINT>& path) {
   dc.surface->touch();
 }
 
-// The outline pixels of Ellipse's w x h box (raster/ellipse.h), as one
-// loop going clockwise on the screen from the top: those with a neighbour
-// above, below, left or right outside the shape.
-std::vector<POINT> ellipse_ring(long long l, long long t, int w, int h) {
-  std::vector<int> left(static_cast<size_t>(h));
-  raster::ellipse_rows(w, h, left.data());
-  auto reach = [&](int y) { return y < 0 || y >= h ? w : left[static_cast<size_t>(y)]; };
-  const int upper = (h - 1) / 2, mid = w / 2;
-  std::vector<POINT> right_side, left_side;
-  auto put = [](std::vector<POINT>& to, long long x, long long y) {
-    to.push_back({static_cast<LONG>(x), static_cast<LONG>(y)});
-  };
-  for (int y = 0; y < h; ++y) {
-    const int a = reach(y), b = w - 1 - a;
-    if (a > b) continue;
-    const int il = std::max({a + 1, reach(y - 1), reach(y + 1)});
-    const int ir = w - 1 - il;
-    int r0 = std::max(il > ir ? a : ir + 1, mid), l1 = std::min(il > ir ? b : il - 1, mid - 1);
-    if (w == 1) r0 = 0, l1 = -1;
-    if (y <= upper) {
-      for (int x = r0; x <= b; ++x) put(right_side, l + x, t + y);
-    } else {
-      for (int x = b; x >= r0; --x) put(right_side, l + x, t + y);
-    }
-    std::vector<POINT> row;
-    if (y <= upper) {
-      for (int x = a; x <= l1; ++x) put(row, l + x, t + y);
-    } else {
-      for (int x = l1; x >= a; --x) put(row, l + x, t + y);
-    }
-    left_side.insert(left_side.begin(), row.begin(), row.end());
+// The outline pixels of Ellipse's w x h box (raster/ellipse.h) on rows
+// lo .. hi - 1 of the box, as one loop going clockwise on the screen from
+// the top: those with a neighbour above, below, left or right outside the
+// shape.  Only the rows asked for are traced.
+void ellipse_ring(std::vector<POINT>& ring, long long l, long long t, int w, int h, int lo,
+                  int hi) {
+  ring.clear();
+  // Rows one at a time for a few rows of a large box, else all at once.
+  std::vector<int> rows;
+  const bool few = static_cast<long long>(hi - lo) * 16 < static_cast<long long>(w) + h;
+  if (!few && hi > lo) {
+    rows.resize(static_cast<size_t>(h));
+    raster::ellipse_rows(w, h, rows.data());
   }
-  right_side.insert(right_side.end(), left_side.begin(), left_side.end());
-  return right_side;
+  auto reach = [&](int y) {
+    if (y < 0 || y >= h) return w;
+    return few ? raster::ellipse_row(w, h, y) : rows[static_cast<size_t>(y)];
+  };
+  const int upper = (h - 1) / 2, mid = w / 2;
+  auto put = [&](long long x, long long y) {
+    ring.push_back({static_cast<LONG>(x), static_cast<LONG>(y)});
+  };
+  // The outline's reach on row y: its left end a and the first column
+  // right of its left part (il), from the rows y - 1, y and y + 1.
+  struct Row {
+    int a, b, r0, l1;
+  };
+  auto row_at = [&](int above, int here, int below) {
+    const int a = here, b = w - 1 - a;
+    const int il = std::max({a + 1, above, below});
+    const int ir = w - 1 - il;
+    Row row{a, b, std::max(il > ir ? a : ir + 1, mid), std::min(il > ir ? b : il - 1, mid - 1)};
+    if (w == 1) row.r0 = 0, row.l1 = -1;
+    return row;
+  };
+  // The right side downward, then the left side upward.
+  int above = reach(lo - 1), here = reach(lo);
+  for (int y = lo; y < hi; ++y) {
+    const int below = reach(y + 1);
+    const Row row = row_at(above, here, below);
+    above = here;
+    here = below;
+    if (row.a > row.b) continue;
+    if (y <= upper) {
+      for (int x = row.r0; x <= row.b; ++x) put(l + x, t + y);
+    } else {
+      for (int x = row.b; x >= row.r0; --x) put(l + x, t + y);
+    }
+  }
+  int below = reach(hi);
+  here = reach(hi - 1);
+  for (int y = hi - 1; y >= lo; --y) {
+    const int up = reach(y - 1);
+    const Row row = row_at(up, here, below);
+    below = here;
+    here = up;
+    if (row.a > row.b) continue;
+    if (y <= upper) {
+      for (int x = row.a; x <= row.l1; ++x) put(l + x, t + y);
+    } else {
+      for (int x = row.l1; x >= row.a; --x) put(l + x, t + y);
+    }
+  }
+}
+
+// How far beyond the drawable rows the path of a curve must be kept so
+// that the pixels drawn there stay as they are: the pen's reach and a few
+// rows more for the points the path's corners and ends take.  A styled pen
+// counts its pattern along the whole path, which must then stay whole.
+long long kept_margin(DeviceContext& dc) {
+  constexpr long long kWhole = 1LL << 40;
+  if (dc.line_pen_stale) realise_pen(dc);
+  const raster::LinePen& pen = dc.line_pen;
+  if (pen.type == raster::LinePen::Type::null) return 4;
+  if (pen.type == raster::LinePen::Type::cosmetic) {
+    const bool solid = pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME;
+    return solid ? 4 : kWhole;
+  }
+  if (pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) return kWhole;
+  // Half the pen either side, its square ends' corners, a miter's tip.
+  double reach = pen.width / 2.0 + 2;
+  if (pen.cap == PS_ENDCAP_SQUARE) reach *= 1.5;
+  if (pen.join == PS_JOIN_MITER)
+    reach = std::max(reach, std::max(1.0f, pen.miter_limit) * pen.width / 2.0 + 2);
+  return static_cast<long long>(std::ceil(reach)) + 4;
 }
 
 struct Point2 {
   double x, y;
 };
 
-void add_bezier(std::vector<POINT>& path, Point2 p0, Point2 p1, Point2 p2, Point2 p3, int depth) {
+// The rows and columns within which a curve's points are kept: the
+// drawable area grown by the margin.
+struct Kept {
+  double left, top, right, bottom;
+};
+
+Kept kept_area(DeviceContext& dc) {
+  const RECT seen = drawable_rect(dc);
+  const double m = static_cast<double>(kept_margin(dc));
+  return {seen.left - m, seen.top - m, seen.right + m, seen.bottom + m};
+}
+
+void add_bezier(std::vector<POINT>& path, Point2 p0, Point2 p1, Point2 p2, Point2 p3, int depth,
+                const Kept& kept) {
+  // A piece that lies wholly on one side of the kept area (the curve keeps
+  // within its control points) goes straight to its end: neither it nor
+  // its chord draws anything that is seen.
+  const double min_x = std::min({p0.x, p1.x, p2.x, p3.x}),
+               max_x = std::max({p0.x, p1.x, p2.x, p3.x});
+  const double min_y = std::min({p0.y, p1.y, p2.y, p3.y}),
+               max_y = std::max({p0.y, p1.y, p2.y, p3.y});
+  if (max_x < kept.left || min_x > kept.right || max_y < kept.top || min_y > kept.bottom) {
+    add(path, p3.x, p3.y);
+    return;
+  }
   // Flat enough when both control points lie near the chord.
   const double dx = p3.x - p0.x, dy = p3.y - p0.y;
   const double len = std::hypot(dx, dy);
@@ -142,8 +224,8 @@ void add_bezier(std::vector<POINT>& path, Point2 p0, Point2 p1, Point2 p2, Point
   auto mid = [](Point2 a, Point2 b) { return Point2{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
   const Point2 a = mid(p0, p1), b = mid(p1, p2), c = mid(p2, p3);
   const Point2 d = mid(a, b), e = mid(b, c), m = mid(d, e);
-  add_bezier(path, p0, a, d, m, depth + 1);
-  add_bezier(path, m, e, c, p3, depth + 1);
+  add_bezier(path, p0, a, d, m, depth + 1, kept);
+  add_bezier(path, m, e, c, p3, depth + 1, kept);
 }
 
 }  // namespace
@@ -177,9 +259,21 @@ void arc(DeviceContext& dc, ArcKind kind, int left, int top, int right, int bott
         keep);
   };
   end_point(t0);
+  // Only the rows near the drawable area are traced: the points of the
+  // outline left out lie beyond its rows, where the chord that takes their
+  // place draws nothing either, and a fill's rows there are not seen.
+  const RECT seen = drawable_rect(dc);
+  const long long margin = kept_margin(dc);
+  const int h = static_cast<int>(b - t);
+  const int lo =
+      static_cast<int>(std::clamp<long long>(seen.top - margin - static_cast<long long>(t), 0, h));
+  const int hi = static_cast<int>(
+      std::clamp<long long>(seen.bottom + margin - static_cast<long long>(t), lo, h));
+  std::vector<POINT> ring;
+  ellipse_ring(ring, static_cast<long long>(l), static_cast<long long>(t), static_cast<int>(r - l),
+               h, lo, hi);
   std::vector<std::pair<double, POINT>> passed;
-  for (const POINT& q : ellipse_ring(static_cast<long long>(l), static_cast<long long>(t),
-                                     static_cast<int>(r - l), static_cast<int>(b - t))) {
+  for (const POINT& q : ring) {
     double d = parameter(q.x, q.y) - t0;
     if (sweep < 0) d = -d;
     while (d < 0) d += 2 * kPi;
@@ -209,6 +303,13 @@ void arc(DeviceContext& dc, ArcKind kind, int left, int top, int right, int bott
 
 void angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float start, float sweep) {
   if (radius > kMaxExtent) return;
+  // A circle of no size (the radius is meant to be positive) draws
+  // nothing, not even the line to its centre, and leaves the position
+  // there, as the reference does.
+  if (radius == 0) {
+    dc.position = {x, y};
+    return;
+  }
   std::vector<POINT> path{dc.position};
   const double to_radians = kPi / 180;
   double turn = static_cast<double>(sweep);
@@ -220,6 +321,7 @@ void angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float start, float
 }
 
 void poly_bezier(DeviceContext& dc, const POINT* points, int count, bool to) {
+  const Kept kept = kept_area(dc);
   std::vector<POINT> path;
   Point2 from{0, 0};
   int i = 0;
@@ -235,7 +337,7 @@ void poly_bezier(DeviceContext& dc, const POINT* points, int count, bool to) {
     return Point2{static_cast<double>(points[k].x), static_cast<double>(points[k].y)};
   };
   for (; i + 2 < count; i += 3) {
-    add_bezier(path, from, at(i), at(i + 1), at(i + 2), 0);
+    add_bezier(path, from, at(i), at(i + 1), at(i + 2), 0, kept);
     // The curve ends exactly on its end point.
     path.back() = points[i + 2];
     from = at(i + 2);

@@ -99,7 +99,7 @@ COLORREF get_pixel(const DeviceContext& dc, int x, int y) {
 }
 
 COLORREF set_pixel_outside(DeviceContext& dc, int x, int y, COLORREF color) {
-  if (!dc.pixel_slow || !clip_contains(dc, x, y)) return CLR_INVALID;
+  if (!clip_contains(dc, x, y)) return CLR_INVALID;
   sync_in(dc);
   raster::store(*dc.surface, x, y, resolve_color(dc, color));
   dc.surface->touch();
@@ -169,8 +169,10 @@ void bit_blt(DeviceContext& dest, int x, int y, int width, int height, const Dev
              int src_x, int src_y, uint8_t code) {
   long long x0 = x, y0 = y, w = width, h = height;
   long long ox = static_cast<long long>(src_x) - x, oy = static_cast<long long>(src_y) - y;
-  if (w < 0) x0 += w, w = -w;  // the source moves with the destination: the offset stays
-  if (h < 0) y0 += h, h = -h;
+  // A negative extent covers x + width + 1 .. x, as PatBlt does; the source
+  // moves with the destination, so the offset stays.
+  if (w < 0) x0 += w + 1, w = -w;
+  if (h < 0) y0 += h + 1, h = -h;
   Span span = cross({x0, y0, x0 + w, y0 + h}, drawable_rect(dest));
   if (src) {
     const Surface* s = src->surface;
@@ -209,12 +211,20 @@ void bit_blt(DeviceContext& dest, int x, int y, int width, int height, const Dev
     ox = -span.left;
     oy = -span.top;
   }
+  // A 32-bit section's fourth bytes travel to another such section, as on
+  // Win32, but never into cells that hold red, green and blue only.
+  const bool strip = src && !convert && has_fourth_byte(*src) && !has_fourth_byte(dest);
   for_each_clip_rect(dest, to_rect(span), [&](const RECT& r) {
     raster::Transfer t{code, dest.surface, r, from, static_cast<int>(ox), static_cast<int>(oy),
                        convert ? &map : nullptr, fill ? &pattern : nullptr,
                        // a hatch in transparent mode: its lines only
                        fill && dest.bk_mode == TRANSPARENT ? fill->hatch_lines : nullptr};
     dest.format->transfer(t);
+    if (strip)
+      for (LONG row = r.top; row < r.bottom; ++row) {
+        uint32_t* cells = dest.surface->row(row);
+        for (LONG x = r.left; x < r.right; ++x) cells[x] &= 0x00FFFFFF;
+      }
   });
   dest.surface->touch();
 }

@@ -36,9 +36,9 @@ inline const RealisedBrush& selected_fill(DeviceContext& dc) {
   return fill;
 }
 
-// set_pixel for a pixel outside the context's pixel_clip: CLR_INVALID, or
-// with a clip of many rectangles or a shadowed surface the whole test and
-// the pixel set.
+// set_pixel for a pixel outside the context's pixel_clip when pixel_slow:
+// the whole test against a clip of many rectangles, and the pixel set with
+// a shadowed surface kept in step.
 COLORREF set_pixel_outside(DeviceContext& dc, int x, int y, COLORREF color);
 
 // SetPixel's work; not affected by the mix.  The pixel as set, or
@@ -55,8 +55,10 @@ inline COLORREF set_pixel(DeviceContext& dc, int x, int y, COLORREF color) {
       if (c.bottom < r.bottom) r.bottom = c.bottom;
     }
   }
-  if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+  if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) [[unlikely]] {
+    if (!dc.pixel_slow) return CLR_INVALID;
     return set_pixel_outside(dc, x, y, color);
+  }
   uint32_t cell = resolve_color(dc, color);
   raster::store(*dc.surface, x, y, cell);
   dc.surface->touch();

@@ -409,9 +409,10 @@ int describe_object(HGDIOBJ object, int size, void* buffer, bool wide) {
       lb.lbStyle = b->style;
       lb.lbColor = b->style == BS_SOLID || b->style == BS_HATCHED ? b->color : 0;
       if (b->style == BS_HATCHED) lb.lbHatch = static_cast<ULONG_PTR>(b->hatch);
-      // A pattern brush keeps a copy of its bitmap, not the bitmap: its own
-      // handle stands for the pattern.
-      if (b->style == BS_PATTERN) lb.lbHatch = reinterpret_cast<ULONG_PTR>(object);
+      // A pattern brush keeps a copy of its bitmap or packed DIB, not the
+      // bitmap or DIB: its own handle stands for the pattern.
+      if (b->style == BS_PATTERN || b->style == BS_DIBPATTERN)
+        lb.lbHatch = reinterpret_cast<ULONG_PTR>(object);
       // A buffer shorter than the record gets as much of it as fits.
       if (!buffer) return static_cast<int>(sizeof lb);
       const int n = std::min(size, static_cast<int>(sizeof lb));
@@ -516,9 +517,13 @@ HBRUSH make_pattern_brush(const BitmapObject& bitmap) {
   brush->pattern_mono = bitmap.format->monochrome;
   brush->pattern_width = s.width;
   brush->pattern_height = s.height;
-  for (int y = 0; y < s.height; ++y)
-    std::memcpy(&brush->pattern[static_cast<size_t>(y) * s.width], s.row(y),
-                static_cast<size_t>(s.width) * 4);
+  // Red, green and blue only: a 32-bit section's cells may carry a fourth
+  // byte the program wrote.
+  for (int y = 0; y < s.height; ++y) {
+    const uint32_t* row = s.row(y);
+    uint32_t* out = &brush->pattern[static_cast<size_t>(y) * s.width];
+    for (int x = 0; x < s.width; ++x) out[x] = row[x] & 0x00FFFFFF;
+  }
   return add_brush(std::move(brush));
 }
 

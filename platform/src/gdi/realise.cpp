@@ -9,6 +9,33 @@
 #include "gdi/objects.h"
 
 namespace zorvic::gdi {
+namespace {
+
+// The colour a reference names for the context, 0x00RRGGBB, before it
+// becomes a cell of a monochrome surface (a DIB index is a cell already).
+uint32_t named_pixel(const DeviceContext& dc, COLORREF color) {
+  const uint32_t high = color >> 24;
+  if (high & 0x01) {
+    const uint32_t i = color & 0xFFFF;
+    return dc.palette_count ? dc.palette_pixels[i < dc.palette_count ? i : 0] : 0;
+  }
+  if ((color >> 16) == 0x10FF) return resolve_color(dc, color);
+  return pixel_from_colorref(color & 0x00FFFFFF);
+}
+
+// A pen's or a hatch's colour on a monochrome surface, so that lines stay
+// seen against the background: black and white stand as they are, the
+// background colour becomes its nearer of black and white, and every other
+// colour the other one.
+uint32_t monochrome_line_cell(const DeviceContext& dc, COLORREF color) {
+  const uint32_t pixel = named_pixel(dc, color);
+  if (pixel == 0 || pixel == 0xFFFFFF) return pixel;
+  const uint32_t bk = named_pixel(dc, dc.bk_color);
+  const uint32_t bk_cell = raster::cell(*dc.format, bk);
+  return pixel == bk ? bk_cell : bk_cell ^ 0xFFFFFFu;
+}
+
+}  // namespace
 
 void realise_pen(DeviceContext& dc) {
   raster::LinePen lp;
@@ -16,7 +43,9 @@ void realise_pen(DeviceContext& dc) {
   if (!pen || pen->style == PS_NULL) {
     lp.type = raster::LinePen::Type::null;
   } else {
-    lp.fg = raster::make_mix(dc.rop2, resolve_color(dc, pen_color(dc, *pen)));
+    const COLORREF color = pen_color(dc, *pen);
+    lp.fg = raster::make_mix(dc.rop2, dc.format->monochrome ? monochrome_line_cell(dc, color)
+                                                            : resolve_color(dc, color));
     lp.bg = raster::make_mix(dc.rop2, resolve_color(dc, dc.bk_color));
     lp.style = pen->style == PS_INSIDEFRAME ? PS_SOLID : pen->style;
     const int asked = static_cast<int>(pen->full_style & PS_STYLE_MASK);
@@ -79,7 +108,8 @@ void realise_brush_cells(const DeviceContext& dc, const BrushObject& brush, Real
     out.text_color = dc.text_color;
     out.bk_color = dc.bk_color;
     out.hatch_lines = hatch_lines(brush.hatch);
-    const uint32_t line = resolve_color(dc, brush.color);
+    const uint32_t line = dc.format->monochrome ? monochrome_line_cell(dc, brush.color)
+                                                : resolve_color(dc, brush.color);
     const uint32_t gap = resolve_color(dc, dc.bk_color);
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x)
@@ -87,11 +117,30 @@ void realise_brush_cells(const DeviceContext& dc, const BrushObject& brush, Real
     return;
   }
   if (brush.style == BS_SOLID) {
+    const COLORREF color = &brush == dc_brush_object() ? dc.dc_brush_color : brush.color;
     out.null = false;
     out.solid = true;
-    out.solid_cell =
-        resolve_color(dc, &brush == dc_brush_object() ? dc.dc_brush_color : brush.color);
     out.width = out.height = 1;
+    if (!dc.format->monochrome) {
+      out.solid_cell = resolve_color(dc, color);
+      return;
+    }
+    // On a monochrome surface a colour between black and white is dithered.
+    const uint32_t pixel = named_pixel(dc, color);
+    if (pixel == 0 || pixel == 0xFFFFFF) {
+      out.solid_cell = pixel;
+      return;
+    }
+    try {
+      out.cells.resize(64);
+    } catch (const std::bad_alloc&) {
+      out.null = true;
+      set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+      return;
+    }
+    out.solid = false;
+    out.width = out.height = 8;
+    raster::monochrome_dither(pixel, out.cells.data());
     return;
   }
   out.null = (brush.style != BS_PATTERN && brush.style != BS_DIBPATTERN) || brush.pattern.empty();
@@ -113,6 +162,12 @@ void realise_brush_cells(const DeviceContext& dc, const BrushObject& brush, Real
     const uint32_t zero = resolve_color(dc, dc.text_color);
     const uint32_t one = resolve_color(dc, dc.bk_color);
     for (size_t i = 0; i < out.cells.size(); ++i) out.cells[i] = brush.pattern[i] ? one : zero;
+  } else if (dc.format->monochrome) {
+    for (int y = 0; y < out.height; ++y)
+      for (int x = 0; x < out.width; ++x) {
+        const size_t i = static_cast<size_t>(y) * out.width + x;
+        out.cells[i] = raster::monochrome_pattern_cell(brush.pattern[i] & 0x00FFFFFF, x, y);
+      }
   } else {
     for (size_t i = 0; i < out.cells.size(); ++i)
       out.cells[i] = to_surface_pixel(dc, brush.pattern[i]);
@@ -121,13 +176,16 @@ void realise_brush_cells(const DeviceContext& dc, const BrushObject& brush, Real
 
 }  // namespace
 
-// A solid brush is one cell (DC_BRUSH's the context's own brush colour); a
-// hatch 8 x 8 cells of its colour and the background colour; a monochrome
+// A solid brush is one cell (DC_BRUSH's the context's own brush colour),
+// or on a monochrome surface the 8 x 8 dither of a colour that is neither
+// black nor white; a hatch 8 x 8 cells of its colour (on a monochrome
+// surface as a pen's) and the background colour; a monochrome
 // pattern paints its 0 bits in the text colour and its 1 bits in the
 // background colour; a colour pattern (device-independent ones included)
-// its own pixels, in the surface's format.  Every pattern repeats from the
-// context's brush origin.  A pattern whose cells cannot be had paints
-// nothing, and the drawing call sets ERROR_NOT_ENOUGH_MEMORY.
+// its own pixels, in the surface's format (dithered on a monochrome one).
+// Every pattern repeats from the context's brush origin.  A pattern whose
+// cells cannot be had paints nothing, and the drawing call sets
+// ERROR_NOT_ENOUGH_MEMORY.
 void realise_brush(const DeviceContext& dc, const BrushObject& brush, RealisedBrush& out) {
   realise_brush_cells(dc, brush, out);
   if (out.null) return;

@@ -38,6 +38,7 @@ void arc(DeviceContext& dc, ArcKind kind, int left, int top, int right, int bott
          int x2, int y2);
 // AngleArc: a line from the current position to the start of the arc of
 // the circle about (x, y), then the arc; leaves the position at its end.
+// A radius of 0 draws nothing and leaves the position at (x, y).
 void angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float start, float sweep);
 // PolyBezier (count = 3n + 1) and PolyBezierTo (count = 3n, from the
 // current position, which moves to the last point).

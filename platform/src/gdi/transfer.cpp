@@ -115,6 +115,8 @@ raster::StretchCombine combine_of(int mode) {
       return raster::StretchCombine::all_and;
     case WHITEONBLACK:
       return raster::StretchCombine::all_or;
+    case HALFTONE:
+      return raster::StretchCombine::halftone;
     default:
       return raster::StretchCombine::pick;
   }

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace zorvic::raster {
 
@@ -30,6 +29,48 @@ long long nearest(double v, double off) {
   return std::max(0LL, static_cast<long long>(below > 0.5 ? k + 1 : k));
 }
 
+// The traces of a box larger than two pixels each way.  Index j counts the
+// rows out from the centre (dy = oy + j), k the columns (dx = ox + k).
+struct Trace {
+  double a, b, ox, oy;
+  int rows_half, cols_half;
+
+  Trace(int w, int h)
+      : a((w - 1) / 2.0),
+        b((h - 1) / 2.0),
+        ox(((w - 1) % 2) / 2.0),
+        oy(((h - 1) % 2) / 2.0),
+        rows_half((h + 1) / 2),
+        cols_half((w + 1) / 2) {}
+
+  // The row half-index column k's trace lands on (never more as k grows).
+  int row_of_column(int k) const {
+    const double dx = ox + k;
+    const double y = b * std::sqrt(std::max(0.0, 1.0 - (dx / a) * (dx / a)));
+    return static_cast<int>(std::min<long long>(nearest(y, oy), rows_half - 1));
+  }
+  // The column half-index row j's trace lands on (never more as j grows).
+  int column_of_row(int j) const {
+    const double dy = oy + j;
+    const double x = a * std::sqrt(std::max(0.0, 1.0 - (dy / b) * (dy / b)));
+    return static_cast<int>(std::min<long long>(nearest(x, ox), cols_half - 1));
+  }
+  // The farthest column traced on the rows at j or beyond: row j's own
+  // trace, or the last column whose trace lands at j or beyond.
+  int reach(int j) const {
+    int lo = 0, hi = cols_half;  // row_of_column(lo) >= j holds for lo = 0 (j <= its value)
+    if (row_of_column(0) < j) return column_of_row(j);
+    while (hi - lo > 1) {
+      const int mid = lo + (hi - lo) / 2;
+      if (row_of_column(mid) >= j)
+        lo = mid;
+      else
+        hi = mid;
+    }
+    return std::max(lo, column_of_row(j));
+  }
+};
+
 }  // namespace
 
 void ellipse_rows(int w, int h, int* left) {
@@ -42,30 +83,32 @@ void ellipse_rows(int w, int h, int* left) {
     std::fill(left, left + h, 0);
     return;
   }
-  const double a = (w - 1) / 2.0, b = (h - 1) / 2.0;
-  const double ox = ((w - 1) % 2) / 2.0, oy = ((h - 1) % 2) / 2.0;
-  // reach[j]: the largest dx index k (dx = ox + k) traced on the rows at
-  // dy = oy + j.
-  const int rows_half = (h + 1) / 2, cols_half = (w + 1) / 2;
-  std::vector<int> reach(static_cast<size_t>(rows_half), -1);
-  for (int k = 0; k < cols_half; ++k) {
-    const double dx = ox + k;
-    const double y = b * std::sqrt(std::max(0.0, 1.0 - (dx / a) * (dx / a)));
-    const long long j = std::min<long long>(nearest(y, oy), rows_half - 1);
+  const Trace trace(w, h);
+  // reach[j], the largest k traced on the rows at j, is held in the last
+  // rows_half cells of left[] and read back (each before it is written)
+  // as the rows are laid out from the top.
+  int* reach = left + (h - trace.rows_half);
+  std::fill(reach, reach + trace.rows_half, -1);
+  for (int k = 0; k < trace.cols_half; ++k) {
+    const int j = trace.row_of_column(k);
     reach[j] = std::max(reach[j], k);
   }
-  for (int j = 0; j < rows_half; ++j) {
-    const double dy = oy + j;
-    const double x = a * std::sqrt(std::max(0.0, 1.0 - (dy / b) * (dy / b)));
-    const int k = static_cast<int>(std::min<long long>(nearest(x, ox), cols_half - 1));
-    reach[j] = std::max(reach[j], k);
-  }
-  for (int j = rows_half - 2; j >= 0; --j) reach[j] = std::max(reach[j], reach[j + 1]);
+  for (int j = 0; j < trace.rows_half; ++j) reach[j] = std::max(reach[j], trace.column_of_row(j));
+  for (int j = trace.rows_half - 2; j >= 0; --j) reach[j] = std::max(reach[j], reach[j + 1]);
   const int half_w = (w - 1) / 2, upper = (h - 1) / 2, lower = h / 2;
   for (int y = 0; y < h; ++y) {
     const int j = y <= upper ? upper - y : y - lower;
     left[y] = half_w - reach[j];
   }
+}
+
+int ellipse_row(int w, int h, int y) {
+  if (w == 1 && h == 1) return 1;
+  if (w <= 2 || h <= 2) return 0;
+  const Trace trace(w, h);
+  const int upper = (h - 1) / 2, lower = h / 2;
+  const int j = y <= upper ? upper - y : y - lower;
+  return (w - 1) / 2 - trace.reach(j);
 }
 
 }  // namespace zorvic::raster

@@ -95,7 +95,30 @@ void store_monochrome_bits(const Surface& surface, uint8_t* bits, int rows) {
   }
 }
 
+// The order in which an ordered dither whitens the cells of its 8 x 8 tile:
+// the cell of rank r is white from r + 1 white cells up.
+const uint8_t dither_rank[8][8] = {
+    {63, 31, 55, 23, 61, 29, 53, 21}, {15, 47, 7, 39, 13, 45, 5, 37},
+    {51, 19, 59, 27, 49, 17, 57, 25}, {3, 35, 11, 43, 1, 33, 9, 41},
+    {60, 28, 52, 20, 62, 30, 54, 22}, {12, 44, 4, 36, 14, 46, 6, 38},
+    {48, 16, 56, 24, 50, 18, 58, 26}, {0, 32, 8, 40, 2, 34, 10, 42},
+};
+
+unsigned grey_level(uint32_t rgb) {
+  return (((rgb >> 16) & 0xFF) * 30 + ((rgb >> 8) & 0xFF) * 59 + (rgb & 0xFF) * 11) / 100;
+}
+
 }  // namespace
+
+void monochrome_dither(uint32_t rgb, uint32_t tile[64]) {
+  const unsigned white = (grey_level(rgb) + 2) / 4;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) tile[y * 8 + x] = dither_rank[y][x] < white ? 0xFFFFFFu : 0u;
+}
+
+uint32_t monochrome_pattern_cell(uint32_t rgb, int x, int y) {
+  return dither_rank[y & 7][x & 7] < grey_level(rgb) / 4 ? 0xFFFFFFu : 0u;
+}
 
 const uint32_t* default_colors(int bits) {
   if (bits == 1) return mono_colors;

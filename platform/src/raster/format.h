@@ -17,8 +17,9 @@ struct Format {
   const char* name;
   int bits_per_pixel;  // as a bitmap of the format reports it: 1, 4, 8, 16, 24 or 32
   // Cells are black or white only: a colour becomes white when the sum of
-  // its red, green and blue is at least 384 (the nearer end of the grey
-  // scale), black otherwise.  Read by cell() below, inline for SetPixel.
+  // its red, green and blue is at least 383 (the nearer of black and white
+  // by distance), black otherwise.  Read by cell() below, inline for
+  // SetPixel.
   bool monochrome;
 
   // Bytes in a row of the format's bitmap bits, as CreateBitmap reads them
@@ -64,8 +65,20 @@ const uint32_t* default_colors(int bits);
 inline uint32_t cell(const Format& format, uint32_t rgb) {
   if (!format.monochrome) return rgb;
   unsigned sum = ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
-  return sum >= 384 ? 0xFFFFFFu : 0u;
+  return sum >= 383 ? 0xFFFFFFu : 0u;
 }
+
+// A colour, 0x00RRGGBB, as the 8 x 8 tile of black and white cells (row by
+// row) that stands for it on a monochrome surface: its grey level
+// (30% red, 59% green, 11% blue, rounded down) whitens (level + 2) / 4 of
+// the 64 cells, taken in the order of an ordered-dither matrix, so black
+// and white stay whole and mid-grey is a checkerboard.
+void monochrome_dither(uint32_t rgb, uint32_t tile[64]);
+
+// Cell (x, y) of a colour pattern brush's pattern on a monochrome surface:
+// the same dither, whitening grey level / 4 cells of each 8 x 8 block (so
+// not quite all of them for white).
+uint32_t monochrome_pattern_cell(uint32_t rgb, int x, int y);
 
 // SetPixel's store: one cell, (x, y) inside the surface.
 inline void store(const Surface& surface, int x, int y, uint32_t value) {

@@ -67,8 +67,11 @@ struct LinePen {
 // a flat end stops at the end point.  Round ends and joins add the disc of
 // the pen's width (the ellipse of a width x width box whose top-left pixel
 // is half a width up and left of the point); a bevel join fills the corners
-// of the two segments at the vertex; a miter join adds the tip where the
-// outer edges meet unless it lies beyond miter_limit half-widths.  Every
+// of the two segments at the vertex, its outer edge leaving a horizontal or
+// vertical incoming segment one pixel before that segment's outer corner; a
+// miter join adds the tip where the outer edges through the two outer
+// corners meet, rounded to nearest, unless the ideal tip lies beyond
+// miter_limit half-widths.  Every
 // piece fills as polygons fill, pixel centres inside with left and top
 // edges inclusive, and each pixel of the union is mixed once per call.  A
 // zero-length segment draws only its round ends.
@@ -81,13 +84,15 @@ struct LinePen {
 // and odd ones gaps (an odd number of them runs twice a period, dashes and
 // gaps swapped the second time), the array repeating along the Euclidean length of the
 // whole path; each dash is a piece of its segment from its start to its end
-// (both points rounded toward zero), drawn with the pen's ends on both; a
+// (both offsets from the segment's start rounded toward zero), drawn with
+// the pen's ends on both; a
 // dash that runs over a vertex takes the pen's join there, and the path's
 // end cuts the last dash with the pen's end.  A zero-length dash draws
 // nothing, but at the path's start it is a round end's disc, and so is a
 // dash that starts right at the path's end.  One pixel wide, dashes count
 // the cosmetic line's pixels along the major axis, as the cosmetic pen's
-// do, and leave the final point.
+// do, and leave the final point; on a slanted segment a dash that follows
+// an empty gap leaves out its first pixel.
 // Other styles draw solid.
 void polyline(const Target& target, const LinePen& pen, const POINT* points, int count);
 

@@ -151,16 +151,33 @@ class Builder {
     const i64 dot = f1.dx * f2.dx + f1.dy * f2.dy;
     if (cross == 0 && dot > 0) return;  // straight on
     const int s = cross > 0 ? -1 : 1;   // the outer side, as a multiple of n
+    // The corners of the two segments' sides at c, outer and inner.
     const IPoint o1 = across(s * f1.nx, s * f1.ny), o2 = across(s * f2.nx, s * f2.ny);
     const IPoint i1 = across(-s * f1.nx, -s * f1.ny), i2 = across(-s * f2.nx, -s * f2.ny);
-    polygon({c + o1, c + o2, c + i2, c + i1});
+    // The outer edge leaves a horizontal or vertical incoming segment a
+    // pixel before its corner, at the corner of its last pixel there.
+    const auto step_back = [](i64 d) -> i64 { return d > 0 ? -1 : d < 0 ? 1 : 0; };
+    const IPoint back = f1.axis ? IPoint{step_back(f1.dx), step_back(f1.dy)} : IPoint{0, 0};
+    polygon({c + o1, c + o1 + back, c + o2, c + i2, c + i1});
     if (kind != PS_JOIN_MITER || cross == 0) return;
-    // The outer edges meet at c + m, m along n1 + n2 on the outer side.
+    // The ideal outer edges meet at c + m, m along n1 + n2 on the outer
+    // side; the limit is taken on it.
     const real h2 = f1.nx * f1.nx + f1.ny * f1.ny;
     const real k = h2 / (h2 + f1.nx * f2.nx + f1.ny * f2.ny);
     const real mx = s * (f1.nx + f2.nx) * k, my = s * (f1.ny + f2.ny) * k;
     if (std::sqrt(mx * mx + my * my) > miter_limit * std::sqrt(h2) + kTiny) return;
-    polygon({c + o1, c + IPoint{nearest(mx), nearest(my)}, c + o2});
+    // The tip is where the outer edges through the integer corners o1 and
+    // o2 meet, rounded to nearest; one that a huge miter limit lets run far
+    // off is kept along the first edge within 2^40 pixels, where every sum
+    // stays exact.
+    real t = (static_cast<real>(o2.x - o1.x) * f2.dy - static_cast<real>(o2.y - o1.y) * f2.dx) /
+             static_cast<real>(cross);
+    const real reach = std::fabs(t) * std::max(std::fabs(static_cast<real>(f1.dx)),
+                                               std::fabs(static_cast<real>(f1.dy)));
+    constexpr real kFar = static_cast<real>(int64_t{1} << 40);
+    if (reach > kFar) t *= kFar / reach;
+    const IPoint tip = {o1.x + nearest(t * f1.dx), o1.y + nearest(t * f1.dy)};
+    polygon({c + o1 + back, c + tip, c + o2});
   }
 
  private:
@@ -311,14 +328,16 @@ IPoint at(const POINT& p) {
   return {p.x, p.y};
 }
 
-// A point of a segment at `pos` along it, rounded toward zero.
+// A point of a segment at `pos` along it: its offset from the segment's
+// start rounded toward zero, so toward the start on each axis whichever way
+// the segment runs.
 IPoint point_along(const POINT& a, const Frame& f, real pos) {
   const real len = std::sqrt(static_cast<real>(f.dx) * f.dx + static_cast<real>(f.dy) * f.dy);
-  const real x = a.x + f.dx / len * pos, y = a.y + f.dy / len * pos;
+  const real x = f.dx / len * pos, y = f.dy / len * pos;
   const auto toward_zero = [](real v) {
     return static_cast<i64>(v > 0 ? std::floor(v + 1e-7L) : std::ceil(v - 1e-7L));
   };
-  return {toward_zero(x), toward_zero(y)};
+  return {a.x + toward_zero(x), a.y + toward_zero(y)};
 }
 
 // The user dash array walked along the path.
@@ -503,17 +522,24 @@ void build_thin(B& b, const LinePen& pen, const POINT* points, int count, bool d
       return;
     }
     // Walk the array from this segment's start, one run of steps a piece.
+    // On a slanted segment a dash that follows an empty gap leaves out its
+    // first step.
+    const bool slanted = dx != 0 && dy != 0;
+    bool after_empty_gap = false;
     uint64_t offset = pos % period;
     int j = 0;
     while (offset >= length(j)) offset -= length(j++);
     for (i64 k = 0; k < steps;) {
       const i64 run = std::min<i64>(steps - k, static_cast<i64>(length(j) - offset));
-      if ((j & 1) == 0) b.thin(a, c, k, k + run - 1);
+      if ((j & 1) == 0) b.thin(a, c, after_empty_gap && slanted ? k + 1 : k, k + run - 1);
       k += run;
       offset = 0;
+      after_empty_gap = false;
       j = j + 1 == entries ? 0 : j + 1;
-      for (int guard = 0; length(j) == 0 && guard < entries; ++guard)
+      for (int guard = 0; length(j) == 0 && guard < entries; ++guard) {
+        after_empty_gap = after_empty_gap || (j & 1) != 0;
         j = j + 1 == entries ? 0 : j + 1;
+      }
     }
     pos += static_cast<uint64_t>(n);
   });

@@ -1,10 +1,12 @@
 // Stretched block transfers.  The axes are worked out once a transfer, with
 // the only divisions; the rows then gather their cells through the
-// precomputed columns, in chunks held on the stack.
+// precomputed columns, in chunks held on the stack.  HALFTONE interpolates
+// instead, finding each cell's place in the source as it goes.
 #include "raster/stretch.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace zorvic::raster {
@@ -40,6 +42,12 @@ void stretch_axis(long long dst_origin, long long dst_extent, long long src_orig
   const long long s = src_extent < 0 ? -src_extent : src_extent;
   const int n = std::max(0, last - first);
   axis.base = first;
+  axis.dst_first = dst_extent > 0 ? dst_origin : dst_origin + dst_extent + 1;
+  axis.src_first = src_extent > 0 ? src_origin : src_origin + src_extent + 1;
+  axis.src_last = axis.src_first + s - 1;
+  axis.src_size = s;
+  axis.dst_size = d;
+  axis.mirrored = (dst_extent < 0) != (src_extent < 0);
   axis.lo.resize(n);
   axis.hi.resize(n);
   axis.pick.resize(n);
@@ -83,9 +91,58 @@ inline uint32_t read(const StretchTransfer& t, const uint32_t* row, int x) {
   return c;
 }
 
+// Where destination position p falls in the source under a halftone
+// stretch: at i * |src| / |dst| from the source's first cell, i counting
+// from the destination's first (lowest) cell, or back from the source's
+// last cell when the two run opposite ways; between cells a and b = a + 1
+// (held inside the source rectangle and the surface), `f` of the way to b.
+struct Sample {
+  int a, b;
+  double f;
+};
+
+Sample sample(const Axis& axis, int p, int size) {
+  double pos = static_cast<double>(static_cast<Wide>(p - axis.dst_first) * axis.src_size) /
+               static_cast<double>(axis.dst_size);
+  if (axis.mirrored) pos = static_cast<double>(axis.src_size - 1) - pos;
+  const double whole = std::floor(pos);
+  const long long low = std::max<long long>(axis.src_first, 0);
+  const long long high = std::min<long long>(axis.src_last, size - 1);
+  auto at = [&](double offset) {
+    return static_cast<int>(
+        std::clamp<long long>(axis.src_first + static_cast<long long>(offset), low, high));
+  };
+  return {at(whole), at(whole + 1), pos - whole};
+}
+
+inline uint32_t mix_bytes(uint32_t a, uint32_t b, double f, int bytes) {
+  uint32_t v = 0;
+  for (int k = 0; k < bytes; ++k) {
+    const double x = ((a >> 8 * k) & 0xFF) * (1 - f) + ((b >> 8 * k) & 0xFF) * f;
+    v |= static_cast<uint32_t>(std::floor(x + 0.5)) << 8 * k;
+  }
+  return v;
+}
+
+void halftone_row(const StretchTransfer& t, int y, int x0, int n, uint32_t* out) {
+  const int bytes = t.keep_alpha ? 4 : 3;
+  const Sample down = sample(*t.rows, y, t.src->height);
+  const uint32_t* upper = t.src->row(down.a);
+  const uint32_t* lower = t.src->row(down.b);
+  for (int i = 0; i < n; ++i) {
+    const Sample across = sample(*t.columns, x0 + i, t.src->width);
+    const uint32_t top =
+        mix_bytes(read(t, upper, across.a), read(t, upper, across.b), across.f, bytes);
+    const uint32_t bottom =
+        mix_bytes(read(t, lower, across.a), read(t, lower, across.b), across.f, bytes);
+    out[i] = mix_bytes(top, bottom, down.f, bytes);
+  }
+}
+
 }  // namespace
 
 void stretch_row(const StretchTransfer& t, int y, int x0, int n, uint32_t* out) {
+  if (t.combine == StretchCombine::halftone) return halftone_row(t, y, x0, n, out);
   const Axis& cols = *t.columns;
   const Axis& rows = *t.rows;
   const int ry = y - rows.base;

@@ -18,6 +18,9 @@ enum class StretchCombine {
   pick,  // the run's chosen cell (Axis::pick)
   all_and,
   all_or,
+  // Each colour byte interpolated between the two source cells nearest the
+  // destination cell's place in the source, across and then down.
+  halftone,
 };
 
 // One axis of a stretch: for destination positions base .. base + size - 1,
@@ -26,6 +29,12 @@ enum class StretchCombine {
 struct Axis {
   int base = 0;
   std::vector<int> lo, hi, pick;
+  // The whole stretch along the axis, for the halftone interpolation: the
+  // first destination cell (the lowest position), the source cells'
+  // lowest and highest positions, both extents' sizes, and whether the two
+  // run opposite ways.
+  long long dst_first = 0, src_first = 0, src_last = 0, src_size = 1, dst_size = 1;
+  bool mirrored = false;
 };
 
 // Fills `axis` for the destination positions `first` .. `last` - 1 of a

@@ -230,10 +230,12 @@ bool restack(Window* w, HWND after) {
   if (after == HWND_BOTTOM) {
     z.push_back(w->self);
   } else if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST ||
-             !get_window(after) || after == w->self) {
+             !get_window(after) || get_window(after) == w) {
     z.insert(z.begin(), w->self);
   } else {
-    auto at = std::find(z.begin(), z.end(), after);
+    // The z-order holds handles as the table gave them out: a handle with
+    // upper bits set names the same window.
+    auto at = std::find(z.begin(), z.end(), get_window(after)->self);
     z.insert(at == z.end() ? z.end() : at + 1, w->self);
   }
   return z != before;

@@ -1,7 +1,8 @@
 // Device-dependent bitmaps: the depths CreateBitmap keeps (others rounded
 // up), what GetObject reports of them, which a memory context takes, their
 // bits through Set/GetBitmapBits, their colours through GetDIBits, the
-// header GetDIBits fills in, and the format CreateDIBitmap picks.
+// header GetDIBits fills in, the format CreateDIBitmap picks, and the cells
+// a BitBlt of negative extents covers.
 #include <windows.h>
 
 #include <string>
@@ -177,6 +178,30 @@ void dib_bitmaps() {
   DeleteDC(mem);
 }
 
+// BitBlt with negative extents, with and without a source: which cells it
+// covers and which source cells land where.  The source is a ramp of
+// greys, one a column, and a darker row below.
+void negative_extents() {
+  Surface src(8, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) SetPixel(src.dc, x, y, RGB(x * 30, y * 60, 0));
+  struct Case {
+    const char* name;
+    int width, height;
+    DWORD rop;
+  };
+  const Case cases[] = {
+      {"patcopy_w", -3, 2, PATCOPY}, {"patcopy_h", 3, -2, PATCOPY}, {"patcopy_wh", -3, -2, PATCOPY},
+      {"srccopy_w", -3, 2, SRCCOPY}, {"srccopy_h", 3, -2, SRCCOPY}, {"srccopy_wh", -3, -2, SRCCOPY},
+  };
+  for (const Case& k : cases) {
+    Surface d(8, 5);
+    SelectObject(d.dc, GetStockObject(BLACK_BRUSH));
+    BitBlt(d.dc, 4, 2, k.width, k.height, src.dc, 4, 2, k.rop);
+    report::pixels(d.dc, std::string("negative.") + k.name, 0, 0, d.width, d.height);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,5 +210,6 @@ int main(int argc, char** argv) {
   bits_round_trip();
   header_queries();
   dib_bitmaps();
+  negative_extents();
   return 0;
 }

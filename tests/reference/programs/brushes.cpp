@@ -1,7 +1,8 @@
 // Brushes, read back: patterns and hatches repeating from the brush origin
 // in each kind of fill, a hatch in transparent mode in pattern transfers,
-// brushes from LOGBRUSH records and from device-independent patterns, the
-// DC_BRUSH and DC_PEN colours, and the stock objects by index.
+// brushes from LOGBRUSH records and from device-independent patterns (also
+// in global memory blocks), the DC_BRUSH and DC_PEN colours, and the stock
+// objects by index.
 #include <windows.h>
 
 #include <string.h>
@@ -148,6 +149,75 @@ void dib_patterns() {
   report::outcome("dib.null", report::handle(CreateDIBPatternBrushPt(nullptr, DIB_RGB_COLORS)));
 }
 
+// A brush's record as GetObject gives it: style, colour, and whether
+// lbHatch is set.
+std::string brush_record(HBRUSH b) {
+  LOGBRUSH lb = {};
+  const int size = GetObjectA(b, sizeof lb, &lb);
+  return report::num(size) + " style " + report::num(lb.lbStyle) + " color " +
+         report::hex(lb.lbColor) + " hatch " + (lb.lbHatch ? "set" : "0");
+}
+
+// Global memory blocks, and DIB patterns held in one: CreateDIBPatternBrush
+// and CreateBrushIndirect with BS_DIBPATTERN.
+void global_patterns() {
+  HGLOBAL fixed = GlobalAlloc(GPTR, 10);
+  const BYTE* p = static_cast<const BYTE*>(GlobalLock(fixed));
+  bool zero = p != nullptr;
+  for (int i = 0; p && i < 10; ++i) zero = zero && p[i] == 0;
+  report::line("global.fixed", std::string(p == fixed ? "address" : "other") + " zero " +
+                                   report::num(zero) + " size " +
+                                   report::num(static_cast<long long>(GlobalSize(fixed))));
+  report::arm();
+  report::outcome("global.fixed_unlock", report::num(GlobalUnlock(fixed)));
+  report::outcome("global.fixed_free", report::handle(GlobalFree(fixed)));
+
+  MonoDib d = {};
+  d.header = {sizeof d.header, 4, 4, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+  d.colors[0].rgbRed = 255;
+  d.colors[1].rgbBlue = 255;
+  const DWORD rows[4] = {0x80, 0x40, 0x20, 0xF0};
+  memcpy(d.rows, rows, sizeof rows);
+  HGLOBAL moveable = GlobalAlloc(GMEM_MOVEABLE, sizeof d);
+  void* first = GlobalLock(moveable);
+  void* second = GlobalLock(moveable);
+  report::line("global.moveable", std::string(first == moveable ? "handle" : "address") + " " +
+                                      (first == second ? "same" : "moved") + " size " +
+                                      report::num(static_cast<long long>(GlobalSize(moveable))));
+  if (first) memcpy(first, &d, sizeof d);
+  for (const char* step : {"unlock1", "unlock2", "unlock3"}) {
+    report::arm();
+    report::outcome(std::string("global.") + step, report::num(GlobalUnlock(moveable)));
+  }
+  report::arm();
+  report::outcome("global.size_null", report::num(static_cast<long long>(GlobalSize(nullptr))));
+
+  HBRUSH held = CreateDIBPatternBrush(moveable, DIB_RGB_COLORS);
+  report::line("global.brush", report::handle(held));
+  report::line("global.brush.record", brush_record(held));
+  Surface s(8, 4);
+  RECT r = {0, 0, 8, 4};
+  FillRect(s.dc, &r, held);
+  report::pixels(s.dc, "global.brush", 0, 0, s.width, s.height);
+  DeleteObject(held);
+  LOGBRUSH record = {BS_DIBPATTERN, DIB_RGB_COLORS, reinterpret_cast<ULONG_PTR>(moveable)};
+  HBRUSH indirect = CreateBrushIndirect(&record);
+  report::line("global.indirect.record", brush_record(indirect));
+  Surface t(8, 4);
+  SetBrushOrgEx(t.dc, 1, 0, nullptr);
+  FillRect(t.dc, &r, indirect);
+  report::pixels(t.dc, "global.indirect", 0, 0, t.width, t.height);
+  DeleteObject(indirect);
+  HBRUSH pointed = CreateDIBPatternBrushPt(&d, DIB_RGB_COLORS);
+  report::line("global.pt.record", brush_record(pointed));
+  DeleteObject(pointed);
+  report::arm();
+  report::outcome("global.moveable_free", report::handle(GlobalFree(moveable)));
+  report::arm();
+  report::outcome("global.brush_null",
+                  report::handle(CreateDIBPatternBrush(nullptr, DIB_RGB_COLORS)));
+}
+
 void records() {
   const BYTE bits[8] = {0x80, 0, 0x40, 0, 0x20, 0, 0xF0, 0};
   HBITMAP mono = CreateBitmap(4, 4, 1, 1, bits);
@@ -253,6 +323,7 @@ int main(int argc, char** argv) {
   origins();
   transparent_hatch();
   dib_patterns();
+  global_patterns();
   records();
   dc_colours();
   stale_context();

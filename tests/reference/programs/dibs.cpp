@@ -1,8 +1,9 @@
 // Device-independent bitmaps: DIB sections at each depth (the records
 // GetObject gives, a program's writes seen by GetPixel, drawing seen in
-// the bits as the depth holds it), GetDIBits of a colour bitmap at each
-// depth with the colour table it writes, SetDIBitsToDevice with start scans,
-// and a .bmp file written here and loaded back.
+// the bits as the depth holds it, drawing and the program's writes
+// interleaved), GetDIBits of a colour bitmap at each depth with the colour
+// table it writes, SetDIBitsToDevice with start scans, and a .bmp file
+// written here and loaded back.
 #include <windows.h>
 
 #include <stdio.h>
@@ -168,6 +169,97 @@ void drawn_into() {
   }
 }
 
+// Drawing and the program's writes interleaved with no GdiFlush between:
+// a fill read back at once by GetPixel; then the program's bytes for the
+// whole row, a fill over the first two pixels, and after GdiFlush the row's
+// bits (the last two pixels as the program left them).  At 16 bits and up
+// an inversion of pixels 1..2 too, which reads the program's bytes.
+void kept_in_step() {
+  for (const Depth& d : kDepths) {
+    const std::string key = std::string("in_step.") + d.name;
+    Info info = section_info(d, -1);
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP b = CreateDIBSection(dc, as_info(info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, b);
+    HBRUSH fill = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    RECT all = {0, 0, 4, 1};
+    FillRect(dc, &all, fill);
+    report::line(key + ".get_pixel", report::color(GetPixel(dc, 3, 0)));
+    GdiFlush();
+    const int stride = (4 * d.bits + 31) / 32 * 4;
+    const BYTE pattern[16] = {0x5A, 0xC3, 0x96, 0x3C, 0x21, 0x84, 0x7E, 0x0F,
+                              0x33, 0xCC, 0x55, 0xAA, 0x18, 0x81, 0x42, 0x24};
+    memcpy(bits, pattern, stride);
+    RECT first = {0, 0, 2, 1};
+    FillRect(dc, &first, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    GdiFlush();
+    report::line(key + ".filled", bytes(static_cast<BYTE*>(bits), stride));
+    if (d.bits >= 16) {
+      memcpy(bits, pattern, stride);
+      RECT middle = {1, 0, 3, 1};
+      InvertRect(dc, &middle);
+      GdiFlush();
+      report::line(key + ".inverted", bytes(static_cast<BYTE*>(bits), stride));
+    }
+    DeleteObject(fill);
+    SelectObject(dc, old);
+    DeleteObject(b);
+    DeleteDC(dc);
+  }
+}
+
+// The fourth byte of 32-bit section pixels written by the program: what
+// transfers between two such sections do with it, what GetPixel gives, and
+// whether a flood fill's colour test sees it.
+void fourth_byte() {
+  Info info = header(4, -1, 32);
+  HDC src_dc = CreateCompatibleDC(nullptr), dest_dc = CreateCompatibleDC(nullptr);
+  void* src_bits = nullptr;
+  void* dest_bits = nullptr;
+  HBITMAP src = CreateDIBSection(src_dc, as_info(info), DIB_RGB_COLORS, &src_bits, nullptr, 0);
+  HBITMAP dest = CreateDIBSection(dest_dc, as_info(info), DIB_RGB_COLORS, &dest_bits, nullptr, 0);
+  HGDIOBJ old_src = SelectObject(src_dc, src), old_dest = SelectObject(dest_dc, dest);
+  const BYTE source[16] = {0x10, 0x20, 0x30, 0x5A, 0x40, 0x50, 0x60, 0xA5,
+                           0x70, 0x80, 0x90, 0xFF, 0x01, 0x02, 0x03, 0x00};
+  const BYTE under[16] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88,
+                          0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x0F};
+  memcpy(src_bits, source, 16);
+  report::line("fourth.get_pixel",
+               report::color(GetPixel(src_dc, 0, 0)) + " " + report::color(GetPixel(src_dc, 2, 0)));
+  struct Rop {
+    const char* name;
+    DWORD rop;
+  };
+  const Rop rops[] = {{"SRCCOPY", SRCCOPY}, {"SRCINVERT", SRCINVERT},
+                      {"SRCAND", SRCAND},   {"NOTSRCCOPY", 0x00330008},
+                      {"PATCOPY", PATCOPY}, {"BLACKNESS", BLACKNESS}};
+  for (const Rop& r : rops) {
+    memcpy(dest_bits, under, 16);
+    BitBlt(dest_dc, 0, 0, 4, 1, src_dc, 0, 0, r.rop);
+    GdiFlush();
+    report::line(std::string("fourth.bitblt.") + r.name, bytes(static_cast<BYTE*>(dest_bits), 16));
+  }
+  memcpy(dest_bits, under, 16);
+  StretchBlt(dest_dc, 0, 0, 4, 1, src_dc, 0, 0, 4, 1, SRCCOPY);
+  GdiFlush();
+  report::line("fourth.stretch_same", bytes(static_cast<BYTE*>(dest_bits), 16));
+  // One colour with four different fourth bytes: one area to a flood fill?
+  const BYTE same[16] = {0x10, 0x20, 0x30, 0x00, 0x10, 0x20, 0x30, 0x5A,
+                         0x10, 0x20, 0x30, 0xFF, 0x10, 0x20, 0x30, 0x01};
+  memcpy(dest_bits, same, 16);
+  SelectObject(dest_dc, GetStockObject(WHITE_BRUSH));
+  ExtFloodFill(dest_dc, 0, 0, RGB(0x30, 0x20, 0x10), FLOODFILLSURFACE);
+  GdiFlush();
+  report::line("fourth.flood_surface", bytes(static_cast<BYTE*>(dest_bits), 16));
+  SelectObject(src_dc, old_src);
+  SelectObject(dest_dc, old_dest);
+  DeleteObject(src);
+  DeleteObject(dest);
+  DeleteDC(src_dc);
+  DeleteDC(dest_dc);
+}
+
 // A colour bitmap read out at each depth, with the colour table written.
 void read_at_depths() {
   Surface s(4, 2);
@@ -317,6 +409,8 @@ int main(int argc, char** argv) {
   section_records();
   program_writes();
   drawn_into();
+  kept_in_step();
+  fourth_byte();
   read_at_depths();
   to_device();
   file_round_trip();

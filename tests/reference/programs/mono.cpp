@@ -1,9 +1,9 @@
 // Monochrome bitmaps: their shape (rows padded to WORDs, default 1 x 1
 // bitmap of a new memory context), colours written into them (each becomes
-// black or white), colour-to-monochrome transfers (the source's background
-// colour becomes white, every other colour black) and monochrome-to-colour
-// transfers (0 bits take the destination's text colour, 1 bits its
-// background colour).
+// black or white; brushes of other colours dither), colour-to-monochrome
+// transfers (the source's background colour becomes white, every other
+// colour black) and monochrome-to-colour transfers (0 bits take the
+// destination's text colour, 1 bits its background colour).
 #include <windows.h>
 
 #include "report.h"
@@ -127,6 +127,103 @@ void pixels_in_mono() {
   }
 }
 
+// Solid brushes of a colour between black and white dither on a monochrome
+// bitmap, 8 x 8 cells repeating from the brush origin; pens and hatch lines
+// of such a colour take the opposite of the background colour's nearer end,
+// or that end when they are the background colour.
+void dithered() {
+  const COLORREF shades[] = {RGB(1, 1, 1),         RGB(2, 2, 2),       RGB(6, 6, 6),
+                             RGB(50, 50, 50),      RGB(125, 125, 125), RGB(126, 126, 126),
+                             RGB(200, 200, 200),   RGB(253, 253, 253), RGB(254, 254, 254),
+                             RGB(255, 0, 0),       RGB(0, 255, 0),     RGB(0, 0, 255),
+                             RGB(0x12, 0x34, 0x56)};
+  for (COLORREF c : shades) {
+    Mono m(8, 8, nullptr);
+    SetBkColor(m.dc, c);  // the background colour plays no part
+    RECT all = {0, 0, 8, 8};
+    HBRUSH brush = CreateSolidBrush(c);
+    FillRect(m.dc, &all, brush);
+    DeleteObject(brush);
+    report::pixels(m.dc, "dither." + report::color(c), 0, 0, 8, 8);
+  }
+  // The tile follows the brush origin, and a fill that starts inside the
+  // bitmap keeps the bitmap's tiling; rows past eight repeat from the top.
+  struct Placed {
+    const char* name;
+    POINT origin;
+    RECT fill;
+  };
+  const Placed placed[] = {
+      {"origin_3_2", {3, 2}, {0, 0, 12, 10}},
+      {"inner_rect", {0, 0}, {3, 2, 12, 10}},
+  };
+  for (const Placed& p : placed) {
+    Mono m(12, 10, nullptr);
+    SetBrushOrgEx(m.dc, p.origin.x, p.origin.y, nullptr);
+    HBRUSH brush = CreateSolidBrush(RGB(40, 40, 40));
+    FillRect(m.dc, &p.fill, brush);
+    DeleteObject(brush);
+    report::pixels(m.dc, std::string("dither.") + p.name, 0, 0, 12, 10);
+  }
+  // Each pen against each background colour: one pixel a pair.
+  const COLORREF pens[] = {RGB(0, 0, 0),       RGB(255, 255, 255), RGB(100, 100, 100),
+                           RGB(180, 180, 180), RGB(254, 254, 254), RGB(0x12, 0x34, 0x56)};
+  const COLORREF bks[] = {RGB(255, 255, 255),    RGB(0, 0, 0),       RGB(180, 180, 180),
+                          RGB(0x12, 0x34, 0x56), RGB(128, 128, 127), RGB(128, 127, 127)};
+  for (COLORREF bk : bks) {
+    Mono m(8, 1, nullptr);
+    SetBkColor(m.dc, bk);
+    for (int i = 0; i < 6; ++i) {
+      HPEN pen = CreatePen(PS_SOLID, 1, pens[i]);
+      HGDIOBJ old = SelectObject(m.dc, pen);
+      MoveToEx(m.dc, i, 0, nullptr);
+      LineTo(m.dc, i + 1, 0);
+      SelectObject(m.dc, old);
+      DeleteObject(pen);
+    }
+    report::pixels(m.dc, "pen_on_bk_" + report::color(bk), 0, 0, 6, 1);
+  }
+  // A hatch's lines as a pen's colour, its gaps the background's.
+  const COLORREF hatch_bks[] = {RGB(255, 255, 255), RGB(0, 0, 0), RGB(100, 100, 100)};
+  for (COLORREF bk : hatch_bks) {
+    Mono m(8, 8, nullptr);
+    SetBkColor(m.dc, bk);
+    RECT all = {0, 0, 8, 8};
+    HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(100, 100, 100));
+    FillRect(m.dc, &all, hatch);
+    DeleteObject(hatch);
+    report::pixels(m.dc, "hatch_on_bk_" + report::color(bk), 0, 0, 8, 8);
+  }
+}
+
+// A colour pattern brush on a monochrome bitmap: each pattern pixel takes
+// the dither's cell at its place in the pattern.
+void colour_patterns() {
+  struct Pat {
+    const char* name;
+    int size;
+    COLORREF color;
+  };
+  const Pat pats[] = {
+      {"white_8", 8, RGB(255, 255, 255)},   {"grey127_8", 8, RGB(127, 127, 127)},
+      {"grey128_8", 8, RGB(128, 128, 128)}, {"orange_8", 8, RGB(255, 127, 0)},
+      {"grey200_3", 3, RGB(200, 200, 200)}, {"black_8", 8, RGB(0, 0, 0)},
+  };
+  for (const Pat& p : pats) {
+    Surface pattern(p.size, p.size);
+    pattern.clear(p.color);
+    SelectObject(pattern.dc, pattern.old_bitmap);  // a brush's bitmap is selected nowhere
+    HBRUSH brush = CreatePatternBrush(pattern.bitmap);
+    SelectObject(pattern.dc, pattern.bitmap);
+    Mono m(10, 9, nullptr);
+    SetBrushOrgEx(m.dc, 1, 2, nullptr);
+    RECT all = {0, 0, 10, 9};
+    FillRect(m.dc, &all, brush);
+    DeleteObject(brush);
+    report::pixels(m.dc, std::string("colour_pattern.") + p.name, 0, 0, 10, 9);
+  }
+}
+
 void color_to_mono() {
   // The source's colours, column by column; its background colour decides
   // which become white.
@@ -186,6 +283,8 @@ int main(int argc, char** argv) {
   report::begin(argc, argv);
   shapes();
   pixels_in_mono();
+  dithered();
+  colour_patterns();
   color_to_mono();
   mono_to_color();
   return 0;

@@ -379,8 +379,15 @@ void rop2(Scene& s) {
   SetROP2(s.dc(), s.random.chance(3) ? R2_COPYPEN : s.random.between(R2_BLACK, R2_WHITE));
 }
 
+// Windows reads the background mode at every drawing call; Wine keeps the
+// mode a hatched brush was last drawn in until the brush is selected again
+// (a hatch drawn TRANSPARENT stays transparent after SetBkMode(OPAQUE)).
+// Selecting the brush again, which changes nothing on Windows, keeps the
+// scenes to the documented behaviour.
 void bk_mode(Scene& s) {
   SetBkMode(s.dc(), s.random.chance(2) ? OPAQUE : TRANSPARENT);
+  HGDIOBJ brush = SelectObject(s.dc(), GetStockObject(NULL_BRUSH));
+  SelectObject(s.dc(), brush);
 }
 
 void bk_color(Scene& s) {
@@ -528,6 +535,26 @@ uint32_t hash_tile(HDC dc, int left, int top) {
   return h;
 }
 
+// One step's name and the state it starts from: the mix, background mode
+// and colours, and the selected brush and pen as GetObject reports them.
+void log_step(const std::string& key, long step, const char* name, HDC dc) {
+  LOGBRUSH brush = {};
+  LOGPEN pen = {};
+  GetObjectA(GetCurrentObject(dc, OBJ_BRUSH), sizeof brush, &brush);
+  GetObjectA(GetCurrentObject(dc, OBJ_PEN), sizeof pen, &pen);
+  RECT clip = {};
+  const int clip_kind = GetClipBox(dc, &clip);
+  fprintf(stderr,
+          "%s step %ld: %s (mix %d, bk mode %d colour %06lX, text %06lX; brush style %u hatch "
+          "%lu colour %06lX; pen style %u width %ld colour %06lX; clip %d %ld,%ld,%ld,%ld)\n",
+          key.c_str(), step, name, GetROP2(dc), GetBkMode(dc),
+          static_cast<unsigned long>(GetBkColor(dc)), static_cast<unsigned long>(GetTextColor(dc)),
+          brush.lbStyle, static_cast<unsigned long>(brush.lbHatch),
+          static_cast<unsigned long>(brush.lbColor), pen.lopnStyle, pen.lopnWidth.x,
+          static_cast<unsigned long>(pen.lopnColor), clip_kind, clip.left, clip.top, clip.right,
+          clip.bottom);
+}
+
 void draw_scene(const std::string& key, uint64_t seed, long steps) {
   Random random(seed);
   Surface surface(kWidth, kHeight);
@@ -557,7 +584,7 @@ void draw_scene(const std::string& key, uint64_t seed, long steps) {
   const bool log = getenv("ZORVIC_SCENE_LOG") != nullptr;
   for (long i = 0; i < kOperations && i < steps; ++i) {
     const Kind& kind = kKinds[wheel[random.below(static_cast<int>(wheel.size()))]];
-    if (log) fprintf(stderr, "%s step %ld: %s\n", key.c_str(), i, kind.name);
+    if (log) log_step(key, i, kind.name, s.dc());
     kind.draw(s);
   }
 

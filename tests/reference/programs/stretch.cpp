@@ -1,5 +1,6 @@
 // StretchBlt: which source cells reach each destination cell when
-// enlarging, shrinking and mirroring, in each stretch mode; cells whose
+// enlarging, shrinking and mirroring, in each stretch mode (HALFTONE's
+// interpolated colours among them); cells whose
 // source lies outside the source surface; raster operations and the
 // monochrome conversion on the way; the stretch mode's values.
 #include <windows.h>
@@ -171,6 +172,78 @@ void dib() {
   }
 }
 
+// HALFTONE: each destination cell interpolates between the source cells
+// nearest its place in the source.  Sources of irregular gradients, so that
+// each colour byte shows its own rounding.
+COLORREF gradient(int x, int y) {
+  return RGB((x * 37 + y * 11) % 256, (x * 53 + y * 97 + 5) % 256, (x * x * 13 + y * 71) % 256);
+}
+
+std::string row_colors(HDC dc, int y, int width) {
+  std::string text;
+  for (int x = 0; x < width; ++x) text += (x ? " " : "") + report::color(GetPixel(dc, x, y));
+  return text;
+}
+
+void halftone() {
+  struct Case {
+    const char* name;
+    int src_w, src_h;
+    int x, y, w, h, sx, sy, sw, sh;
+    int dst_w, dst_h;
+  };
+  const Case cases[] = {
+      {"half", 6, 1, 0, 0, 3, 1, 0, 0, 6, 1, 3, 1},
+      {"third", 9, 1, 0, 0, 3, 1, 0, 0, 9, 1, 3, 1},
+      {"two_fifths", 10, 1, 0, 0, 4, 1, 0, 0, 10, 1, 4, 1},
+      {"five_to_two", 5, 1, 0, 0, 2, 1, 0, 0, 5, 1, 2, 1},
+      {"thirteen_to_six", 13, 1, 0, 0, 6, 1, 0, 0, 13, 1, 6, 1},
+      {"enlarge", 3, 1, 0, 0, 7, 1, 0, 0, 3, 1, 7, 1},
+      {"mirror_dest", 4, 1, 8, 0, -9, 1, 0, 0, 4, 1, 9, 1},
+      {"mirror_down", 1, 6, 0, 3, 1, -4, 0, 0, 1, 6, 1, 4},
+      {"mirror_source", 6, 1, 0, 0, 4, 1, 5, 0, -6, 1, 4, 1},
+      {"inner_source", 7, 1, 0, 0, 6, 1, 2, 0, 3, 1, 6, 1},
+      {"clipped_dest", 6, 1, -2, 0, 8, 1, 0, 0, 5, 1, 6, 1},
+      {"shrink_2d", 5, 4, 0, 0, 3, 3, 0, 0, 5, 4, 3, 3},
+      {"enlarge_2d", 3, 3, 0, 0, 5, 4, 0, 0, 3, 3, 5, 4},
+  };
+  for (const Case& c : cases) {
+    Surface src(c.src_w, c.src_h);
+    for (int y = 0; y < c.src_h; ++y)
+      for (int x = 0; x < c.src_w; ++x) SetPixel(src.dc, x, y, gradient(x, y));
+    Surface dst(c.dst_w, c.dst_h);
+    dst.clear(RGB(0, 0, 0));
+    SetStretchBltMode(dst.dc, HALFTONE);
+    StretchBlt(dst.dc, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY);
+    for (int y = 0; y < c.dst_h; ++y)
+      report::line("halftone." + std::string(c.name) + ".row" + report::num(y),
+                   row_colors(dst.dc, y, c.dst_w));
+  }
+  // Through a raster operation, and from a device-independent image.
+  Surface src(5, 1);
+  for (int x = 0; x < 5; ++x) SetPixel(src.dc, x, 0, gradient(x, 2));
+  Surface dst(3, 1);
+  dst.clear(RGB(0x5A, 0xC3, 0x0F));
+  SetStretchBltMode(dst.dc, HALFTONE);
+  StretchBlt(dst.dc, 0, 0, 3, 1, src.dc, 0, 0, 5, 1, SRCINVERT);
+  report::line("halftone.srcinvert", row_colors(dst.dc, 0, 3));
+  DWORD image[5];
+  for (int x = 0; x < 5; ++x) {
+    const COLORREF c = gradient(x, 3);
+    image[x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  }
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 5;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  Surface d2(2, 1);
+  SetStretchBltMode(d2.dc, HALFTONE);
+  StretchDIBits(d2.dc, 0, 0, 2, 1, 0, 0, 5, 1, image, &info, DIB_RGB_COLORS, SRCCOPY);
+  report::line("halftone.dib", row_colors(d2.dc, 0, 2));
+}
+
 void modes() {
   Surface s(1, 1);
   report::line("mode.default", report::num(GetStretchBltMode(s.dc)));
@@ -189,6 +262,7 @@ int main(int argc, char** argv) {
   outside();
   operations();
   dib();
+  halftone();
   modes();
   return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "zorvic/win32/gdi.h"
+#include "zorvic/win32/kernel.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -35,6 +36,7 @@ BOOL WINAPI ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type);
 // Brushes from a record and from a packed device-independent bitmap.
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush);
 HBRUSH WINAPI CreateDIBPatternBrushPt(const void* packed_dib, UINT usage);
+HBRUSH WINAPI CreateDIBPatternBrush(HGLOBAL packed_dib, UINT usage);
 
 // Where patterns and hatches repeat from, in device coordinates.
 BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT previous);

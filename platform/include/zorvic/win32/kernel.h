@@ -1,5 +1,5 @@
-// Kernel services of the subset: the thread's last-error code, fixed local
-// memory blocks, the process (its command line, its module, its end), the
+// Kernel services of the subset: the thread's last-error code, local and
+// global memory blocks, the process (its command line, its module, its end), the
 // clocks and the debugger's output.
 #pragma once
 
@@ -23,7 +23,8 @@ extern "C" {
 #define ERROR_CLASS_HAS_WINDOWS 1412
 #define ERROR_INVALID_MSGBOX_STYLE 1438
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1813
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814
 #define ERROR_NOT_ENOUGH_QUOTA 1816
 #define ERROR_INVALID_PIXEL_FORMAT 2000
 
@@ -32,11 +33,27 @@ extern "C" {
 #define LMEM_ZEROINIT 0x0040
 #define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
 
+#define ERROR_NOT_LOCKED 158
+
+// Global memory blocks: GMEM_FIXED gives the block's address as its
+// handle, GMEM_MOVEABLE a handle that GlobalLock turns into the address.
+typedef HANDLE HGLOBAL;
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD code);
 
 HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
 HLOCAL WINAPI LocalFree(HLOCAL mem);
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+LPVOID WINAPI GlobalLock(HGLOBAL mem);
+BOOL WINAPI GlobalUnlock(HGLOBAL mem);
+HGLOBAL WINAPI GlobalFree(HGLOBAL mem);
+SIZE_T WINAPI GlobalSize(HGLOBAL mem);
 
 // A 64-bit value in its halves, as the performance counter gives it.
 typedef union _LARGE_INTEGER {
