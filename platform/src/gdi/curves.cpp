@@ -78,17 +78,7 @@ void fill_and_stroke(DeviceContext& dc, const std::vector<POINT>& path) {
   if (!detail::make_painter(dc, p) || path.empty()) return;
   if (p.has_brush) {
     const int count = static_cast<int>(path.size());
-    raster::PolygonScanner scanner(path.data(), &count, 1, dc.poly_fill_mode);
-    if (!scanner.empty()) {
-      const int top = std::max<int>(scanner.top(), p.bounds.top);
-      const int bottom = std::min<int>(scanner.bottom(), p.bounds.bottom);
-      std::vector<raster::Span> spans;
-      for (int y = top; y < bottom; ++y) {
-        spans.clear();
-        scanner.row(y, spans);
-        for (const raster::Span& s : spans) p.brush_span(s.y, s.x0, s.x1);
-      }
-    }
+    detail::fill_figures(p, path.data(), &count, 1, dc.poly_fill_mode);
   }
   if (p.has_pen) detail::stroke(dc, path.data(), static_cast<int>(path.size()), true);
   dc.surface->touch();

@@ -37,16 +37,6 @@ RECT to_rect(const Span& s) {
           static_cast<LONG>(s.bottom)};
 }
 
-// FillRect's edges: a..b-1 when a <= b, else b+1..a.
-void edge(long long a, long long b, long long& lo, long long& hi) {
-  if (a <= b) {
-    lo = a;
-    hi = b;
-  } else {
-    lo = b + 1;
-    hi = a + 1;
-  }
-}
 
 // How a source of the other format reads in the destination: monochrome
 // 0 cells in the destination's text colour and 1 cells in its background
@@ -133,8 +123,8 @@ void line_to(DeviceContext& dc, int x, int y) {
 
 void fill_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushObject& brush) {
   Span span{};
-  edge(rect.left, rect.right, span.left, span.right);
-  edge(rect.top, rect.bottom, span.top, span.bottom);
+  fill_edges(rect.left, rect.right, span.left, span.right);
+  fill_edges(rect.top, rect.bottom, span.top, span.bottom);
   span = cross(span, drawable_rect(dc));
   if (span.empty()) return;
   const RealisedBrush* fill = &dc.spare_fill;

@@ -93,6 +93,18 @@ void move_to(DeviceContext& dc, int x, int y, POINT* previous);
 // LineTo's work: from the current position to (x, y), which it becomes.
 void line_to(DeviceContext& dc, int x, int y);
 
+// The cells FillRect covers along one axis: a..b-1 when a <= b, else
+// b+1..a (an inverted rectangle is taken as Win32 takes it).
+inline void fill_edges(long long a, long long b, long long& lo, long long& hi) {
+  if (a <= b) {
+    lo = a;
+    hi = b;
+  } else {
+    lo = b + 1;
+    hi = a + 1;
+  }
+}
+
 // FillRect's work: left..right-1 by top..bottom-1 in `brush` (the handle
 // `handle`).  An inverted rectangle is taken as Win32 takes it: left 30,
 // right 10 covers x = 11..30.

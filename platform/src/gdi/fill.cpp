@@ -32,16 +32,6 @@ RECT to_rect(long long left, long long top, long long right, long long bottom) {
   return {cut(left), cut(top), cut(right), cut(bottom)};
 }
 
-// FillRect's edges: a..b-1 when a <= b, else b+1..a.
-void edge(long long a, long long b, long long& lo, long long& hi) {
-  if (a <= b) {
-    lo = a;
-    hi = b;
-  } else {
-    lo = b + 1;
-    hi = a + 1;
-  }
-}
 
 // The brush in device form: the selected one's, kept between calls, or
 // another made for this call.
@@ -117,8 +107,8 @@ bool frame_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushO
 
 void invert_rect(DeviceContext& dc, const RECT& rect) {
   long long l, t, r, b;
-  edge(rect.left, rect.right, l, r);
-  edge(rect.top, rect.bottom, t, b);
+  fill_edges(rect.left, rect.right, l, r);
+  fill_edges(rect.top, rect.bottom, t, b);
   for_each_clip_rect(dc, to_rect(l, t, r, b), [&](const RECT& piece) {
     raster::Transfer invert{0x55, dc.surface, piece, nullptr, 0, 0, nullptr, nullptr};
     dc.format->transfer(invert);

@@ -13,21 +13,25 @@
 
 namespace zorvic::gdi {
 
+void detail::fill_figures(const Painter& p, const POINT* points, const int* counts, int figures,
+                          int mode) {
+  raster::PolygonScanner scanner(points, counts, figures, mode);
+  if (scanner.empty()) return;
+  const int top = std::max<int>(scanner.top(), p.bounds.top);
+  const int bottom = std::min<int>(scanner.bottom(), p.bounds.bottom);
+  std::vector<raster::Span> spans;
+  for (int y = top; y < bottom; ++y) {
+    spans.clear();
+    scanner.row(y, spans);
+    for (const raster::Span& s : spans) p.brush_span(s.y, s.x0, s.x1);
+  }
+}
+
 void polygon(DeviceContext& dc, const POINT* points, const int* counts, int figures) {
   detail::Painter p;
   if (!detail::make_painter(dc, p)) return;
   if (p.has_brush) {
-    raster::PolygonScanner scanner(points, counts, figures, dc.poly_fill_mode);
-    if (!scanner.empty()) {
-      const int top = std::max<int>(scanner.top(), p.bounds.top);
-      const int bottom = std::min<int>(scanner.bottom(), p.bounds.bottom);
-      std::vector<raster::Span> spans;
-      for (int y = top; y < bottom; ++y) {
-        spans.clear();
-        scanner.row(y, spans);
-        for (const raster::Span& s : spans) p.brush_span(s.y, s.x0, s.x1);
-      }
-    }
+    detail::fill_figures(p, points, counts, figures, dc.poly_fill_mode);
   }
   if (p.has_pen) {
     const POINT* figure = points;

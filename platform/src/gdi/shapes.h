@@ -83,6 +83,10 @@ bool make_painter(DeviceContext& dc, Painter& p);
 // rectangles: an open polyline, or closed back to its first point.
 void stroke(DeviceContext& dc, const POINT* points, int count, bool closed);
 
+// The interior of `figures` polygons (`counts[i]` points each, one after
+// another in `points`) in the painter's brush, by the fill mode.
+void fill_figures(const Painter& p, const POINT* points, const int* counts, int figures, int mode);
+
 }  // namespace detail
 
 }  // namespace zorvic::gdi
