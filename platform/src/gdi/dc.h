@@ -227,8 +227,9 @@ uint32_t resolve_flagged_color(const DeviceContext& dc, COLORREF color);
 // As on a true-colour display: RGB values stand as they are; a high byte
 // with bit 0 set (PALETTEINDEX) takes the red, green and blue bytes of
 // entry `color & 0xFFFF` whatever its flags (entry 0 when past the end);
-// DIBINDEX(i) is black, or on a monochrome surface white for index 1;
-// any other high byte (PALETTERGB among them) is ignored.
+// DIBINDEX(i) takes entry i of a DIB section's colour table (black where
+// the surface has none, white for index 1 on a monochrome one); any other
+// high byte (PALETTERGB among them) is ignored.
 inline uint32_t resolve_color(const DeviceContext& dc, COLORREF color) {
   const uint32_t high = color >> 24;
   uint32_t pixel;

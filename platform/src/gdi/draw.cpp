@@ -239,8 +239,12 @@ void frame_region(DeviceContext& dc, const Region& region, HBRUSH handle, const 
                   int width, int height) {
   // The inside is what stays in the region when it moves by the frame's
   // width either way across and its height either way down.
+  // Moving either way makes the sign of a size immaterial; the most
+  // negative int has no positive twin and takes the largest one.
+  const int w = width == INT_MIN ? INT_MAX : (width < 0 ? -width : width);
+  const int h = height == INT_MIN ? INT_MAX : (height < 0 ? -height : height);
   Region inside = region;
-  const int moves[4][2] = {{width, 0}, {-width, 0}, {0, height}, {0, -height}};
+  const int moves[4][2] = {{w, 0}, {-w, 0}, {0, h}, {0, -h}};
   for (const auto& m : moves) {
     Region moved = region;
     offset(moved, m[0], m[1]);
