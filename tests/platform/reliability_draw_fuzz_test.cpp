@@ -1384,8 +1384,7 @@ class Fuzzer {
     long long rows = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
     long long stride = (w * h.biBitCount + 31) / 32 * 4;
     // The image's size, held at 2^62 where a hostile header claims more.
-    const long long bytes =
-        stride > 0 && rows > (1ll << 62) / stride ? (1ll << 62) : stride * rows;
+    const long long bytes = stride > 0 && rows > (1ll << 62) / stride ? (1ll << 62) : stride * rows;
     // As for bitmap_size: images of more than 4 MiB that the platform would
     // make (its limit is 512 MiB) are cut down, only to keep the run small.
     if (bytes > (4 << 20) && bytes <= (600ll << 20)) {

@@ -112,11 +112,11 @@ struct DeviceContext : Object {
   Region system_clip;
 
   // shared: the attributes of shapes, brushes, images and pens.
-  POINT brush_origin{0, 0};                  // where patterns and hatches repeat from
-  int poly_fill_mode = ALTERNATE;            // ALTERNATE or WINDING
-  int arc_direction = AD_COUNTERCLOCKWISE;   // AD_COUNTERCLOCKWISE or AD_CLOCKWISE
-  int stretch_mode = BLACKONWHITE;           // BLACKONWHITE .. HALFTONE
-  float miter_limit = 10.0f;                 // geometric pens' PS_JOIN_MITER
+  POINT brush_origin{0, 0};                      // where patterns and hatches repeat from
+  int poly_fill_mode = ALTERNATE;                // ALTERNATE or WINDING
+  int arc_direction = AD_COUNTERCLOCKWISE;       // AD_COUNTERCLOCKWISE or AD_CLOCKWISE
+  int stretch_mode = BLACKONWHITE;               // BLACKONWHITE .. HALFTONE
+  float miter_limit = 10.0f;                     // geometric pens' PS_JOIN_MITER
   COLORREF dc_brush_color = RGB(255, 255, 255);  // the DC_BRUSH stock brush's colour here
   COLORREF dc_pen_color = RGB(0, 0, 0);          // the DC_PEN stock pen's colour here
 

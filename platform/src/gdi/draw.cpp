@@ -37,7 +37,6 @@ RECT to_rect(const Span& s) {
           static_cast<LONG>(s.bottom)};
 }
 
-
 // How a source of the other format reads in the destination: monochrome
 // 0 cells in the destination's text colour and 1 cells in its background
 // colour; colour cells white where they are the source's background colour.

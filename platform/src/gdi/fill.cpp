@@ -32,7 +32,6 @@ RECT to_rect(long long left, long long top, long long right, long long bottom) {
   return {cut(left), cut(top), cut(right), cut(bottom)};
 }
 
-
 // The brush in device form: the selected one's, kept between calls, or
 // another made for this call.
 const RealisedBrush& realised(DeviceContext& dc, HBRUSH handle, const BrushObject& brush) {

@@ -147,8 +147,11 @@ class Builder {
       disc(c);
       return;
     }
-    const i64 cross = f1.dx * f2.dy - f1.dy * f2.dx;
-    const i64 dot = f1.dx * f2.dx + f1.dy * f2.dy;
+    // The segments' extents reach 2^32, so their products take 128 bits.
+    const __int128 cross =
+        static_cast<__int128>(f1.dx) * f2.dy - static_cast<__int128>(f1.dy) * f2.dx;
+    const __int128 dot =
+        static_cast<__int128>(f1.dx) * f2.dx + static_cast<__int128>(f1.dy) * f2.dy;
     if (cross == 0 && dot > 0) return;  // straight on
     const int s = cross > 0 ? -1 : 1;   // the outer side, as a multiple of n
     // The corners of the two segments' sides at c, outer and inner.

@@ -201,8 +201,10 @@ void stretch(const StretchTransfer& t) {
       if (t.pattern) {
         const Pattern& pt = *t.pattern;
         const uint32_t* prow =
-            pt.cells + static_cast<intptr_t>(mod(y - t.pattern_origin.y, pt.height)) * pt.width;
-        int px = mod(x0 - t.pattern_origin.x, pt.width);
+            pt.cells +
+            static_cast<intptr_t>(mod(static_cast<long long>(y) - t.pattern_origin.y, pt.height)) *
+                pt.width;
+        int px = mod(static_cast<long long>(x0) - t.pattern_origin.x, pt.width);
         for (int k = 0; k < c; ++k) {
           pattern[k] = prow[px];
           if (++px == pt.width) px = 0;
