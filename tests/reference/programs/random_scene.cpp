@@ -550,9 +550,10 @@ void log_step(const std::string& key, long step, const char* name, HDC dc) {
           key.c_str(), step, name, GetROP2(dc), GetBkMode(dc),
           static_cast<unsigned long>(GetBkColor(dc)), static_cast<unsigned long>(GetTextColor(dc)),
           brush.lbStyle, static_cast<unsigned long>(brush.lbHatch),
-          static_cast<unsigned long>(brush.lbColor), pen.lopnStyle, pen.lopnWidth.x,
-          static_cast<unsigned long>(pen.lopnColor), clip_kind, clip.left, clip.top, clip.right,
-          clip.bottom);
+          static_cast<unsigned long>(brush.lbColor), pen.lopnStyle,
+          static_cast<long>(pen.lopnWidth.x), static_cast<unsigned long>(pen.lopnColor), clip_kind,
+          static_cast<long>(clip.left), static_cast<long>(clip.top), static_cast<long>(clip.right),
+          static_cast<long>(clip.bottom));
 }
 
 void draw_scene(const std::string& key, uint64_t seed, long steps) {
