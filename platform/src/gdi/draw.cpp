@@ -87,7 +87,7 @@ COLORREF get_pixel(const DeviceContext& dc, int x, int y) {
   return colorref_from_pixel(raster::load(*dc.surface, x, y));
 }
 
-COLORREF set_pixel_outside(DeviceContext& dc, int x, int y, COLORREF color) {
+COLORREF set_pixel_slow(DeviceContext& dc, int x, int y, COLORREF color) {
   if (!clip_contains(dc, x, y)) return CLR_INVALID;
   sync_in(dc);
   raster::store(*dc.surface, x, y, resolve_color(dc, color));

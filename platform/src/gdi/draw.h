@@ -36,10 +36,12 @@ inline const RealisedBrush& selected_fill(DeviceContext& dc) {
   return fill;
 }
 
-// set_pixel for a pixel outside the context's pixel_clip when pixel_slow:
-// the whole test against a clip of many rectangles, and the pixel set with
-// a shadowed surface kept in step.
-COLORREF set_pixel_outside(DeviceContext& dc, int x, int y, COLORREF color);
+// The whole of set_pixel, out of line: for a pixel outside the context's
+// pixel_clip when pixel_slow (the test against a clip of many rectangles,
+// a shadowed surface kept in step), and for a colour with a high byte
+// other than a palette index's.  Reached only by tail calls, so that the
+// inline path keeps no value across a call.
+COLORREF set_pixel_slow(DeviceContext& dc, int x, int y, COLORREF color);
 
 // SetPixel's work; not affected by the mix.  The pixel as set, or
 // CLR_INVALID outside the surface and clip.
@@ -57,9 +59,20 @@ inline COLORREF set_pixel(DeviceContext& dc, int x, int y, COLORREF color) {
   }
   if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) [[unlikely]] {
     if (!dc.pixel_slow) return CLR_INVALID;
-    return set_pixel_outside(dc, x, y, color);
+    return set_pixel_slow(dc, x, y, color);
   }
-  uint32_t cell = resolve_color(dc, color);
+  // resolve_color's common cases, inline here.
+  const uint32_t high = color >> 24;
+  uint32_t pixel;
+  if (high == 0x01 && dc.palette_count) {
+    const uint32_t i = color & 0xFFFF;
+    pixel = dc.palette_pixels[i < dc.palette_count ? i : 0];
+  } else if (high == 0) {
+    pixel = pixel_from_colorref(color);
+  } else {
+    return set_pixel_slow(dc, x, y, color);
+  }
+  const uint32_t cell = to_surface_pixel(dc, pixel);
   raster::store(*dc.surface, x, y, cell);
   dc.surface->touch();
   return colorref_from_pixel(cell);
