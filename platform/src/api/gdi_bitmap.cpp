@@ -70,6 +70,26 @@ bool read_info(const DeviceContext* dc, const BITMAPINFO* info, UINT usage,
   return raster::read_dib_info(info, usage, palette, count, layout);
 }
 
+// LoadImage's work for either form of the name; `path` gives it as UTF-8.
+template <typename Char, typename Path>
+HANDLE load_image(HINSTANCE instance, const Char* name, UINT type, int cx, int cy, UINT flags,
+                  Path path) {
+  if (!name) {
+    set_last_error(ERROR_PATH_NOT_FOUND);
+    return nullptr;
+  }
+  if (type != IMAGE_BITMAP) return nullptr;
+  if (!(flags & LR_LOADFROMFILE)) {
+    set_last_error(instance ? ERROR_RESOURCE_DATA_NOT_FOUND : ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  if (reinterpret_cast<uintptr_t>(name) < 0x10000) {
+    set_last_error(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  return gdi::load_bmp_file(path(), cx, cy, flags);
+}
+
 }  // namespace
 
 extern "C" {
@@ -331,22 +351,9 @@ BOOL WINAPI GdiFlush(void) {
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
   return relay::entry(
       "LoadImageA",
-      [&]() -> HANDLE {
-        if (!name) {
-          set_last_error(ERROR_PATH_NOT_FOUND);
-          return nullptr;
-        }
-        if (type != IMAGE_BITMAP) return nullptr;
-        if (!(flags & LR_LOADFROMFILE)) {
-          set_last_error(instance ? ERROR_RESOURCE_DATA_NOT_FOUND : ERROR_RESOURCE_NAME_NOT_FOUND);
-          return nullptr;
-        }
-        if (reinterpret_cast<uintptr_t>(name) < 0x10000) {
-          set_last_error(ERROR_FILE_NOT_FOUND);
-          return nullptr;
-        }
-        return gdi::load_bmp_file(code_page::utf8_from_ansi(name, std::strlen(name)), cx, cy,
-                                  flags);
+      [&] {
+        return load_image(instance, name, type, cx, cy, flags,
+                          [&] { return code_page::utf8_from_ansi(name, std::strlen(name)); });
       },
       instance, name, type, cx, cy, relay::Hex{flags});
 }
@@ -354,22 +361,9 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int
 HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
   return relay::entry(
       "LoadImageW",
-      [&]() -> HANDLE {
-        if (!name) {
-          set_last_error(ERROR_PATH_NOT_FOUND);
-          return nullptr;
-        }
-        if (type != IMAGE_BITMAP) return nullptr;
-        if (!(flags & LR_LOADFROMFILE)) {
-          set_last_error(instance ? ERROR_RESOURCE_DATA_NOT_FOUND : ERROR_RESOURCE_NAME_NOT_FOUND);
-          return nullptr;
-        }
-        if (reinterpret_cast<uintptr_t>(name) < 0x10000) {
-          set_last_error(ERROR_FILE_NOT_FOUND);
-          return nullptr;
-        }
-        return gdi::load_bmp_file(code_page::utf8_from_wide(name, std::wcslen(name)), cx, cy,
-                                  flags);
+      [&] {
+        return load_image(instance, name, type, cx, cy, flags,
+                          [&] { return code_page::utf8_from_wide(name, std::wcslen(name)); });
       },
       instance, name, type, cx, cy, relay::Hex{flags});
 }

@@ -230,7 +230,10 @@ uint32_t resolve_flagged_color(const DeviceContext& dc, COLORREF color);
 // DIBINDEX(i) takes entry i of a DIB section's colour table (black where
 // the surface has none, white for index 1 on a monochrome one); any other
 // high byte (PALETTERGB among them) is ignored.
-inline uint32_t resolve_color(const DeviceContext& dc, COLORREF color) {
+//
+// resolve_common_color is its inline part: the cell of an RGB value or a
+// palette index into `cell`, or false for any other high byte.
+inline bool resolve_common_color(const DeviceContext& dc, COLORREF color, uint32_t& cell) {
   const uint32_t high = color >> 24;
   uint32_t pixel;
   if (high == 0x01 && dc.palette_count) {  // PALETTEINDEX, the graphics layer's every colour
@@ -239,9 +242,14 @@ inline uint32_t resolve_color(const DeviceContext& dc, COLORREF color) {
   } else if (high == 0) {
     pixel = pixel_from_colorref(color);
   } else {
-    return resolve_flagged_color(dc, color);
+    return false;
   }
-  return to_surface_pixel(dc, pixel);
+  cell = to_surface_pixel(dc, pixel);
+  return true;
+}
+inline uint32_t resolve_color(const DeviceContext& dc, COLORREF color) {
+  uint32_t cell;
+  return resolve_common_color(dc, color, cell) ? cell : resolve_flagged_color(dc, color);
 }
 
 // The rectangle drawing may touch: the surface crossed with the clip

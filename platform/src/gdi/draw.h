@@ -61,18 +61,8 @@ inline COLORREF set_pixel(DeviceContext& dc, int x, int y, COLORREF color) {
     if (!dc.pixel_slow) return CLR_INVALID;
     return set_pixel_slow(dc, x, y, color);
   }
-  // resolve_color's common cases, inline here.
-  const uint32_t high = color >> 24;
-  uint32_t pixel;
-  if (high == 0x01 && dc.palette_count) {
-    const uint32_t i = color & 0xFFFF;
-    pixel = dc.palette_pixels[i < dc.palette_count ? i : 0];
-  } else if (high == 0) {
-    pixel = pixel_from_colorref(color);
-  } else {
-    return set_pixel_slow(dc, x, y, color);
-  }
-  const uint32_t cell = to_surface_pixel(dc, pixel);
+  uint32_t cell;
+  if (!resolve_common_color(dc, color, cell)) return set_pixel_slow(dc, x, y, color);
   raster::store(*dc.surface, x, y, cell);
   dc.surface->touch();
   return colorref_from_pixel(cell);

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "gdi/bitmaps.h"
 #include "gdi/draw.h"
 #include "raster/blend.h"
 #include "raster/blit.h"
@@ -187,13 +186,10 @@ void stretch_from(DeviceContext& dest, int x, int y, int width, int height, cons
 
 void stretch_blt(DeviceContext& dest, int x, int y, int width, int height, const DeviceContext* src,
                  int src_x, int src_y, int src_width, int src_height, uint8_t code) {
-  sync_in(dest);
-  if (src) sync_in(*src);
   const bool convert = src && src->format != dest.format;
   const raster::Recolour map = convert ? recolour(dest, *src) : raster::Recolour{};
   stretch_from(dest, x, y, width, height, src ? src->surface : nullptr, convert ? &map : nullptr,
                src_x, src_y, src_width, src_height, code);
-  sync_out(dest);
 }
 
 int stretch_dib(DeviceContext& dest, int x, int y, int width, int height, int src_x, int src_y,
@@ -242,11 +238,9 @@ int stretch_dib(DeviceContext& dest, int x, int y, int width, int height, int sr
     image.height = static_cast<int>(h);
     image.pitch = static_cast<int>(w);
   }
-  sync_in(dest);
   stretch_from(dest, x, y, width, height, uses_source ? &image : nullptr, nullptr,
                static_cast<int>(src_x - c0), static_cast<int>(top - r0), src_width, src_height,
                code);
-  sync_out(dest);
   return layout.height;
 }
 
@@ -266,8 +260,6 @@ bool rects_overlap(int ax, int ay, int aw, int ah, int bx, int by, int bw, int b
 void alpha_blend(DeviceContext& dest, int x, int y, int width, int height, const DeviceContext& src,
                  int src_x, int src_y, int src_width, int src_height, uint8_t constant_alpha,
                  bool per_pixel) {
-  sync_in(dest);
-  sync_in(src);
   Plan p;
   if (!plan(dest, x, y, width, height, src.surface, src_x, src_y, src_width, src_height, p, true))
     return;
@@ -288,14 +280,11 @@ void alpha_blend(DeviceContext& dest, int x, int y, int width, int height, const
     raster::blend_row(dest.surface->row(row) + x0, cells, n, constant_alpha, per_pixel);
   });
   dest.surface->touch();
-  sync_out(dest);
 }
 
 void transparent_blt(DeviceContext& dest, int x, int y, int width, int height,
                      const DeviceContext& src, int src_x, int src_y, int src_width, int src_height,
                      COLORREF key) {
-  sync_in(dest);
-  sync_in(src);
   Plan p;
   if (!plan(dest, x, y, width, height, src.surface, src_x, src_y, src_width, src_height, p)) return;
   const uint32_t key_cell = resolve_color(src, key);
@@ -323,7 +312,6 @@ void transparent_blt(DeviceContext& dest, int x, int y, int width, int height,
     }
   });
   dest.surface->touch();
-  sync_out(dest);
 }
 
 void mask_blt(DeviceContext& dest, int x, int y, int width, int height, const DeviceContext* src,
@@ -334,8 +322,6 @@ void mask_blt(DeviceContext& dest, int x, int y, int width, int height, const De
     fill = &selected_fill(dest);
     if (fill->null) return;
   }
-  sync_in(dest);
-  if (src) sync_in(*src);
   // A block transfer: the source moves with the destination, no mirroring.
   long long x0 = x, y0 = y, w = width, h = height;
   long long sx = src_x, sy = src_y, mx = mask_x, my = mask_y;
@@ -394,7 +380,6 @@ void mask_blt(DeviceContext& dest, int x, int y, int width, int height, const De
     }
   });
   dest.surface->touch();
-  sync_out(dest);
 }
 
 }  // namespace zorvic::gdi

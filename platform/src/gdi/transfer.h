@@ -2,7 +2,9 @@
 // context, over raster/stretch.h and raster/blend.h, each writing through
 // the context's clip rectangles.  Extents are in device coordinates; a
 // negative extent runs the rectangle left (or up) from its origin and
-// mirrors the image when source and destination run opposite ways.
+// mirrors the image when source and destination run opposite ways.  A
+// shadowed DIB section is brought in step by the entry point's guard
+// (gdi/bitmaps.h SurfaceUse/SurfaceRead), not here.
 #pragma once
 
 #include <cstdint>
