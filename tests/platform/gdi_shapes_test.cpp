@@ -490,28 +490,51 @@ TEST(GdiShapes, ShapeRegionsHoldTheShapeOfTheSmallerBox) {
 
 }  // namespace
 
-// An ellipse's rows one at a time (for the few rows of a large box an arc
-// needs) are the rows of the whole box, and the whole box's rows are laid
-// out in the caller's cells alone: every size to 64 each way, strips and
-// large boxes.
-TEST(GdiShapes, EllipseRowsOneAtATimeAreTheWholeBoxsRows) {
-  std::vector<std::pair<int, int>> sizes = {{1, 1},    {2, 9},       {9, 2},     {3, 4000},
-                                            {4000, 3}, {6000, 6000}, {6001, 37}, {37, 6001}};
-  for (int w = 1; w <= 64; ++w)
-    for (int h = 1; h <= 64; ++h) sizes.push_back({w, h});
+// An ellipse's rows are laid out in the caller's cells alone, symmetric,
+// and their edge pixels (a neighbour above, below, left or right outside)
+// are exactly the walk's pixels, which is what lets the pen draw the edge
+// of the brush's shape: every size to 64 each way, strips and large boxes.
+// The narrow boxes lose their tips where the walk's columns meet.
+TEST(GdiShapes, EllipseRowsAreTheWalksShape) {
+  std::vector<std::pair<int, int>> sizes = {{3, 4000}, {4000, 3}, {1500, 1400}, {601, 37}, {37, 601}};
+  for (int w = 3; w <= 64; ++w)
+    for (int h = 3; h <= 64; ++h) sizes.push_back({w, h});
   for (const auto& [w, h] : sizes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     std::vector<int> rows(static_cast<size_t>(h) + 1, -7);
     zorvic::raster::ellipse_rows(w, h, rows.data());
-    EXPECT_EQ(rows[static_cast<size_t>(h)], -7) << "a cell past the box";
+    ASSERT_EQ(rows[static_cast<size_t>(h)], -7) << "a cell past the box";
+    EXPECT_EQ(rows[0], rows[static_cast<size_t>(h - 1)]);
+    EXPECT_EQ(rows[static_cast<size_t>((h - 1) / 2)], 0);
+    auto inside = [&](long long x, long long y) {
+      if (y < 0 || y >= h) return false;
+      const int l = rows[static_cast<size_t>(y)];
+      return x >= l && x <= w - 1 - l;
+    };
+    std::vector<char> walked(static_cast<size_t>(w) * h, 0);
+    zorvic::raster::walk_ellipse(w, h, [&](long long x, long long y) {
+      walked[static_cast<size_t>(y * w + x)] = 1;
+    });
     int differ = 0;
     for (int y = 0; y < h; ++y)
-      differ += rows[static_cast<size_t>(y)] != zorvic::raster::ellipse_row(w, h, y);
+      for (int x = 0; x < w; ++x) {
+        const bool edge = inside(x, y) && (!inside(x - 1, y) || !inside(x + 1, y) ||
+                                           !inside(x, y - 1) || !inside(x, y + 1));
+        differ += edge != (walked[static_cast<size_t>(y * w + x)] != 0);
+      }
     EXPECT_EQ(differ, 0);
-    // Symmetric about the middle row, and reaching the box's sides there.
-    EXPECT_EQ(rows[0], rows[static_cast<size_t>(h - 1)]);
-    if (w > 2 && h > 2) {
-      EXPECT_EQ(rows[static_cast<size_t>((h - 1) / 2)], 0);
-    }
+  }
+  struct Tip {
+    int w, h, top, left;  // the first row reached and its left end
+  };
+  for (const Tip& t : {Tip{3, 10, 1, 1}, Tip{3, 24, 3, 1}, Tip{4, 24, 1, 1}, Tip{6, 20, 1, 2},
+                       Tip{10, 3, 0, 2}}) {
+    SCOPED_TRACE(std::to_string(t.w) + "x" + std::to_string(t.h));
+    std::vector<int> rows(static_cast<size_t>(t.h));
+    zorvic::raster::ellipse_rows(t.w, t.h, rows.data());
+    int top = 0;
+    while (rows[static_cast<size_t>(top)] > t.w - 1 - rows[static_cast<size_t>(top)]) ++top;
+    EXPECT_EQ(top, t.top);
+    EXPECT_EQ(rows[static_cast<size_t>(top)], t.left);
   }
 }

@@ -87,21 +87,13 @@ void fill_and_stroke(DeviceContext& dc, const std::vector<POINT>& path) {
 // The outline pixels of Ellipse's w x h box (raster/ellipse.h) on rows
 // lo .. hi - 1 of the box, as one loop going clockwise on the screen from
 // the top: those with a neighbour above, below, left or right outside the
-// shape.  Only the rows asked for are traced.
+// shape.  Only the rows asked for are listed.
 void ellipse_ring(std::vector<POINT>& ring, long long l, long long t, int w, int h, int lo,
                   int hi) {
   ring.clear();
-  // Rows one at a time for a few rows of a large box, else all at once.
-  std::vector<int> rows;
-  const bool few = static_cast<long long>(hi - lo) * 16 < static_cast<long long>(w) + h;
-  if (!few && hi > lo) {
-    rows.resize(static_cast<size_t>(h));
-    raster::ellipse_rows(w, h, rows.data());
-  }
-  auto reach = [&](int y) {
-    if (y < 0 || y >= h) return w;
-    return few ? raster::ellipse_row(w, h, y) : rows[static_cast<size_t>(y)];
-  };
+  std::vector<int> rows(static_cast<size_t>(h));
+  raster::ellipse_rows(w, h, rows.data());
+  auto reach = [&](int y) { return y < 0 || y >= h ? w : rows[static_cast<size_t>(y)]; };
   const int upper = (h - 1) / 2, mid = w / 2;
   auto put = [&](long long x, long long y) {
     ring.push_back({static_cast<LONG>(x), static_cast<LONG>(y)});

@@ -105,7 +105,7 @@ std::vector<int> rounded_rows(long long h, long long cw, long long ch) {
 void wide_frame(const Painter& p, long long cl, long long ct, long long cr, long long cb,
                 int width) {
   std::vector<int> nib(static_cast<size_t>(width));
-  raster::ellipse_rows(width, width, nib.data());
+  raster::disc_rows(width, nib.data());
   const long long before = width / 2;
   const long long y0 = std::max<long long>(ct - before, p.bounds.top);
   const long long y1 = std::min<long long>(cb - before + width, p.bounds.bottom);

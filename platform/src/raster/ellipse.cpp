@@ -1,17 +1,9 @@
-// The ellipse's rows.  The curve is the ellipse through the centres of the
-// box's outer pixels: centre ((w-1)/2, (h-1)/2), radii (w-1)/2 and
-// (h-1)/2.  It is traced both ways, each column taking the row nearest to
-// the curve and each row the column nearest to it (an exact half going
-// toward the centre); a row's span reaches out to the farthest pixel the
-// trace put in it.  Boxes two pixels wide or high or less are filled whole,
-// except a single pixel, which stays empty.
-//
-// Win32 gives the same pixels for most boxes (every square up to 9 x 9,
-// 16 x 16, 17 x 17, 40 x 40, 12 x 7, 21 x 11, 31 x 15, 100 x 60), but it
-// draws the curve as straight pieces: its row ends step unevenly, its
-// narrow ends come out flatter (a 10 x 3 box's top row reaches only the
-// points at 45 degrees, a 3 x 10 box covers rows 1 to 8), and some boxes
-// (20 x 10, 5 x 7, 12 x 8) differ by a pixel at a row's end.
+// Ellipse's rows come from the walk in raster/ellipse.h.  A wide pen's
+// round nib is traced on its own: the circle through the centres of the
+// nib's outer pixels, each column taking the row nearest to the curve and
+// each row the column nearest to it (an exact half going toward the
+// centre), a row's span reaching out to the farthest pixel the trace put
+// in it.
 #include "raster/ellipse.h"
 
 #include <algorithm>
@@ -71,9 +63,7 @@ struct Trace {
   }
 };
 
-}  // namespace
-
-void ellipse_rows(int w, int h, int* left) {
+void trace_rows(int w, int h, int* left) {
   if (w <= 0 || h <= 0) return;
   if (w == 1 && h == 1) {
     left[0] = 1;
@@ -102,13 +92,27 @@ void ellipse_rows(int w, int h, int* left) {
   }
 }
 
-int ellipse_row(int w, int h, int y) {
-  if (w == 1 && h == 1) return 1;
-  if (w <= 2 || h <= 2) return 0;
-  const Trace trace(w, h);
-  const int upper = (h - 1) / 2, lower = h / 2;
-  const int j = y <= upper ? upper - y : y - lower;
-  return (w - 1) / 2 - trace.reach(j);
+}  // namespace
+
+void disc_rows(int w, int* left) {
+  trace_rows(w, w, left);
+}
+
+void ellipse_rows(int w, int h, int* left) {
+  if (w <= 0 || h <= 0) return;
+  if (w == 1 && h == 1) {
+    left[0] = 1;
+    return;
+  }
+  if (w <= 2 || h <= 2) {
+    std::fill(left, left + h, 0);
+    return;
+  }
+  std::fill(left, left + h, w);  // rows the walk does not reach stay empty
+  walk_ellipse(w, h, [&](long long x, long long y) {
+    int& l = left[y];
+    if (x < l) l = static_cast<int>(x);
+  });
 }
 
 }  // namespace zorvic::raster

@@ -44,8 +44,8 @@ struct Piece {
   i64 left = 0, right = 0;  // columns left .. right - 1 may be covered
 };
 
-// Discs up to this width take their rows from raster::ellipse_rows, as the
-// ellipse of their box draws; wider ones are the circle of the box.
+// Discs up to this width take their rows from raster::disc_rows; wider
+// ones are the circle of the box.
 constexpr int kTableDisc = 512;
 
 i64 outward(real v) {  // away from zero
@@ -554,7 +554,7 @@ constexpr int kCachedDisc = 64;
 struct DiscRows {
   int left[kCachedDisc + 1][kCachedDisc];
   DiscRows() {
-    for (int w = 2; w <= kCachedDisc; ++w) ellipse_rows(w, w, left[w]);
+    for (int w = 2; w <= kCachedDisc; ++w) disc_rows(w, left[w]);
   }
 };
 const DiscRows g_disc_rows;
@@ -574,7 +574,7 @@ void polyline_geometric(const Target& t, const LinePen& pen, const POINT* points
   if (width <= kCachedDisc) {
     disc_left = g_disc_rows.left[width];
   } else if (width <= kTableDisc) {
-    ellipse_rows(width, width, table);
+    disc_rows(width, table);
   }
   const real half = width / 2.0L;
   fill_pieces(t, pen, disc_left, [&](auto& sink) {
