@@ -23,6 +23,7 @@
 #include "zorvic/win32/gdi_region.h"
 #include "zorvic/win32/gdi_shapes.h"
 #include "zorvic/win32/gdi_stretch.h"
+#include "zorvic/win32/gdi_text.h"
 #include "zorvic/win32/user.h"
 #include "zorvic/win32/user_geometry.h"
 #include "zorvic/win32/user_input.h"
