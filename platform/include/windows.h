@@ -19,6 +19,7 @@
 #include "zorvic/win32/gdi.h"
 #include "zorvic/win32/gdi_bitmap.h"
 #include "zorvic/win32/gdi_fill.h"
+#include "zorvic/win32/gdi_mapping.h"
 #include "zorvic/win32/gdi_pen.h"
 #include "zorvic/win32/gdi_region.h"
 #include "zorvic/win32/gdi_shapes.h"

@@ -15,6 +15,7 @@
 #include "core/last_error.h"
 #include "core/surface.h"
 #include "gdi/driver.h"
+#include "gdi/mapping.h"
 #include "gdi/region.h"
 #include "raster/blit.h"
 #include "raster/format.h"
@@ -119,6 +120,9 @@ struct DeviceContext : Object {
   float miter_limit = 10.0f;                     // geometric pens' PS_JOIN_MITER
   COLORREF dc_brush_color = RGB(255, 255, 255);  // the DC_BRUSH stock brush's colour here
   COLORREF dc_pen_color = RGB(0, 0, 0);          // the DC_PEN stock pen's colour here
+  // Logical to device coordinates (gdi/mapping.h); change it only through
+  // mapping_changed's callers, which keep the drawing paths in step.
+  Mapping mapping;
 
   // Drawing module only.
   HDC self = nullptr;
@@ -216,6 +220,11 @@ inline void refresh_draw_paths(DeviceContext& dc) {
   dc.pixel_has_clip = dc.has_clip || dc.pixel_slow;
   dc.pixel_clip = dc.pixel_slow ? RECT{0, 0, 0, 0} : dc.clip;
   dc.line_pen_stale = true;
+}
+
+// After the mapping changed: pens' widths and fonts' sizes depend on it.
+inline void mapping_changed(DeviceContext& dc) {
+  refresh_draw_paths(dc);
 }
 
 // A colour reference with a high byte (a palette index, a DIB index or

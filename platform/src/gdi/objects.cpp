@@ -181,6 +181,7 @@ void select_defaults(DeviceContext& dc) {
   dc.miter_limit = 10.0f;
   dc.dc_brush_color = RGB(255, 255, 255);
   dc.dc_pen_color = RGB(0, 0, 0);
+  dc.mapping = Mapping{};
   reset_clip(dc);
   dc.line_pen_stale = true;
   dc.fill_stale = true;

@@ -36,6 +36,7 @@ struct SavedState {
   COLORREF dc_brush_color;
   COLORREF dc_pen_color;
   ClipState clip;
+  Mapping mapping;
 };
 
 using Stacks = std::unordered_map<const DeviceContext*, std::vector<SavedState>>;
@@ -56,7 +57,7 @@ int save_state(DeviceContext& dc) {
                dc.bitmap,        dc.text_color,   dc.bk_color,     dc.bk_mode,
                dc.rop2,          dc.position,     dc.brush_origin, dc.poly_fill_mode,
                dc.arc_direction, dc.stretch_mode, dc.miter_limit,  dc.dc_brush_color,
-               dc.dc_pen_color,  save_clip(dc)};
+               dc.dc_pen_color,  save_clip(dc),   dc.mapping};
   try {
     std::vector<SavedState>& stack = stacks()[&dc];
     stack.push_back(std::move(s));
@@ -109,6 +110,8 @@ bool restore_state(DeviceContext& dc, int level) {
   dc.miter_limit = s.miter_limit;
   dc.dc_brush_color = s.dc_brush_color;
   dc.dc_pen_color = s.dc_pen_color;
+  dc.mapping = s.mapping;
+  mapping_changed(dc);
   dc.line_pen_stale = true;
   dc.fill_stale = true;
   restore_clip(dc, s.clip);
