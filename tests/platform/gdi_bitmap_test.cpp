@@ -65,8 +65,8 @@ TEST(Bitmap, BitsKeepEachDepthsLayout) {
       {16, 2, {0x1F, 0x00, 0x00, 0x7C}, {0x1F, 0x00, 0x00, 0x7C}},
       // 24 bits: blue, green, red; three pixels of 9 bytes padded to 10.
       {24, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xEE}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}},
-      // 32 bits: the fourth byte is not kept.
-      {32, 1, {1, 2, 3, 4}, {1, 2, 3, 0}},
+      // 32 bits: the fourth byte is kept, as on Win32.
+      {32, 1, {1, 2, 3, 4}, {1, 2, 3, 4}},
       // 1 bit: rows of WORDs, the leftmost pixel the high bit.
       {1, 9, {0x81, 0x80}, {0x81, 0x80}},
   };
@@ -87,6 +87,101 @@ TEST(Bitmap, BitsKeepEachDepthsLayout) {
   EXPECT_EQ(GetBitmapBits(nullptr, 4, nullptr), 0);
   uint8_t byte = 0;
   EXPECT_EQ(SetBitmapBits(reinterpret_cast<HBITMAP>(GetStockObject(WHITE_BRUSH)), 1, &byte), 0);
+}
+
+// An 8-bit bitmap holds indices: an index whose colour an earlier entry of
+// the default table holds too (the twenty static colours repeat entries of
+// the cube: 248 is 164's grey) reads back as itself, from GetBitmapBits and
+// from GetDIBits at 8 bits; a colour set through SetDIBits takes the first
+// entry that holds it.
+TEST(Bitmap, EightBitBitmapsKeepTheIndicesSet) {
+  uint8_t all[256];
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<uint8_t>(i);
+  HBITMAP b = CreateBitmap(256, 1, 1, 8, all);
+  ASSERT_NE(b, nullptr);
+  uint8_t got[256] = {};
+  ASSERT_EQ(GetBitmapBits(b, sizeof got, got), 256);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(got[i], i) << "GetBitmapBits";
+  HDC dc = CreateCompatibleDC(nullptr);
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colors[256];
+  } info{};
+  info.h = {sizeof(BITMAPINFOHEADER), 256, 1, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+  uint8_t dib[256] = {};
+  ASSERT_EQ(GetDIBits(dc, b, 0, 1, dib, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 1);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(dib[i], i) << "GetDIBits";
+  EXPECT_EQ(std::memcmp(&info.colors[248], &info.colors[164], 3), 0);
+  // The grey set as a colour: the first entry that holds it.
+  BITMAPINFO grey{};
+  grey.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  const uint32_t pixel = 0x808080;
+  ASSERT_EQ(SetDIBits(dc, b, 0, 1, &pixel, &grey, DIB_RGB_COLORS), 1);
+  GetBitmapBits(b, 2, got);
+  EXPECT_EQ(got[0], 164);
+  EXPECT_EQ(got[1], 1);
+  DeleteDC(dc);
+  DeleteObject(b);
+}
+
+// A 32-bit bitmap's fourth bytes: kept by SetBitmapBits, inverted by an
+// inversion, set by WHITENESS and cleared by a fill, carried by a copy into
+// a 32-bit section; a window-like compatible bitmap's cells never take one.
+TEST(Bitmap, ThirtyTwoBitBitmapsWorkOnTheWholePixel) {
+  const uint32_t in[2] = {0x5A102030, 0x00405060};
+  HBITMAP b = CreateBitmap(2, 1, 1, 32, in);
+  ASSERT_NE(b, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, b);
+  struct Case {
+    DWORD rop;
+    uint32_t out[2];
+  };
+  const Case cases[] = {
+      {DSTINVERT, {0xA5EFDFCF, 0xFFBFAF9F}},
+      {WHITENESS, {0xFFFFFFFF, 0xFFFFFFFF}},
+      {BLACKNESS, {0, 0}},
+      {PATCOPY, {0x00FFFFFF, 0x00FFFFFF}},  // the white stock brush
+      {PATINVERT, {0x5AEFDFCF, 0x00BFAF9F}},
+  };
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  for (const Case& k : cases) {
+    SetBitmapBits(b, sizeof in, in);
+    PatBlt(dc, 0, 0, 2, 1, k.rop);
+    uint32_t got[2] = {};
+    ASSERT_EQ(GetBitmapBits(b, sizeof got, got), 8);
+    EXPECT_EQ(got[0], k.out[0]) << std::hex << k.rop;
+    EXPECT_EQ(got[1], k.out[1]) << std::hex << k.rop;
+  }
+  SetBitmapBits(b, sizeof in, in);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC to = CreateCompatibleDC(nullptr);
+  HGDIOBJ old_to = SelectObject(to, section);
+  BitBlt(to, 0, 0, 2, 1, dc, 0, 0, NOTSRCCOPY);
+  GdiFlush();
+  EXPECT_EQ(static_cast<uint32_t*>(bits)[0], 0xA5EFDFCFu);
+  EXPECT_EQ(static_cast<uint32_t*>(bits)[1], 0xFFBFAF9Fu);
+  // A bitmap compatible with the screen holds red, green and blue only.
+  HDC screen = GetDC(nullptr);
+  HBITMAP plain = CreateCompatibleBitmap(screen, 2, 1);
+  ReleaseDC(nullptr, screen);
+  SelectObject(to, plain);
+  BitBlt(to, 0, 0, 2, 1, dc, 0, 0, SRCCOPY);
+  PatBlt(to, 1, 0, 1, 1, DSTINVERT);
+  uint32_t got[2] = {};
+  GetBitmapBits(plain, sizeof got, got);
+  EXPECT_EQ(got[0], 0x00102030u);
+  EXPECT_EQ(got[1], 0x00BFAF9Fu);
+  SelectObject(to, old_to);
+  DeleteDC(to);
+  DeleteObject(plain);
+  DeleteObject(section);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(b);
 }
 
 TEST(Bitmap, OnlyMonochromeAndTheDisplaysDepthAreSelected) {

@@ -553,4 +553,75 @@ TEST(DibBits, SetDIBitsToDeviceTakesItsSourceFromTheLowerLeft) {
   DeleteDC(dc);
 }
 
+// The bits of a section's pixels that no colour mask takes (the top bit of
+// a 5-5-5 pixel, the top byte of a 32-bit one) take part in raster
+// operations as on Win32: an inversion inverts them, WHITENESS sets them,
+// a fill clears them, and a pixel the operation leaves alone keeps them.
+TEST(DibSection, SpareBitsTakePartInRasterOperations) {
+  struct Case {
+    const char* name;
+    WORD bits;
+    DWORD compression;
+    DWORD masks[3];
+    uint32_t pixel;     // written by the program into pixels 0 and 1
+    uint32_t inverted;  // pixel 0 after DSTINVERT
+    uint32_t white;     // pixel 0 after WHITENESS
+  };
+  const Case cases[] = {
+      {"5-5-5", 16, BI_RGB, {}, 0x8421, 0x7BDE, 0xFFFF},
+      {"5-5-5 clear", 16, BI_RGB, {}, 0x0421, 0xFBDE, 0xFFFF},
+      {"5-6-5", 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, 0x8421, 0x7BDE, 0xFFFF},
+      {"32 blue first", 32, BI_RGB, {}, 0x5A102030, 0xA5EFDFCF, 0xFFFFFFFF},
+      {"32 red first",
+       32,
+       BI_BITFIELDS,
+       {0x000000FF, 0x0000FF00, 0x00FF0000},
+       0x5A102030,
+       0xA5EFDFCF,
+       0xFFFFFFFF},
+  };
+  for (const Case& k : cases) {
+    struct {
+      BITMAPINFOHEADER h;
+      DWORD masks[3];
+    } info{};
+    info.h = {sizeof(BITMAPINFOHEADER), 2, -1, 1, k.bits, k.compression, 0, 0, 0, 0, 0};
+    std::memcpy(info.masks, k.masks, sizeof info.masks);
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP b = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
+                                 nullptr, 0);
+    ASSERT_NE(b, nullptr) << k.name;
+    HGDIOBJ old = SelectObject(dc, b);
+    auto pixel = [&](int x) -> uint32_t {
+      if (k.bits == 16) return static_cast<uint16_t*>(bits)[x];
+      return static_cast<uint32_t*>(bits)[x];
+    };
+    auto write = [&](uint32_t v) {
+      GdiFlush();
+      for (int x = 0; x < 2; ++x) {
+        if (k.bits == 16)
+          static_cast<uint16_t*>(bits)[x] = static_cast<uint16_t>(v);
+        else
+          static_cast<uint32_t*>(bits)[x] = v;
+      }
+    };
+    struct Step {
+      DWORD rop;
+      uint32_t expected;
+    };
+    for (const Step& step :
+         {Step{DSTINVERT, k.inverted}, Step{WHITENESS, k.white}, Step{BLACKNESS, 0}}) {
+      write(k.pixel);
+      PatBlt(dc, 0, 0, 1, 1, step.rop);
+      GdiFlush();
+      EXPECT_EQ(pixel(0), step.expected) << k.name << " rop " << std::hex << step.rop;
+      EXPECT_EQ(pixel(1), k.pixel) << k.name << " rop " << std::hex << step.rop;
+    }
+    SelectObject(dc, old);
+    DeleteObject(b);
+    DeleteDC(dc);
+  }
+}
+
 }  // namespace

@@ -90,7 +90,9 @@ struct Section {
         v = row[x];
         break;
       case 16:
-        v = row[2 * x] | row[2 * x + 1] << 8;
+        // 5-5-5: the unused top bit takes part in raster operations (a
+        // WHITENESS sets it), so only the colour bits tell white.
+        v = (row[2 * x] | row[2 * x + 1] << 8) & 0x7FFF;
         return v == 0x7FFF ? '#' : v ? '?' : '.';
       default: {
         const uint8_t* p = row + x * (depth / 8);

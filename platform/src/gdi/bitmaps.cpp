@@ -40,7 +40,7 @@ DibSection* find_shadowed(const Surface* surface) {
 
 void decode_all(DibSection& s) {
   for (int y = 0; y < s.layout.height; ++y)
-    raster::dib_to_cells(s.layout, s.bits, y, 0, s.layout.width, s.surface->row(y));
+    raster::dib_to_carrying_cells(s.layout, s.bits, y, 0, s.layout.width, s.surface->row(y));
   s.kept.assign(s.bits, s.bits + s.layout.image_size);
   s.synced_changes = s.surface->changes.load(std::memory_order_relaxed);
 }
@@ -52,22 +52,24 @@ void refresh(DibSection& s) {
 
 // Only the pixels drawing changed are written: one the drawing left alone
 // keeps the program's bytes, also those no cell tells apart (an index past
-// the colour table, the unused bit of a 5-5-5 pixel, a fourth byte).
+// the colour table, an entry the table holds twice).  The spare bits of a
+// pixel (raster::spare_bits) ride in its cell's fourth byte.
 void encode(DibSection& s) {
   if (s.direct) return;
   if (s.surface->changes.load(std::memory_order_relaxed) == s.synced_changes) return;
   std::vector<uint32_t> before(static_cast<size_t>(s.layout.width));
+  const uint32_t compared = raster::spare_bits(s.layout) ? 0xFFFFFFFFu : 0x00FFFFFFu;
   for (int y = 0; y < s.layout.height; ++y) {
-    raster::dib_to_cells(s.layout, s.kept.data(), y, 0, s.layout.width, before.data());
+    raster::dib_to_carrying_cells(s.layout, s.kept.data(), y, 0, s.layout.width, before.data());
     const uint32_t* cells = s.surface->row(y);
     for (int x = 0; x < s.layout.width;) {
-      if (((cells[x] ^ before[x]) & 0x00FFFFFF) == 0) {
+      if (((cells[x] ^ before[x]) & compared) == 0) {
         ++x;
         continue;
       }
       int end = x + 1;
-      while (end < s.layout.width && ((cells[end] ^ before[end]) & 0x00FFFFFF) != 0) ++end;
-      raster::cells_to_dib(s.layout, s.bits, y, x, end - x, cells + x);
+      while (end < s.layout.width && ((cells[end] ^ before[end]) & compared) != 0) ++end;
+      raster::carrying_cells_to_dib(s.layout, s.bits, y, x, end - x, cells + x);
       x = end;
     }
   }
@@ -160,9 +162,7 @@ void flush_all_sections() {
 }
 
 bool has_fourth_byte(const DeviceContext& dc) {
-  if (!dc.bitmap) return false;
-  const auto* b = handles::get_as<BitmapObject>(dc.bitmap, Kind::bitmap);
-  return b && b->dib && b->dib->direct;
+  return dc.format->fourth_byte;
 }
 
 int bitmap_depth(const BitmapObject& bitmap) {
@@ -255,7 +255,8 @@ HBITMAP make_dib_section(raster::DibLayout layout, void** bits_out) {
   section->layout = std::move(layout);
   const raster::DibLayout& l = section->layout;
   auto bitmap = std::make_unique<BitmapObject>();
-  bitmap->format = &raster::colour_format;
+  // Cells that carry the pixels' spare bits keep them through transfers.
+  bitmap->format = raster::spare_bits(l) ? &raster::colour_bitmap_format : &raster::colour_format;
   Surface& s = bitmap->surface;
   s.width = l.width;
   s.height = l.height;
@@ -346,6 +347,11 @@ int get_dib_bits(BitmapObject& b, UINT start, UINT lines, void* bits, BITMAPINFO
   const int n = std::min(layout.width, b.surface.width);
   std::vector<uint32_t> row(static_cast<size_t>(layout.width), 0);
   uint8_t* out = static_cast<uint8_t*>(bits);
+  const bool indices = !b.dib && b.format == &raster::format_8bpp && layout.bits == 8;
+  const uint32_t whole_byte = 0xFF000000u;
+  const bool fourth = raster::spare_bits(layout) == whole_byte &&
+                      (b.dib ? raster::spare_bits(b.dib->layout) == whole_byte
+                             : b.format == &raster::colour_bitmap_format);
   for (UINT r = start; r < end; ++r) {
     const int image_row =
         layout.top_down ? static_cast<int>(r) : layout.height - 1 - static_cast<int>(r);
@@ -355,6 +361,13 @@ int get_dib_bits(BitmapObject& b, UINT start, UINT lines, void* bits, BITMAPINFO
     uint8_t* dst = out + layout.stride * (r - start);
     std::memset(dst, 0, layout.stride);
     raster::cells_to_row(layout, dst, 0, layout.width, row.data());
+    // An 8-bit bitmap's pixels are the indices they were set with.
+    if (indices)
+      for (int x = 0; x < n; ++x) dst[x] = raster::eight_bit_index(row[static_cast<size_t>(x)]);
+    // A 32-bit bitmap's fourth bytes read into 32-bit rows that leave them free.
+    if (fourth)
+      for (int x = 0; x < n; ++x)
+        dst[4 * x + 3] = static_cast<uint8_t>(row[static_cast<size_t>(x)] >> 24);
   }
   return static_cast<int>(end - start);
 }

@@ -92,9 +92,9 @@ void flush_all_sections();
 // The depth a bitmap reports: its section's, or its format's.
 int bitmap_depth(const BitmapObject& bitmap);
 
-// Whether the context draws into a 32-bit section's own bits, whose cells
-// may carry a fourth byte the program wrote; every other surface's cells
-// are 0x00RRGGBB.
+// Whether the context draws into a 32-bit bitmap or a section whose cells
+// carry a fourth byte (the program's, or its pixels' spare bits); every
+// other surface's cells are 0x00RRGGBB.
 bool has_fourth_byte(const DeviceContext& dc);
 
 // GetObject of a bitmap: a DIBSECTION for a section when the buffer holds

@@ -213,10 +213,12 @@ inline uint32_t to_surface_pixel(const DeviceContext& dc, uint32_t pixel) {
   return raster::cell(*dc.format, pixel);
 }
 
-// After the clip or the kind of surface changed: which paths the single
-// pixels and polylines take (the pen's realisation sets line_gate).
+// After the clip, the kind of surface or the mapping changed: which paths
+// the single pixels and polylines take (the pen's realisation sets
+// line_gate).  Logical coordinates that are not device coordinates take
+// the slow paths, which convert them.
 inline void refresh_draw_paths(DeviceContext& dc) {
-  dc.pixel_slow = dc.complex_clip || dc.shadowed_surface;
+  dc.pixel_slow = dc.complex_clip || dc.shadowed_surface || !dc.mapping.identity;
   dc.pixel_has_clip = dc.has_clip || dc.pixel_slow;
   dc.pixel_clip = dc.pixel_slow ? RECT{0, 0, 0, 0} : dc.clip;
   dc.line_pen_stale = true;

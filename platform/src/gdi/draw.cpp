@@ -82,12 +82,16 @@ void mix_region(DeviceContext& dc, const Region& region, const RealisedBrush& fi
 
 }  // namespace
 
-COLORREF get_pixel(const DeviceContext& dc, int x, int y) {
+COLORREF get_pixel(const DeviceContext& dc, int lx, int ly) {
+  const POINT p = to_device(dc.mapping, lx, ly);
+  const int x = p.x, y = p.y;
   if (!clip_contains(dc, x, y)) return CLR_INVALID;
   return colorref_from_pixel(raster::load(*dc.surface, x, y));
 }
 
-COLORREF set_pixel_slow(DeviceContext& dc, int x, int y, COLORREF color) {
+COLORREF set_pixel_slow(DeviceContext& dc, int lx, int ly, COLORREF color) {
+  const POINT p = to_device(dc.mapping, lx, ly);
+  const int x = p.x, y = p.y;
   if (!clip_contains(dc, x, y)) return CLR_INVALID;
   sync_in(dc);
   raster::store(*dc.surface, x, y, resolve_color(dc, color));
@@ -99,6 +103,13 @@ COLORREF set_pixel_slow(DeviceContext& dc, int x, int y, COLORREF color) {
 
 void polyline_slow(DeviceContext& dc, const POINT* points, int count) {
   if (dc.line_pen.type == raster::LinePen::Type::null) return;
+  std::vector<POINT> device;
+  if (!dc.mapping.identity) {
+    device.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+      device[static_cast<size_t>(i)] = to_device(dc.mapping, points[i].x, points[i].y);
+    points = device.data();
+  }
   const RECT everything{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
   sync_in(dc);
   for_each_clip_rect(dc, everything, [&](const RECT& r) {
@@ -178,7 +189,7 @@ void bit_blt(DeviceContext& dest, int x, int y, int width, int height, const Dev
   }
   if (span.empty()) return;
   const raster::Pattern pattern = fill ? fill->pattern() : raster::Pattern{nullptr, 1, 1};
-  const bool convert = src && src->format != dest.format;
+  const bool convert = src && raster::converts(*src->format, *dest.format);
   const raster::Recolour map = convert ? recolour(dest, *src) : raster::Recolour{};
   const Surface* from = src ? src->surface : nullptr;
   // Through a clip of many rectangles a transfer within one surface is

@@ -38,8 +38,8 @@ inline const RealisedBrush& selected_fill(DeviceContext& dc) {
 
 // The whole of set_pixel, out of line: for a pixel outside the context's
 // pixel_clip when pixel_slow (the test against a clip of many rectangles,
-// a shadowed surface kept in step), and for a colour with a high byte
-// other than a palette index's.  Reached only by tail calls, so that the
+// a shadowed surface kept in step, logical coordinates to convert), and
+// for a colour with a high byte other than a palette index's.  Reached only by tail calls, so that the
 // inline path keeps no value across a call.
 COLORREF set_pixel_slow(DeviceContext& dc, int x, int y, COLORREF color);
 
@@ -71,9 +71,10 @@ inline COLORREF set_pixel(DeviceContext& dc, int x, int y, COLORREF color) {
 // GetPixel's work: CLR_INVALID outside the surface and clip.
 COLORREF get_pixel(const DeviceContext& dc, int x, int y);
 
-// polyline when its gate is up: a null pen draws nothing; through a clip
-// of many rectangles the line is drawn once a rectangle, each time cut to
-// it; a shadowed surface is brought in step around it.
+// polyline when its gate is up: a null pen draws nothing; the points are
+// converted when logical coordinates are not device coordinates; through a
+// clip of many rectangles the line is drawn once a rectangle, each time cut
+// to it; a shadowed surface is brought in step around it.
 void polyline_slow(DeviceContext& dc, const POINT* points, int count);
 
 // Polyline's work for at least two points, in the selected pen; the

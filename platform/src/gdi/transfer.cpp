@@ -186,7 +186,7 @@ void stretch_from(DeviceContext& dest, int x, int y, int width, int height, cons
 
 void stretch_blt(DeviceContext& dest, int x, int y, int width, int height, const DeviceContext* src,
                  int src_x, int src_y, int src_width, int src_height, uint8_t code) {
-  const bool convert = src && src->format != dest.format;
+  const bool convert = src && raster::converts(*src->format, *dest.format);
   const raster::Recolour map = convert ? recolour(dest, *src) : raster::Recolour{};
   stretch_from(dest, x, y, width, height, src ? src->surface : nullptr, convert ? &map : nullptr,
                src_x, src_y, src_width, src_height, code);
@@ -263,7 +263,7 @@ void alpha_blend(DeviceContext& dest, int x, int y, int width, int height, const
   Plan p;
   if (!plan(dest, x, y, width, height, src.surface, src_x, src_y, src_width, src_height, p, true))
     return;
-  const bool convert = src.format != dest.format;
+  const bool convert = raster::converts(*src.format, *dest.format);
   const raster::Recolour map = convert ? recolour(dest, src) : raster::Recolour{};
   raster::StretchTransfer t{0xCC,
                             dest.surface,
@@ -288,7 +288,7 @@ void transparent_blt(DeviceContext& dest, int x, int y, int width, int height,
   Plan p;
   if (!plan(dest, x, y, width, height, src.surface, src_x, src_y, src_width, src_height, p)) return;
   const uint32_t key_cell = resolve_color(src, key);
-  const bool convert = src.format != dest.format;
+  const bool convert = raster::converts(*src.format, *dest.format);
   const raster::Recolour map = convert ? recolour(dest, src) : raster::Recolour{};
   // The key is a colour of the source: compare before any conversion.
   // Shrinking combines the run of source cells by AND, whatever the
@@ -330,7 +330,7 @@ void mask_blt(DeviceContext& dest, int x, int y, int width, int height, const De
   Plan p;
   if (!plan(dest, x0, y0, w, h, src ? src->surface : nullptr, sx, sy, w, h, p)) return;
   const raster::Pattern pattern = fill ? fill->pattern() : raster::Pattern{nullptr, 1, 1};
-  const bool convert = src && src->format != dest.format;
+  const bool convert = src && raster::converts(*src->format, *dest.format);
   const raster::Recolour map = convert ? recolour(dest, *src) : raster::Recolour{};
   raster::StretchTransfer t{fore,
                             dest.surface,

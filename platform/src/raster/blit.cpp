@@ -85,18 +85,19 @@ inline uint32_t rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
   for (int i = 0; i < 8; ++i) {
     if ((code >> i) & 1) r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
   }
-  return r & 0x00FFFFFF;
+  return r;
 }
 
 }  // namespace
 
-void rop3_row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* pat, int n) {
+void rop3_row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* pat, int n,
+              uint32_t keep) {
   switch (code) {
     case 0x00:
       std::fill(dst, dst + n, 0u);
       return;  // BLACKNESS
     case 0xFF:
-      std::fill(dst, dst + n, 0x00FFFFFFu);
+      std::fill(dst, dst + n, keep);
       return;  // WHITENESS
     case 0xCC:
       std::copy(src, src + n, dst);
@@ -105,7 +106,7 @@ void rop3_row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* 
       std::copy(pat, pat + n, dst);
       return;  // PATCOPY
     case 0x55:
-      for (int i = 0; i < n; ++i) dst[i] = ~dst[i] & 0x00FFFFFF;
+      for (int i = 0; i < n; ++i) dst[i] = ~dst[i] & keep;
       return;  // DSTINVERT
     case 0xEE:
       for (int i = 0; i < n; ++i) dst[i] |= src[i];
@@ -122,7 +123,8 @@ void rop3_row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* 
     default:
       break;
   }
-  for (int i = 0; i < n; ++i) dst[i] = rop3(code, pat ? pat[i] : 0, src ? src[i] : 0, dst[i]);
+  for (int i = 0; i < n; ++i)
+    dst[i] = rop3(code, pat ? pat[i] : 0, src ? src[i] : 0, dst[i]) & keep;
 }
 
 namespace {
@@ -148,11 +150,12 @@ void transfer_chunk(const Transfer& t, int y, int a, int n) {
     p = pattern;
   }
   uint32_t* out = t.dst->row(y) + a;
-  if (!t.lines) return rop3_row(t.code, out, s, p, n);
+  const uint32_t keep = t.keep_fourth ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  if (!t.lines) return rop3_row(t.code, out, s, p, n, keep);
   // Only the cells on the hatch's lines take the result.
   uint32_t result[kChunk];
   std::memcpy(result, out, static_cast<size_t>(n) * 4);
-  rop3_row(t.code, result, s, p, n);
+  rop3_row(t.code, result, s, p, n, keep);
   for (int k = 0; k < n; ++k)
     if (on_hatch_line(t.lines, *t.pattern, a + k, y)) out[k] = result[k];
 }
@@ -180,7 +183,8 @@ void transfer(const Transfer& t) {
       continue;
     }
     if (!t.src && !t.pattern) {  // the destination alone: no chunks needed
-      rop3_row(t.code, t.dst->row(y) + r.left, nullptr, nullptr, n);
+      rop3_row(t.code, t.dst->row(y) + r.left, nullptr, nullptr, n,
+               t.keep_fourth ? 0xFFFFFFFFu : 0x00FFFFFFu);
       continue;
     }
     for (int done = 0; done < n; done += kChunk) {
@@ -188,6 +192,12 @@ void transfer(const Transfer& t) {
       transfer_chunk(t, y, leftward ? r.right - done - c : r.left + done, c);
     }
   }
+}
+
+void transfer_keeping_fourth(const Transfer& t) {
+  Transfer keeping = t;
+  keeping.keep_fourth = true;
+  transfer(keeping);
 }
 
 }  // namespace zorvic::raster

@@ -65,8 +65,11 @@ inline bool rop_uses_pattern(uint8_t code) {
 }
 
 // dst[i] = rop(pat[i], src[i], dst[i]) for n cells, results kept within
-// 0x00FFFFFF.  src or pat may be null when the operation does not use them.
-void rop3_row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* pat, int n);
+// `keep`: 0x00FFFFFF for cells of red, green and blue only, 0xFFFFFFFF for
+// cells that carry a fourth byte.  src or pat may be null when the
+// operation does not use them.
+void rop3_row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* pat, int n,
+              uint32_t keep = 0x00FFFFFF);
 
 // How the cells of a source of another format read in the destination's: a
 // cell equal to `key` (its low 24 bits) becomes `match`, any other `other`.
@@ -90,7 +93,12 @@ struct Transfer {
   // A hatch in transparent background mode: only the cells on its lines
   // (see on_hatch_line) take the operation's result; null for all cells.
   const uint8_t* lines = nullptr;
+  // The destination's cells carry a fourth byte: the operation works on
+  // all 32 bits (an inversion inverts the fourth byte too).
+  bool keep_fourth = false;
 };
 void transfer(const Transfer& t);
+// transfer with keep_fourth set: the transfer of colour_bitmap_format.
+void transfer_keeping_fourth(const Transfer& t);
 
 }  // namespace zorvic::raster

@@ -286,6 +286,39 @@ void cells_to_dib(const DibLayout& layout, void* bits, int y, int x0, int n,
   cells_to_row(layout, dib_row(layout, bits, y), x0, n, cells);
 }
 
+uint32_t spare_bits(const DibLayout& layout) {
+  const uint32_t used = layout.masks[0] | layout.masks[1] | layout.masks[2];
+  if (layout.bits == 32 && (used & 0xFF000000u) == 0) return 0xFF000000u;
+  if (layout.bits == 16 && used == 0x7FFF) return 0x8000;
+  return 0;
+}
+
+void dib_to_carrying_cells(const DibLayout& layout, const void* bits, int y, int x0, int n,
+                           uint32_t* out) {
+  const uint8_t* row = dib_row(layout, bits, y);
+  row_to_cells(layout, row, x0, n, out);
+  const uint32_t spare = spare_bits(layout);
+  if (spare == 0xFF000000u) {
+    for (int i = 0; i < n; ++i) out[i] |= pixel_of(layout, row, x0 + i) & spare;
+  } else if (spare) {
+    for (int i = 0; i < n; ++i)
+      if (pixel_of(layout, row, x0 + i) & spare) out[i] |= 0xFF000000u;
+  }
+}
+
+void carrying_cells_to_dib(const DibLayout& layout, void* bits, int y, int x0, int n,
+                           const uint32_t* cells) {
+  uint8_t* row = dib_row(layout, bits, y);
+  cells_to_row(layout, row, x0, n, cells);
+  const uint32_t spare = spare_bits(layout);
+  if (spare == 0xFF000000u) {
+    for (int i = 0; i < n; ++i) row[4 * (x0 + i) + 3] = static_cast<uint8_t>(cells[i] >> 24);
+  } else if (spare) {
+    for (int i = 0; i < n; ++i)
+      if (cells[i] & 0x80000000u) row[2 * (x0 + i) + 1] |= 0x80;
+  }
+}
+
 bool decode_rle(const DibLayout& layout, const uint8_t* data, size_t size, uint32_t background,
                 std::vector<uint32_t>& cells) {
   const size_t w = static_cast<size_t>(layout.width);

@@ -68,6 +68,18 @@ void dib_to_cells(const DibLayout& layout, const void* bits, int y, int x0, int 
 // bits of each channel at 16 bits and with masks).
 void cells_to_dib(const DibLayout& layout, void* bits, int y, int x0, int n, const uint32_t* cells);
 
+// The bits of a pixel of the layout that no colour mask takes and a cell
+// carries in its fourth byte: the top byte of a 32-bit pixel whose masks
+// leave it free, the top bit of a 5-5-5 pixel (the cell's fourth byte
+// 0xFF while it is set); 0 for every other layout.
+uint32_t spare_bits(const DibLayout& layout);
+// dib_to_cells and cells_to_dib for a section whose cells carry its
+// pixels' spare bits in their fourth byte.
+void dib_to_carrying_cells(const DibLayout& layout, const void* bits, int y, int x0, int n,
+                           uint32_t* out);
+void carrying_cells_to_dib(const DibLayout& layout, void* bits, int y, int x0, int n,
+                           const uint32_t* cells);
+
 // The colour-table entry nearest a cell (the first of equals).
 uint32_t nearest_index(const std::vector<uint32_t>& colors, uint32_t cell);
 // A channel value under `mask` widened to 8 bits (high bits repeated).

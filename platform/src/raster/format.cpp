@@ -5,6 +5,7 @@
 #include "raster/format.h"
 
 #include <cstring>
+#include <vector>
 
 #include "raster/dib.h"
 
@@ -82,6 +83,41 @@ void store_bits_of(const Surface& surface, uint8_t* bits, int rows) {
   }
 }
 
+// 32 bits: the cells are the pixels, fourth byte and all.
+void load_bits_32(const Surface& surface, const uint8_t* bits) {
+  const size_t stride = static_cast<size_t>(row_bytes_of<32>(surface.width));
+  for (int y = 0; y < surface.height; ++y)
+    std::memcpy(surface.row(y), bits + stride * y, static_cast<size_t>(surface.width) * 4);
+}
+
+void store_bits_32(const Surface& surface, uint8_t* bits, int rows) {
+  const size_t stride = static_cast<size_t>(row_bytes_of<32>(surface.width));
+  for (int y = 0; y < rows && y < surface.height; ++y)
+    std::memcpy(bits + stride * y, surface.row(y), static_cast<size_t>(surface.width) * 4);
+}
+
+// 8 bits: each cell its entry's colour, the index in its fourth byte.
+void load_bits_8(const Surface& surface, const uint8_t* bits) {
+  const size_t stride = static_cast<size_t>(row_bytes_of<8>(surface.width));
+  const uint32_t* colors = eight_bit_colors().colors;
+  for (int y = 0; y < surface.height; ++y) {
+    const uint8_t* in = bits + stride * y;
+    uint32_t* out = surface.row(y);
+    for (int x = 0; x < surface.width; ++x)
+      out[x] = colors[in[x]] | static_cast<uint32_t>(in[x]) << 24;
+  }
+}
+
+void store_bits_8(const Surface& surface, uint8_t* bits, int rows) {
+  const size_t stride = static_cast<size_t>(row_bytes_of<8>(surface.width));
+  for (int y = 0; y < rows && y < surface.height; ++y) {
+    uint8_t* out = bits + stride * y;
+    std::memset(out, 0, stride);
+    const uint32_t* in = surface.row(y);
+    for (int x = 0; x < surface.width; ++x) out[x] = eight_bit_index(in[x]);
+  }
+}
+
 // Monochrome stores by the grey rule, not the nearest of black and white.
 void store_monochrome_bits(const Surface& surface, uint8_t* bits, int rows) {
   const size_t stride = static_cast<size_t>(row_bytes_of<1>(surface.width));
@@ -126,9 +162,23 @@ const uint32_t* default_colors(int bits) {
   return eight_bit_colors().colors;
 }
 
+uint8_t eight_bit_index(uint32_t cell) {
+  const EightBitColors& table = eight_bit_colors();
+  const uint32_t carried = cell >> 24;
+  if (table.colors[carried] == (cell & 0x00FFFFFF)) return static_cast<uint8_t>(carried);
+  static const std::vector<uint32_t> colors(table.colors, table.colors + 256);
+  return static_cast<uint8_t>(nearest_index(colors, cell & 0x00FFFFFF));
+}
+
 const Format colour_format{
     "colour",   32,           false,    row_bytes_of<32>,  load_bits_of<32>,
     fill_solid, fill_pattern, transfer, store_bits_of<32>, true,
+};
+
+const Format colour_bitmap_format{
+    "colour bitmap", 32,         false,        row_bytes_of<32>,
+    load_bits_32,    fill_solid, fill_pattern, transfer_keeping_fourth,
+    store_bits_32,   true,       true,
 };
 
 const Format monochrome_format{
@@ -144,9 +194,8 @@ const Format format_4bpp{
 };
 
 const Format format_8bpp{
-    "8-bit",          8,          false,        row_bytes_of<8>,
-    load_bits_of<8>,  fill_solid, fill_pattern, transfer,
-    store_bits_of<8>, false,
+    "8-bit",      8,        false,        row_bytes_of<8>, load_bits_8, fill_solid,
+    fill_pattern, transfer, store_bits_8, false,
 };
 
 const Format format_16bpp{
@@ -165,7 +214,7 @@ const Format* format_for_depth(unsigned bits) {
   if (bits <= 8) return &format_8bpp;
   if (bits <= 16) return &format_16bpp;
   if (bits <= 24) return &format_24bpp;
-  if (bits <= 32) return &colour_format;
+  if (bits <= 32) return &colour_bitmap_format;
   return nullptr;
 }
 

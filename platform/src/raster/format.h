@@ -1,8 +1,15 @@
 // Surface formats: one table per way a bitmap stores its pixels (32-bit
 // colour, 1-bit monochrome), which the drawing driver picks when a bitmap
-// or a window's surface is selected.  Both keep 32-bit cells as
+// or a window's surface is selected.  All keep 32-bit cells as
 // core/surface.h describes; a monochrome surface holds 0x000000 and
 // 0xFFFFFF only, and its table maps every colour to one of the two.
+//
+// The fourth byte of a cell: a window's cells keep it 0.  The cells of a
+// 32-bit bitmap (colour_bitmap_format) carry each pixel's fourth byte, and
+// those of a section whose pixels have bits outside their colour masks
+// carry those bits there (gdi/bitmaps.h), so that raster operations work
+// on the whole pixel as Win32's do: an inversion inverts it too.  An 8-bit
+// bitmap's cells carry the index they were set with (eight_bit_index).
 #pragma once
 
 #include <cstdint>
@@ -42,9 +49,14 @@ struct Format {
   // Whether a bitmap of the format can be selected into a memory context:
   // the display's depth and monochrome only.
   bool selectable;
+  // The cells carry a fourth byte that transfers keep (and invert).
+  bool fourth_byte = false;
 };
 
-extern const Format colour_format;
+extern const Format colour_format;  // a window's surface
+// 32-bit bitmaps and the sections whose pixels hold bits no colour mask
+// takes: colour_format whose cells carry a fourth byte.
+extern const Format colour_bitmap_format;
 extern const Format monochrome_format;
 // Device-dependent bitmaps of the other depths CreateBitmap makes.
 extern const Format format_4bpp;
@@ -60,6 +72,18 @@ const Format* format_for_depth(unsigned bits);
 // The colours a device-dependent bitmap of 1, 4 or 8 bits stands for: its
 // colour table (2, 16 or 256 entries, 0x00RRGGBB), as GetDIBits reports it.
 const uint32_t* default_colors(int bits);
+
+// The index of the default 256-entry table an 8-bit bitmap's cell stands
+// for: the index it carries in its fourth byte while that entry is still
+// its colour (so a colour the table holds twice keeps the index it was set
+// with), else the nearest entry.
+uint8_t eight_bit_index(uint32_t cell);
+
+// Whether a transfer from a context of format `src` to one of `dst` reads
+// the source through a recolouring: monochrome to colour or back.
+inline bool converts(const Format& src, const Format& dst) {
+  return src.monochrome != dst.monochrome;
+}
 
 // A colour, 0x00RRGGBB, as a cell of the format.
 inline uint32_t cell(const Format& format, uint32_t rgb) {

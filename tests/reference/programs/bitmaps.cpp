@@ -115,6 +115,105 @@ void bits_round_trip() {
   DeleteDC(dc);
 }
 
+// An 8-bit bitmap holds indices: every index set reads back as itself,
+// also those whose colour an earlier entry of the default table holds too,
+// from GetBitmapBits and from GetDIBits at 8 bits; at 24 bits each reads
+// as its entry's colour.  Then whether such a bitmap can be a source.
+void eight_bit_indices() {
+  BYTE all[256];
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<BYTE>(i);
+  HBITMAP b = CreateBitmap(256, 1, 1, 8, all);
+  BYTE got[256] = {};
+  report::line("indices.get", report::num(GetBitmapBits(b, sizeof got, got)));
+  std::string changed;
+  for (int i = 0; i < 256; ++i)
+    if (got[i] != i) changed += " " + report::num(i) + "->" + report::num(got[i]);
+  report::line("indices.bitmap_bits", changed.empty() ? "all kept" : changed);
+  HDC dc = CreateCompatibleDC(nullptr);
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colors[256];
+  } info = {};
+  info.h = {sizeof(BITMAPINFOHEADER), 256, 1, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+  BYTE dib8[256] = {};
+  report::line("indices.dib8.lines",
+               report::num(GetDIBits(dc, b, 0, 1, dib8, reinterpret_cast<BITMAPINFO*>(&info),
+                                     DIB_RGB_COLORS)));
+  changed.clear();
+  for (int i = 0; i < 256; ++i)
+    if (dib8[i] != i) changed += " " + report::num(i) + "->" + report::num(dib8[i]);
+  report::line("indices.dib8", changed.empty() ? "all kept" : changed);
+  // The table it writes, where entries repeat an earlier one.
+  std::string repeats;
+  for (int i = 0; i < 256; ++i)
+    for (int j = 0; j < i; ++j)
+      if (memcmp(&info.colors[i], &info.colors[j], 3) == 0) {
+        repeats += " " + report::num(i) + "=" + report::num(j);
+        break;
+      }
+  report::line("indices.table_repeats", repeats.empty() ? "none" : repeats);
+  info.h = {sizeof(BITMAPINFOHEADER), 256, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  BYTE dib24[256 * 3] = {};
+  report::line("indices.dib24.lines",
+               report::num(GetDIBits(dc, b, 0, 1, dib24, reinterpret_cast<BITMAPINFO*>(&info),
+                                     DIB_RGB_COLORS)));
+  std::string picked;
+  for (int i : {0, 7, 8, 9, 10, 100, 164, 245, 246, 248, 255})
+    picked += " " + report::num(i) + ":" + bytes(dib24 + 3 * i, 3);
+  report::line("indices.dib24", picked);
+  report::line("indices.select", SelectObject(dc, b) ? "selected" : "refused");
+  DeleteDC(dc);
+  DeleteObject(b);
+}
+
+// The fourth byte of a 32-bit bitmap's pixels through raster operations:
+// an inversion inverts it, as it does the other three; GetDIBits at 32
+// bits, and BitBlt into a 32-bit section.
+void fourth_byte_of_bitmaps() {
+  const BYTE in[16] = {0x10, 0x20, 0x30, 0x5A, 0x40, 0x50, 0x60, 0xA5,
+                       0x70, 0x80, 0x90, 0xFF, 0x01, 0x02, 0x03, 0x00};
+  HBITMAP b = CreateBitmap(4, 1, 1, 32, in);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, b);
+  BYTE out[16] = {};
+  struct Rop {
+    const char* name;
+    DWORD rop;
+  };
+  for (const Rop& r : {Rop{"DSTINVERT", DSTINVERT}, Rop{"PATINVERT", PATINVERT},
+                       Rop{"PATCOPY", PATCOPY}, Rop{"WHITENESS", WHITENESS}}) {
+    SetBitmapBits(b, sizeof in, in);
+    PatBlt(dc, 0, 0, 4, 1, r.rop);
+    GetBitmapBits(b, sizeof out, out);
+    report::line(std::string("fourth.patblt.") + r.name, bytes(out, 16));
+  }
+  SetBitmapBits(b, sizeof in, in);
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  memset(out, 0xAB, sizeof out);
+  SelectObject(dc, old);
+  report::line("fourth.dib32.lines",
+               report::num(GetDIBits(dc, b, 0, 1, out, &info, DIB_RGB_COLORS)));
+  report::line("fourth.dib32", bytes(out, 16));
+  SelectObject(dc, b);
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dest = CreateCompatibleDC(nullptr);
+  HGDIOBJ old_dest = SelectObject(dest, section);
+  BitBlt(dest, 0, 0, 4, 1, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  report::line("fourth.to_section", bytes(static_cast<BYTE*>(bits), 16));
+  BitBlt(dest, 0, 0, 4, 1, dc, 0, 0, NOTSRCCOPY);
+  GdiFlush();
+  report::line("fourth.to_section_inverted", bytes(static_cast<BYTE*>(bits), 16));
+  SelectObject(dest, old_dest);
+  DeleteDC(dest);
+  DeleteObject(section);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(b);
+}
+
 // GetDIBits with null bits: first with a bit count of 0, then again.
 void header_queries() {
   HDC dc = CreateCompatibleDC(nullptr);
@@ -211,5 +310,7 @@ int main(int argc, char** argv) {
   header_queries();
   dib_bitmaps();
   negative_extents();
+  eight_bit_indices();
+  fourth_byte_of_bitmaps();
   return 0;
 }

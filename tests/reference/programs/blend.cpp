@@ -74,6 +74,35 @@ void per_pixel() {
   DeleteObject(dst_section);
 }
 
+// Per-pixel alpha from a 32-bit bitmap made by CreateBitmap: its bits'
+// fourth bytes are the alphas, read back from a 32-bit bitmap destination
+// with GetBitmapBits (the destination's fourth bytes too).
+void per_pixel_bitmap() {
+  DWORD s[16], d[16];
+  for (DWORD i = 0; i < 16; ++i) {
+    const DWORD a = i * 17;
+    s[i] = (a * 3 / 4) | ((a / 2) << 8) | (a << 16) | (a << 24);
+    d[i] = (255 - a) | (200u << 8) | (13u << 16) | (0x55u << 24);
+  }
+  HBITMAP src_bitmap = CreateBitmap(16, 1, 1, 32, s);
+  HBITMAP dst_bitmap = CreateBitmap(16, 1, 1, 32, d);
+  HDC src = CreateCompatibleDC(nullptr), dst = CreateCompatibleDC(nullptr);
+  HGDIOBJ old_src = SelectObject(src, src_bitmap), old_dst = SelectObject(dst, dst_bitmap);
+  BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  BOOL ok = AlphaBlend(dst, 0, 0, 16, 1, src, 0, 0, 16, 1, blend);
+  SelectObject(dst, old_dst);
+  DWORD out[16] = {};
+  GetBitmapBits(dst_bitmap, sizeof out, out);
+  std::string row;
+  for (int i = 0; i < 16; ++i) row += (i ? " " : "") + report::hex(out[i]);
+  report::line("per_pixel_bitmap", (ok ? "" : "failed ") + row);
+  SelectObject(src, old_src);
+  DeleteDC(src);
+  DeleteDC(dst);
+  DeleteObject(src_bitmap);
+  DeleteObject(dst_bitmap);
+}
+
 void stretching() {
   const int sizes[][2] = {{7, 3}, {8, 5}, {5, 1}, {3, 7}};
   for (const auto& z : sizes) {
@@ -182,6 +211,7 @@ int main(int argc, char** argv) {
   report::begin(argc, argv);
   gradient();
   per_pixel();
+  per_pixel_bitmap();
   stretching();
   refusals();
   transparent();

@@ -173,7 +173,8 @@ void drawn_into() {
 // a fill read back at once by GetPixel; then the program's bytes for the
 // whole row, a fill over the first two pixels, and after GdiFlush the row's
 // bits (the last two pixels as the program left them).  At 16 bits and up
-// an inversion of pixels 1..2 too, which reads the program's bytes.
+// an inversion of pixels 1..2 too, which reads the program's bytes, and
+// WHITENESS there, which sets every bit of the pixel.
 void kept_in_step() {
   for (const Depth& d : kDepths) {
     const std::string key = std::string("in_step.") + d.name;
@@ -201,6 +202,10 @@ void kept_in_step() {
       InvertRect(dc, &middle);
       GdiFlush();
       report::line(key + ".inverted", bytes(static_cast<BYTE*>(bits), stride));
+      memcpy(bits, pattern, stride);
+      PatBlt(dc, 1, 0, 2, 1, WHITENESS);
+      GdiFlush();
+      report::line(key + ".whiteness", bytes(static_cast<BYTE*>(bits), stride));
     }
     DeleteObject(fill);
     SelectObject(dc, old);
@@ -231,14 +236,25 @@ void fourth_byte() {
     const char* name;
     DWORD rop;
   };
-  const Rop rops[] = {{"SRCCOPY", SRCCOPY}, {"SRCINVERT", SRCINVERT},
-                      {"SRCAND", SRCAND},   {"NOTSRCCOPY", 0x00330008},
-                      {"PATCOPY", PATCOPY}, {"BLACKNESS", BLACKNESS}};
+  const Rop rops[] = {{"SRCCOPY", SRCCOPY},     {"SRCINVERT", SRCINVERT},
+                      {"SRCAND", SRCAND},       {"NOTSRCCOPY", 0x00330008},
+                      {"PATCOPY", PATCOPY},     {"BLACKNESS", BLACKNESS},
+                      {"DSTINVERT", DSTINVERT}, {"PATINVERT", PATINVERT},
+                      {"WHITENESS", WHITENESS}, {"SRCERASE", SRCERASE}};
   for (const Rop& r : rops) {
     memcpy(dest_bits, under, 16);
     BitBlt(dest_dc, 0, 0, 4, 1, src_dc, 0, 0, r.rop);
     GdiFlush();
     report::line(std::string("fourth.bitblt.") + r.name, bytes(static_cast<BYTE*>(dest_bits), 16));
+  }
+  // GetDIBits at 32 bits hands the fourth bytes on.
+  {
+    Info get = header(4, -1, 32);
+    BYTE out[16] = {};
+    SelectObject(src_dc, old_src);
+    GetDIBits(src_dc, src, 0, 1, out, as_info(get), DIB_RGB_COLORS);
+    SelectObject(src_dc, src);
+    report::line("fourth.get_dib_bits", bytes(out, 16));
   }
   memcpy(dest_bits, under, 16);
   StretchBlt(dest_dc, 0, 0, 4, 1, src_dc, 0, 0, 4, 1, SRCCOPY);
