@@ -1,8 +1,9 @@
 // Flood fills: what stops them (the border or surface colour, the clip,
 // diagonal gaps), corridors that turn back on themselves (a maze and a
 // spiral), fills whose brush keeps the colour they follow, the brush's
-// mix, hatch and origin, and a 4096 x 4096 surface filled with the pending
-// spans bounded.  Checked by reading the pixels back.
+// mix, hatch and origin, rows of every width around the mask's words, the
+// fourth byte of 32-bit sections, and a 4096 x 4096 surface filled with
+// the pending spans bounded.  Checked by reading the pixels back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -311,6 +312,119 @@ TEST(GdiFlood, MonochromeBitmapsCompareInTheirOwnColours) {
     EXPECT_EQ(GetPixel(dc, x, 1), x < 4 || x == 4 ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x;
   DeleteDC(dc);
   DeleteObject(mono);
+}
+
+// One row of floor holding one wall cell, for widths on either side of the
+// mask's 64-cell words and with clips whose edges fall inside those words
+// (a clip box starting off column 0, a band left out of the clip).  From
+// the left end, or the right end where the left one is closed, both modes
+// paint exactly the cells up to the wall or the band.
+TEST(GdiFlood, OneWallCellBoundsRowsOfEveryWidth) {
+  struct Case {
+    const char* name;
+    int width;
+    int clip_left;     // IntersectClipRect from this column (0: none)
+    int band0, band1;  // ExcludeClipRect of these columns (equal: none)
+  };
+  const Case cases[] = {
+      {"5 wide", 5, 0, 0, 0},
+      {"63 wide", 63, 0, 0, 0},
+      {"64 wide", 64, 0, 0, 0},
+      {"65 wide", 65, 0, 0, 0},
+      {"130 wide", 130, 0, 0, 0},
+      {"200 wide from column 3", 200, 3, 0, 0},
+      {"200 wide from column 70", 200, 70, 0, 0},
+      {"200 wide without 61 .. 66", 200, 0, 61, 67},
+      {"150 wide without 100 .. 130", 150, 0, 100, 131},
+      {"140 wide from 5 without 64", 140, 5, 64, 65},
+  };
+  for (const Case& k : cases) {
+    for (const UINT type : {FLOODFILLBORDER, FLOODFILLSURFACE}) {
+      for (int wall = 0; wall < k.width; ++wall) {
+        Plan p({std::string(k.width, '.')});
+        SetPixel(p.dc, wall, 0, kWall);
+        std::string expected = p.map();  // read before the clip hides cells
+        if (k.clip_left) IntersectClipRect(p.dc, k.clip_left, 0, k.width, 1);
+        if (k.band1 > k.band0) ExcludeClipRect(p.dc, k.band0, 0, k.band1, 1);
+        auto closed = [&](int x) {
+          return x == wall || x < k.clip_left || (x >= k.band0 && x < k.band1);
+        };
+        const int start = closed(k.clip_left) ? k.width - 1 : k.clip_left;
+        const int step = start == k.clip_left ? 1 : -1;
+        for (int x = start; x >= 0 && x < k.width && !closed(x); x += step) expected[x] = '*';
+        const bool opens = !closed(start);
+        EXPECT_EQ(ExtFloodFill(p.dc, start, 0, type == FLOODFILLBORDER ? kWall : kFloor, type),
+                  opens ? TRUE : FALSE)
+            << k.name << " wall " << wall << " type " << type;
+        SelectClipRgn(p.dc, nullptr);
+        EXPECT_EQ(p.map(), expected) << k.name << " wall " << wall << " type " << type;
+      }
+    }
+  }
+}
+
+// A 32-bit section's cells keep the fourth byte the program wrote, and the
+// colour test takes the whole cell: a cell of the colour given with another
+// fourth byte is another colour, to both modes.  The colour alone is
+// compared on a 24-bit section, which holds no such byte.
+TEST(GdiFlood, ThirtyTwoBitSectionsTellCellsApartByTheirFourthByte) {
+  constexpr COLORREF kColour = RGB(0x30, 0x20, 0x10);
+  const BYTE fourth[6] = {0x00, 0x00, 0x5A, 0x00, 0xFF, 0x01};
+  struct Case {
+    const char* name;
+    WORD bits;
+    int x;
+    UINT type;
+    BOOL result;
+    const char* painted;  // '*' for each cell painted white
+  };
+  const Case cases[] = {
+      {"surface fill stops at another fourth byte", 32, 0, FLOODFILLSURFACE, TRUE, "**...."},
+      {"surface fill from another fourth byte", 32, 4, FLOODFILLSURFACE, FALSE, "......"},
+      {"border fill inside another fourth byte", 32, 2, FLOODFILLBORDER, TRUE, "..*..."},
+      {"border fill through the last cells", 32, 4, FLOODFILLBORDER, TRUE, "....**"},
+      {"border fill from the colour itself", 32, 3, FLOODFILLBORDER, FALSE, "......"},
+      {"24 bits: one colour", 24, 4, FLOODFILLSURFACE, TRUE, "******"},
+      {"24 bits: all border", 24, 2, FLOODFILLBORDER, FALSE, "......"},
+  };
+  for (const Case& k : cases) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 6;
+    info.bmiHeader.biHeight = -1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = k.bits;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr) << k.name;
+    HGDIOBJ old_bitmap = SelectObject(dc, section);
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    BYTE* b = static_cast<BYTE*>(bits);
+    const int size = k.bits / 8;
+    for (int x = 0; x < 6; ++x) {
+      b[x * size] = 0x10, b[x * size + 1] = 0x20, b[x * size + 2] = 0x30;
+      if (size == 4) b[x * size + 3] = fourth[x];
+    }
+    GdiFlush();
+    EXPECT_EQ(ExtFloodFill(dc, k.x, 0, kColour, k.type), k.result) << k.name;
+    GdiFlush();
+    std::string painted;
+    for (int x = 0; x < 6; ++x) {
+      const bool white = b[x * size] == 0xFF && b[x * size + 1] == 0xFF && b[x * size + 2] == 0xFF;
+      painted += white ? '*' : '.';
+      // Cells left unpainted keep their fourth byte.
+      if (size == 4 && !white) {
+        EXPECT_EQ(b[x * size + 3], fourth[x]) << k.name << " cell " << x;
+      }
+    }
+    EXPECT_EQ(painted, k.painted) << k.name;
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_bitmap);
+    DeleteDC(dc);
+    DeleteObject(section);
+  }
 }
 
 // The search alone, over a mask as large as a 4096 x 4096 surface: the

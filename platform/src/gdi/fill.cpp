@@ -11,6 +11,7 @@
 
 #include "core/handles.h"
 #include "core/last_error.h"
+#include "gdi/bitmaps.h"
 #include "gdi/clip.h"
 #include "gdi/dc.h"
 #include "gdi/draw.h"
@@ -139,9 +140,14 @@ void pat_blt(DeviceContext& dc, int x, int y, int width, int height, uint8_t cod
 bool flood_fill(DeviceContext& dc, int x, int y, COLORREF color, UINT type) {
   if (!clip_contains(dc, x, y)) return false;
   const bool equal = type == FLOODFILLSURFACE;
+  // A 32-bit section's cells keep the fourth byte the program wrote, and
+  // the colour test takes the whole cell: the colour given has a fourth
+  // byte of 0, so a cell of the same colour with another fourth byte is a
+  // different colour.  Every other surface's cells are 0x00RRGGBB.
+  const uint32_t compared = has_fourth_byte(dc) ? 0xFFFFFFFFu : 0x00FFFFFFu;
   const uint32_t key = resolve_color(dc, color) & 0x00FFFFFF;
   const Surface& s = *dc.surface;
-  if (((raster::load(s, x, y) & 0x00FFFFFF) == key) != equal) return false;
+  if (((s.row(y)[x] & compared) == key) != equal) return false;
   const RealisedBrush& fill = selected_fill(dc);
   if (fill.null) return true;
   // The open cells of the drawable area, a bit each; a row's are found
@@ -156,19 +162,27 @@ bool flood_fill(DeviceContext& dc, int x, int y, COLORREF color, UINT type) {
   auto mark_row = [&](int row) {
     const RECT line{area.left, area.top + row, area.right, area.top + row + 1};
     for_each_clip_rect(dc, line, [&](const RECT& piece) {
-      raster::mark_open(open, s.pixels, s.pitch, piece, area.left, area.top, key, equal);
+      raster::mark_open(open, s.pixels, s.pitch, piece, area.left, area.top, key, compared, equal);
     });
   };
-  const raster::SpanBrush brush{fill.pattern(), limiting_lines(dc, fill), dc.rop2};
+  // Only cells inside the clip are ever open, so each run found lies in
+  // one clip rectangle already and is painted with one call.  The brush's
+  // plain copy is the pattern fill of a one-row rectangle; the rest go
+  // through the mix a cell at a time.
+  const raster::Pattern pattern = fill.pattern();
+  const raster::SpanBrush brush{pattern, limiting_lines(dc, fill), dc.rop2};
+  const bool copy = !brush.lines && brush.rop2 == R2_COPYPEN;
+  const raster::Target target{s.pixels, s.pitch, area};
   raster::FloodStats stats;
   const bool whole = raster::flood(
       open, x - area.left, y - area.top, stats,
       [&](int row, int x0, int x1) {
-        const RECT run{area.left + x0, area.top + row, area.left + x1, area.top + row + 1};
-        for_each_clip_rect(dc, run, [&](const RECT& piece) {
-          const raster::Target target{s.pixels, s.pitch, piece};
-          raster::fill_span(target, brush, piece.top, piece.left, piece.right);
-        });
+        const int top = area.top + row;
+        if (copy) {
+          raster::fill_pattern(s, RECT{area.left + x0, top, area.left + x1, top + 1}, pattern);
+        } else {
+          raster::fill_span(target, brush, top, area.left + x0, area.left + x1);
+        }
       },
       mark_row);
   dc.surface->touch();

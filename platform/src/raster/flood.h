@@ -37,6 +37,9 @@ class CellMask {
   // The last clear bit of row y before x, at or after `floor`; floor - 1
   // when none.
   int previous_clear(int y, int x, int floor) const;
+  // ORs `bits` into the 64-bit word `index` of row y (bit i: cell
+  // 64 * index + i).
+  void merge_word(int y, int index, uint64_t bits) { row(y)[index] |= bits; }
 
  private:
   const uint64_t* row(int y) const { return bits_.data() + static_cast<size_t>(y) * words_; }
@@ -46,12 +49,14 @@ class CellMask {
   std::vector<uint64_t> bits_;
 };
 
-// Sets the mask's bits for the cells of target.clip that are open: whose
-// colour (low 24 bits) is `key` when `equal`, or is not `key` otherwise.
-// The mask's cell (0, 0) stands for surface cell (origin_x, origin_y), and
-// the clip lies inside the mask.
+// Sets the mask's bits for the cells of `clip` that are open: whose bits
+// under `compared` (0x00FFFFFF to test the colour alone, 0xFFFFFFFF to
+// tell cells apart by their fourth byte too) are `key` when `equal`, or are
+// not `key` otherwise.  The mask's cell (0, 0) stands for surface cell
+// (origin_x, origin_y), and the clip lies inside the mask.  The cells are
+// compared several at a time, a mask word at a time.
 void mark_open(CellMask& mask, const uint32_t* pixels, int pitch, const RECT& clip, int origin_x,
-               int origin_y, uint32_t key, bool equal);
+               int origin_y, uint32_t key, uint32_t compared, bool equal);
 
 // What a search did: the spans found and the most spans waiting at once
 // (the stack's high-water mark).

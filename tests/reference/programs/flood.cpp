@@ -1,8 +1,10 @@
 // Flood fills, read back: what stops them (the border or surface colour,
 // the clip, diagonal gaps), a small maze, fills whose brush keeps the
-// colour they follow, the mix, a hatch from an origin, and the results of
-// starts that fail.
+// colour they follow, the mix, a hatch from an origin, the results of
+// starts that fail, and the fourth byte of a 32-bit section's cells.
 #include <windows.h>
+
+#include <string.h>
 
 #include "report.h"
 #include "surface.h"
@@ -145,6 +147,54 @@ void brushes() {
   DeleteObject(cross);
 }
 
+// A row of a 32-bit section in one colour with several fourth bytes: which
+// cells each mode takes for that colour, from several starts.
+void fourth_byte() {
+  const BYTE fourth[6] = {0x00, 0x00, 0x5A, 0x00, 0xFF, 0x01};
+  struct Case {
+    const char* name;
+    int x;
+    UINT type;
+  };
+  const Case cases[] = {{"surface.0", 0, FLOODFILLSURFACE},
+                        {"surface.4", 4, FLOODFILLSURFACE},
+                        {"border.2", 2, FLOODFILLBORDER},
+                        {"border.3", 3, FLOODFILLBORDER},
+                        {"border.4", 4, FLOODFILLBORDER}};
+  for (const Case& k : cases) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 6;
+    info.bmiHeader.biHeight = -1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old_bitmap = SelectObject(dc, section);
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    BYTE* b = static_cast<BYTE*>(bits);
+    for (int x = 0; x < 6; ++x) {
+      b[4 * x] = 0x10, b[4 * x + 1] = 0x20, b[4 * x + 2] = 0x30, b[4 * x + 3] = fourth[x];
+    }
+    GdiFlush();
+    const BOOL result = ExtFloodFill(dc, k.x, 0, RGB(0x30, 0x20, 0x10), k.type);
+    GdiFlush();
+    std::string cells;
+    for (int x = 0; x < 6; ++x) {
+      DWORD cell;
+      memcpy(&cell, b + 4 * x, 4);
+      cells += " " + report::hex(cell);
+    }
+    report::line(std::string("fourth.") + k.name, report::num(result) + ":" + cells);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_bitmap);
+    DeleteDC(dc);
+    DeleteObject(section);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,5 +203,6 @@ int main(int argc, char** argv) {
   results();
   clipped();
   brushes();
+  fourth_byte();
   return 0;
 }
