@@ -1,6 +1,7 @@
 // Brushes: the brush origin that patterns and hatches repeat from in every
 // kind of fill, brushes from LOGBRUSH records and from device-independent
-// patterns, the DC_BRUSH and DC_PEN colours, and the stock objects.
+// patterns (those of palette indices read through the context's palette),
+// the DC_BRUSH and DC_PEN colours, and the stock objects.
 // Checked by reading the pixels back.
 #include <gtest/gtest.h>
 
@@ -242,6 +243,130 @@ TEST(GdiBrush, DibPatternsPaintTheirOwnColours) {
 // The global blocks that hold DIB patterns: a fixed block is its own
 // address; a moveable one is a handle that GlobalLock turns into one,
 // counting locks.
+// A 4 x 1 pattern of one bit a pixel (1 0 1 0) whose colour table holds
+// palette indices: 0 bits take `zero`, 1 bits `one`.
+struct IndexDib {
+  BITMAPINFOHEADER header;
+  WORD indices[2];
+  DWORD row;
+};
+
+IndexDib index_dib(WORD zero, WORD one) {
+  IndexDib d{};
+  d.header = {sizeof d.header, 4, 1, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+  d.indices[0] = zero;
+  d.indices[1] = one;
+  d.row = 0xA0;
+  return d;
+}
+
+// A palette of `count` entries, entry i RGB(10 + i, 20 * i, 200 - i).
+HPALETTE test_palette(int count) {
+  std::vector<char> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+  auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
+  log->palVersion = 0x300;
+  log->palNumEntries = static_cast<WORD>(count);
+  for (int i = 0; i < count; ++i)
+    log->palPalEntry[i] = {static_cast<BYTE>(10 + i), static_cast<BYTE>(20 * i),
+                           static_cast<BYTE>(200 - i), 0};
+  return CreatePalette(log);
+}
+
+COLORREF entry(int i) {
+  return RGB(10 + i, 20 * i, 200 - i);
+}
+
+// The indices of a DIB_PAL_COLORS pattern name entries of the palette of
+// the context the brush fills in, read each time it is realised there:
+// with the default palette, with another selected (realised or not, the
+// brush selected before or after it), on a bitmap and on a 32-bit
+// section, and for each way of making the brush.
+TEST(GdiBrush, PaletteIndexPatternsTakeTheContextsPalette) {
+  const IndexDib d = index_dib(2, 5);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof d);
+  std::memcpy(GlobalLock(block), &d, sizeof d);
+  GlobalUnlock(block);
+  LOGBRUSH pointed_record{BS_DIBPATTERNPT, DIB_PAL_COLORS, reinterpret_cast<ULONG_PTR>(&d)};
+  LOGBRUSH global_record{BS_DIBPATTERN, DIB_PAL_COLORS, reinterpret_cast<ULONG_PTR>(block)};
+  struct Maker {
+    const char* name;
+    HBRUSH brush;
+  };
+  const Maker makers[] = {{"pointed", CreateDIBPatternBrushPt(&d, DIB_PAL_COLORS)},
+                          {"global", CreateDIBPatternBrush(block, DIB_PAL_COLORS)},
+                          {"pointed record", CreateBrushIndirect(&pointed_record)},
+                          {"global record", CreateBrushIndirect(&global_record)}};
+  HPALETTE palette = test_palette(8);
+  HPALETTE stock = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+  PALETTEENTRY defaults[6];
+  ASSERT_EQ(GetPaletteEntries(stock, 0, 6, defaults), 6u);
+  const COLORREF default2 = RGB(defaults[2].peRed, defaults[2].peGreen, defaults[2].peBlue);
+  const COLORREF default5 = RGB(defaults[5].peRed, defaults[5].peGreen, defaults[5].peBlue);
+  ASSERT_NE(default2, entry(2));
+
+  for (bool section : {false, true}) {
+    for (const Maker& m : makers) {
+      SCOPED_TRACE(std::string(m.name) + (section ? " on a section" : " on a bitmap"));
+      ASSERT_NE(m.brush, nullptr);
+      HDC dc = CreateCompatibleDC(nullptr);
+      BITMAPINFO info{};
+      info.bmiHeader = {sizeof info.bmiHeader, 4, 4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+      void* bits = nullptr;
+      HBITMAP bitmap = section ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0)
+                               : CreateBitmap(4, 4, 1, 32, nullptr);
+      SelectObject(dc, bitmap);
+      RECT row0{0, 0, 4, 1};
+      FillRect(dc, &row0, m.brush);
+      HGDIOBJ old_brush = SelectObject(dc, m.brush);  // before the palette
+      HPALETTE old_palette = SelectPalette(dc, palette, FALSE);
+      PatBlt(dc, 0, 1, 4, 1, PATCOPY);
+      RealizePalette(dc);
+      PatBlt(dc, 0, 2, 4, 1, PATCOPY);
+      SelectPalette(dc, old_palette, FALSE);  // back to the default palette
+      PatBlt(dc, 0, 3, 4, 1, PATCOPY);
+      const COLORREF expected[4][2] = {
+          {default5, default2}, {entry(5), entry(2)}, {entry(5), entry(2)}, {default5, default2}};
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+          EXPECT_EQ(GetPixel(dc, x, y), expected[y][x % 2]) << "pixel " << x << "," << y;
+      SelectObject(dc, old_brush);
+      DeleteDC(dc);
+      DeleteObject(bitmap);
+    }
+  }
+  for (const Maker& m : makers) DeleteObject(m.brush);
+  GlobalFree(block);
+
+  // An index past the palette's end takes entry 0; an 8-bit pattern's
+  // indices the entries they name.
+  const IndexDib past = index_dib(9, 3);
+  HBRUSH past_brush = CreateDIBPatternBrushPt(&past, DIB_PAL_COLORS);
+  struct {
+    BITMAPINFOHEADER header;
+    WORD indices[256];
+    BYTE row[4];
+  } eight{};
+  eight.header = {sizeof eight.header, 4, 1, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 256; ++i) eight.indices[i] = static_cast<WORD>(7 - i % 8);
+  const BYTE row[4] = {0, 1, 6, 7};
+  std::memcpy(eight.row, row, 4);
+  HBRUSH eight_brush = CreateDIBPatternBrushPt(&eight, DIB_PAL_COLORS);
+  ASSERT_NE(eight_brush, nullptr);
+  Canvas c(4, 2);
+  SelectPalette(c.dc, palette, FALSE);
+  RECT first{0, 0, 4, 1}, second{0, 1, 4, 2};
+  FillRect(c.dc, &first, past_brush);
+  FillRect(c.dc, &second, eight_brush);
+  EXPECT_EQ(GetPixel(c.dc, 0, 0), entry(3));
+  EXPECT_EQ(GetPixel(c.dc, 1, 0), entry(0)) << "index 9 of 8 entries";
+  const int named[4] = {7, 6, 1, 0};
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(c.dc, x, 1), entry(named[x])) << x;
+  SelectPalette(c.dc, stock, FALSE);
+  DeleteObject(past_brush);
+  DeleteObject(eight_brush);
+  DeleteObject(palette);
+}
+
 TEST(GdiBrush, GlobalBlocksLockAndFreeAsWin32) {
   HGLOBAL fixed = GlobalAlloc(GPTR, 12);
   ASSERT_NE(fixed, nullptr);

@@ -1,14 +1,17 @@
 // Region algebra: combining by every mode checked pixel by pixel against a
 // model (a grid of booleans), for a table of shapes and for random ones;
 // the one banded form (so that equal pixels give equal rectangle lists and
-// counts); spans, offsets and coordinates at the int limits; and the
-// entry points' results, kinds and record.
+// counts); spans, offsets and coordinates at the int limits; the entry
+// points' results, kinds and record; regions made from records
+// (ExtCreateRegion) and a context's system clip (GetRandomRgn).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +20,12 @@
 #include "windows.h"
 
 namespace {
+
+[[maybe_unused]] const bool headless = [] {
+  setenv("ZORVIC_DISPLAY", "headless", 1);
+  unsetenv("ZORVIC_SNAPSHOT");
+  return true;
+}();
 
 using zorvic::gdi::Region;
 using zorvic::gdi::RegionSpan;
@@ -334,6 +343,207 @@ TEST(RegionApi, ResultsKindsAndRecord) {
         static_cast<HGDIOBJ>(top), static_cast<HGDIOBJ>(e1), static_cast<HGDIOBJ>(e2),
         static_cast<HGDIOBJ>(flipped), static_cast<HGDIOBJ>(brush)})
     EXPECT_TRUE(DeleteObject(o));
+}
+
+// The region's rectangles as its record gives them, "l,t,r,b ..." ("none").
+std::string rects_of(HRGN region) {
+  std::vector<char> buffer(GetRegionData(region, 0, nullptr));
+  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+  if (buffer.empty() || GetRegionData(region, static_cast<DWORD>(buffer.size()), data) == 0)
+    return "failed";
+  std::string out;
+  const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
+  for (DWORD i = 0; i < data->rdh.nCount; ++i) out += (i ? " " : "") + text(rects[i]);
+  return out.empty() ? "none" : out;
+}
+
+struct Record {
+  RGNDATAHEADER rdh;
+  RECT rects[4];
+};
+
+Record record_of(std::initializer_list<RECT> rects) {
+  Record r{};
+  r.rdh.dwSize = sizeof(RGNDATAHEADER);
+  r.rdh.iType = RDH_RECTANGLES;
+  for (const RECT& each : rects) r.rects[r.rdh.nCount++] = each;
+  r.rdh.nRgnSize = r.rdh.nCount * sizeof(RECT);
+  return r;
+}
+
+// ExtCreateRegion checks the record's header and that its rectangles lie
+// within the bytes given, and joins the rectangles (those with no width or
+// height, or edges the wrong way round, add nothing); the values as the
+// reference gives them.
+TEST(RegionApi, ExtCreateRegionChecksTheRecordAndJoinsItsRectangles) {
+  const Record two = record_of({{0, 0, 4, 3}, {6, 1, 9, 5}});
+  const DWORD exact = sizeof(RGNDATAHEADER) + 2 * sizeof(RECT);
+  Record small_header = two, other_type = two, larger_header = two;
+  small_header.rdh.dwSize = 31;
+  other_type.rdh.iType = 2;
+  larger_header.rdh.dwSize = 33;
+  struct Case {
+    const char* name;
+    Record record;
+    DWORD count;
+    const char* rects;  // null: no region
+  };
+  const Case cases[] = {
+      {"exact", two, exact, "0,0,4,1 0,1,4,3 6,1,9,3 6,3,9,5"},
+      {"larger buffer", two, exact + 16, "0,0,4,1 0,1,4,3 6,1,9,3 6,3,9,5"},
+      {"larger header", larger_header, exact, "0,0,4,1 0,1,4,3 6,1,9,3 6,3,9,5"},
+      {"one byte short", two, exact - 1, nullptr},
+      {"header only", two, sizeof(RGNDATAHEADER), nullptr},
+      {"no bytes", two, 0, nullptr},
+      {"small header", small_header, exact, nullptr},
+      {"other type", other_type, exact, nullptr},
+      {"no rectangles", record_of({}), sizeof(RGNDATAHEADER), "none"},
+      {"overlapping", record_of({{0, 0, 5, 5}, {3, 3, 8, 8}, {1, 1, 2, 2}}), exact + 16,
+       "0,0,5,3 0,3,8,5 3,5,8,8"},
+      {"inverted", record_of({{4, 3, 0, 0}}), exact - 16, "none"},
+      {"no width", record_of({{2, 2, 2, 6}, {1, 1, 3, 3}}), exact, "1,1,3,3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLastError(0xBEEF);
+    HRGN r = ExtCreateRegion(nullptr, c.count, reinterpret_cast<const RGNDATA*>(&c.record));
+    EXPECT_EQ(GetLastError(), 0xBEEFu) << "no error is set for a record that fails";
+    if (!c.rects) {
+      EXPECT_EQ(r, nullptr);
+      continue;
+    }
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(rects_of(r), c.rects);
+    DeleteObject(r);
+  }
+  SetLastError(0);
+  EXPECT_EQ(ExtCreateRegion(nullptr, exact, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// Through a transform: upright ones move and scale the rectangles, corners
+// rounded to the nearest pixel; a turn or a shear makes each rectangle a
+// polygon.  The rectangles as the reference gives them.
+TEST(RegionApi, ExtCreateRegionTransformsTheRectangles) {
+  const Record two = record_of({{0, 0, 4, 3}, {6, 1, 9, 5}});
+  const DWORD exact = sizeof(RGNDATAHEADER) + 2 * sizeof(RECT);
+  struct Case {
+    const char* name;
+    XFORM xform;
+    const char* rects;
+  };
+  const Case cases[] = {
+      {"identity", {1, 0, 0, 1, 0, 0}, "0,0,4,1 0,1,4,3 6,1,9,3 6,3,9,5"},
+      {"move", {1, 0, 0, 1, 5, -2}, "5,-2,9,-1 5,-1,9,1 11,-1,14,1 11,1,14,3"},
+      {"scale", {2, 0, 0, 3, 1, 1}, "1,1,9,4 1,4,9,10 13,4,19,10 13,10,19,16"},
+      {"half", {0.5f, 0, 0, 0.5f, 0, 0}, "0,0,2,1 0,1,2,2 3,1,5,2 3,2,5,3"},
+      {"third", {1.0f / 3, 0, 0, 0.75f, 0.5f, 0.5f}, "1,1,2,3 3,1,4,3 3,3,4,4"},
+      {"mirror", {-1, 0, 0, 1, 0, 0}, "-4,0,0,1 -9,1,-6,3 -4,1,0,3 -9,3,-6,5"},
+      {"flip", {1, 0, 0, -2, 0, 10}, "6,0,9,4 0,4,4,8 6,4,9,8 0,8,4,10"},
+      {"zero", {0, 0, 0, 1, 0, 0}, "none"},
+      {"turn90", {0, 1, -1, 0, 0, 0}, "-3,0,0,4 -5,6,-1,9"},
+      {"shear",
+       {1, 0, 0.5f, 1, 0, 0},
+       "0,0,4,1 1,1,5,2 7,1,10,2 2,2,6,3 8,2,11,3 8,3,11,4 9,4,12,5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HRGN r = ExtCreateRegion(&c.xform, exact, reinterpret_cast<const RGNDATA*>(&two));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(rects_of(r), c.rects);
+    DeleteObject(r);
+  }
+}
+
+// GetRandomRgn: SYSRGN is the system's clip in screen coordinates (a
+// window's client area on the screen, nothing while it is hidden, a
+// paint's update area; a memory context's bitmap), untouched by the
+// program's clip, which numbers 1 and 3 give; 2 (the meta region) is
+// never there; other numbers and bad handles fail.
+bool g_check_paint = false, g_paint_checked = false;  // the first paint is the system's
+LRESULT CALLBACK random_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_PAINT && g_check_paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetRandomRgn(dc, r, SYSRGN), 1);
+    EXPECT_EQ(rects_of(r), "33,44,40,49");
+    g_paint_checked = true;
+    DeleteObject(r);
+    EndPaint(w, &ps);
+    return 0;
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST(RegionApi, GetRandomRgnGivesTheSystemClipInScreenCoordinates) {
+  WNDCLASSA c{};
+  c.lpfnWndProc = random_proc;
+  c.lpszClassName = "RandomRgnClass";
+  ASSERT_NE(RegisterClassA(&c), 0);
+  HWND w = CreateWindowExA(0, "RandomRgnClass", "r", WS_POPUP, 30, 40, 50, 20, nullptr, nullptr,
+                           nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  HRGN r = CreateRectRgn(7, 7, 9, 9);
+  HDC dc = GetDC(w);
+  EXPECT_EQ(GetRandomRgn(dc, r, SYSRGN), 1);
+  EXPECT_EQ(rects_of(r), "none") << "a hidden window shows nothing";
+  ReleaseDC(w, dc);
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  UpdateWindow(w);
+  dc = GetDC(w);
+  EXPECT_EQ(GetRandomRgn(dc, r, SYSRGN), 1);
+  EXPECT_EQ(rects_of(r), "30,40,80,60");
+  SetRectRgn(r, 7, 7, 9, 9);
+  EXPECT_EQ(GetRandomRgn(dc, r, 1), 0) << "no program clip yet";
+  EXPECT_EQ(rects_of(r), "7,7,9,9") << "left as it was";
+  IntersectClipRect(dc, 1, 1, 5, 5);
+  EXPECT_EQ(GetRandomRgn(dc, r, SYSRGN), 1);
+  EXPECT_EQ(rects_of(r), "30,40,80,60") << "the program's clip is not the system's";
+  struct Number {
+    INT which;
+    int result;
+    const char* rects;
+  };
+  const Number numbers[] = {{1, 1, "1,1,5,5"},  {2, 0, "7,7,9,9"},  {3, 1, "1,1,5,5"},
+                            {0, -1, "7,7,9,9"}, {5, -1, "7,7,9,9"}, {-1, -1, "7,7,9,9"}};
+  for (const Number& n : numbers) {
+    SetRectRgn(r, 7, 7, 9, 9);
+    EXPECT_EQ(GetRandomRgn(dc, r, n.which), n.result) << n.which;
+    EXPECT_EQ(rects_of(r), n.rects) << n.which;
+  }
+  EXPECT_EQ(GetRandomRgn(dc, nullptr, SYSRGN), -1);
+  ReleaseDC(w, dc);
+
+  RECT part{3, 4, 10, 9};
+  InvalidateRect(w, &part, FALSE);
+  g_check_paint = true;
+  UpdateWindow(w);
+  g_check_paint = false;
+  EXPECT_TRUE(g_paint_checked);
+
+  SetWindowPos(w, nullptr, -10, -5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  dc = GetDC(w);
+  EXPECT_EQ(GetRandomRgn(dc, r, SYSRGN), 1);
+  EXPECT_EQ(rects_of(r), "0,0,40,15") << "cut to the screen";
+  ReleaseDC(w, dc);
+  DestroyWindow(w);
+
+  HDC memory = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetRandomRgn(memory, r, SYSRGN), 1);
+  EXPECT_EQ(rects_of(r), "0,0,1,1") << "the default bitmap";
+  HBITMAP bitmap = CreateBitmap(20, 10, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  EXPECT_EQ(GetRandomRgn(memory, r, SYSRGN), 1);
+  EXPECT_EQ(rects_of(r), "0,0,20,10");
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  SetLastError(0xBEEF);
+  EXPECT_EQ(GetRandomRgn(memory, r, SYSRGN), -1);
+  EXPECT_EQ(GetLastError(), 0xBEEFu);
+  DeleteObject(r);
+  UnregisterClassA("RandomRgnClass", nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The thread's message queue on the headless display: posted and thread
 // messages, the quit message and its place after posted ones, filters,
-// dispatch, the 10,000-message bound, timers, and key translation.
+// dispatch, the 10,000-message bound, timers, window handles with their
+// upper bits set, and key translation.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -187,6 +189,79 @@ TEST_F(QueueTest, WindowTimerFiresCoalescesAndStops) {
   EXPECT_FALSE(KillTimer(hwnd_, 7)) << "no such timer any more";
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+// A window handle with its upper 32 bits set, as one sign-extended from a
+// 32-bit value is, names the same window on every path: posting and the
+// window filter of PeekMessage in either form meet, timers set, found and
+// killed in either form are one timer, and messages and WM_TIMER carry the
+// handle as the window was made; SendMessage and DispatchMessage call the
+// procedure with the handle as given, as the reference does.
+HWND wide_form(HWND h) {
+  return reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(h) | (uintptr_t{0xFFFFFFFFu} << 32));
+}
+
+TEST_F(QueueTest, HandlesWithUpperBitsNameTheSameWindow) {
+  static_assert(sizeof(HWND) == 8, "the upper bits exist on 64-bit builds");
+  const HWND wide = wide_form(hwnd_);
+  ASSERT_NE(wide, hwnd_);
+  MSG m;
+  struct Path {
+    const char* name;
+    HWND post, filter;
+  };
+  const Path paths[] = {{"post wide, filter plain", wide, hwnd_},
+                        {"post plain, filter wide", hwnd_, wide},
+                        {"post wide, filter wide", wide, wide},
+                        {"post wide, any window", wide, nullptr}};
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.name);
+    ASSERT_TRUE(PostMessageA(p.post, WM_USER + 20, 1, 2));
+    m = MSG{};
+    ASSERT_TRUE(PeekMessageA(&m, p.filter, WM_USER + 20, WM_USER + 20, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, hwnd_);
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) << "one message, taken";
+  }
+
+  struct Timer {
+    const char* name;
+    HWND set, filter, kill;
+  };
+  const Timer timers[] = {{"set wide", wide, hwnd_, hwnd_},
+                          {"kill wide", hwnd_, hwnd_, wide},
+                          {"filter wide", hwnd_, wide, hwnd_},
+                          {"all wide", wide, wide, wide}};
+  for (const Timer& t : timers) {
+    SCOPED_TRACE(t.name);
+    ASSERT_EQ(SetTimer(t.set, 77, 10, nullptr), 77u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    m = MSG{};
+    ASSERT_TRUE(PeekMessageA(&m, t.filter, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, hwnd_);
+    EXPECT_EQ(m.wParam, 77u);
+    EXPECT_TRUE(KillTimer(t.kill, 77));
+    EXPECT_FALSE(KillTimer(hwnd_, 77)) << "one timer, gone";
+  }
+  // Setting through the other form replaces the timer.
+  SetTimer(hwnd_, 78, 10, nullptr);
+  SetTimer(wide, 78, 10, nullptr);
+  EXPECT_TRUE(KillTimer(hwnd_, 78));
+  EXPECT_FALSE(KillTimer(wide, 78));
+
+  EXPECT_EQ(SendMessageA(wide, WM_USER + 7, 0, 0), 1234);
+  MSG dispatched{wide, WM_USER + 8, 0, 0, 0, {0, 0}};
+  DispatchMessageA(&dispatched);
+  ASSERT_EQ(g_seen.size(), 2u);
+  EXPECT_EQ(g_seen[0].hwnd, wide);
+  EXPECT_EQ(g_seen[1].hwnd, wide);
+
+  // Destroying the window takes the timers and messages given either form.
+  SetTimer(wide, 79, 10, nullptr);
+  PostMessageA(wide, WM_USER + 21, 0, 0);
+  DestroyWindow(hwnd_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_FALSE(KillTimer(hwnd_, 79));
 }
 
 int g_timer_calls = 0;

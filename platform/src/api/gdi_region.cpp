@@ -2,10 +2,12 @@
 // and clipping a context by one.  Each checks its handles and hands the
 // work to the driver (gdi/region.h, gdi/clip.h, gdi/draw.h).
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/last_error.h"
 #include "core/relay.h"
+#include "core/screen.h"
 #include "gdi/bitmaps.h"
 #include "gdi/clip.h"
 #include "gdi/dc.h"
@@ -13,6 +15,8 @@
 #include "gdi/driver.h"
 #include "gdi/objects.h"
 #include "gdi/region.h"
+#include "gdi/shapes.h"
+#include "user/user.h"
 #include "windows.h"
 
 using namespace zorvic;
@@ -26,6 +30,38 @@ namespace {
 Region* region_of(HRGN handle) {
   RegionObject* r = gdi::region_object(handle);
   return r ? &r->region : nullptr;
+}
+
+// A point of a region record through a transform, to the nearest pixel.
+POINT transformed(const XFORM& x, long long px, long long py) {
+  const double fx = px * static_cast<double>(x.eM11) + py * static_cast<double>(x.eM21) + x.eDx;
+  const double fy = px * static_cast<double>(x.eM12) + py * static_cast<double>(x.eM22) + x.eDy;
+  auto held = [](double v) {
+    return static_cast<LONG>(std::clamp(std::floor(v + 0.5), -2147483648.0, 2147483647.0));
+  };
+  return POINT{held(fx), held(fy)};
+}
+
+// The record's rectangles through the transform: upright rectangles stay
+// rectangles (the corners moved and rounded); a turn or a shear makes each
+// a four-sided polygon, and the region is what any of them covers.
+Region transformed_rects(const RECT* rects, size_t count, const XFORM& x) {
+  std::vector<RECT> moved(rects, rects + count);
+  if (x.eM12 == 0 && x.eM21 == 0) {
+    for (RECT& r : moved) {
+      const POINT a = transformed(x, r.left, r.top), b = transformed(x, r.right, r.bottom);
+      r = RECT{a.x, a.y, b.x, b.y};
+    }
+    return gdi::region_from_rects(moved.data(), moved.size());
+  }
+  Region out;
+  for (const RECT& r : moved) {
+    if (r.left == r.right || r.top == r.bottom) continue;
+    const POINT corners[4] = {transformed(x, r.left, r.top), transformed(x, r.right, r.top),
+                              transformed(x, r.right, r.bottom), transformed(x, r.left, r.bottom)};
+    out = gdi::combine(out, gdi::polygon_region(corners, 4, WINDING), RGN_OR);
+  }
+  return out;
 }
 
 gdi::BrushObject* brush_of(HBRUSH& brush) {
@@ -163,6 +199,37 @@ DWORD WINAPI GetRegionData(HRGN region, DWORD count, LPRGNDATA data) {
       region, count, relay::Data{data});
 }
 
+// The record must have a header of at least RGNDATAHEADER's size, of type
+// RDH_RECTANGLES, with its nCount rectangles within the `count` bytes
+// given (a record that fails these sets no error); rcBound and nRgnSize
+// are not read.  A rectangle with no width or height, or whose edges are
+// the wrong way round, adds nothing.
+HRGN WINAPI ExtCreateRegion(const XFORM* xform, DWORD count, const RGNDATA* data) {
+  return relay::entry(
+      "ExtCreateRegion",
+      [&]() -> HRGN {
+        if (!data) {
+          set_last_error(ERROR_INVALID_PARAMETER);
+          return nullptr;
+        }
+        const RGNDATAHEADER& h = data->rdh;
+        if (count < sizeof(RGNDATAHEADER) || h.dwSize < sizeof(RGNDATAHEADER) ||
+            h.iType != RDH_RECTANGLES || h.nCount > (count - sizeof(RGNDATAHEADER)) / sizeof(RECT))
+          return nullptr;
+        std::vector<RECT> rects;
+        rects.reserve(h.nCount);
+        for (DWORD i = 0; i < h.nCount; ++i) {
+          RECT r;
+          std::memcpy(&r, data->Buffer + i * sizeof(RECT), sizeof r);
+          if (r.left < r.right && r.top < r.bottom) rects.push_back(r);
+        }
+        const XFORM identity{1, 0, 0, 1, 0, 0};
+        return gdi::make_region(
+            transformed_rects(rects.data(), rects.size(), xform ? *xform : identity));
+      },
+      relay::Data{xform}, count, relay::Data{data});
+}
+
 BOOL WINAPI FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
   return relay::entry(
       "FillRgn",
@@ -286,6 +353,49 @@ int WINAPI GetClipRgn(HDC hdc, HRGN region) {
         return gdi::program_clip(*dc, *r);
       },
       hdc, region);
+}
+
+// The context's regions by number: SYSRGN, the system's clip in screen
+// coordinates -- for a window context the window's client area where it
+// lies on the screen (nothing while the window is hidden), crossed with a
+// paint's update area; for a memory context its bitmap.  The program's
+// clip by its numbers 1 (as GetClipRgn) and 3 (crossed with the meta
+// region, which the platform never has: number 2, always none).  1 with
+// the region copied, 0 for none (the region unchanged), -1 for another
+// number or a handle that names no context or region (no error set).
+int WINAPI GetRandomRgn(HDC hdc, HRGN region, INT which) {
+  constexpr INT kClipRegion = 1, kMetaRegion = 2, kApiRegion = 3;
+  return relay::entry(
+      "GetRandomRgn",
+      [&]() -> int {
+        DeviceContext* dc = gdi::get_dc(hdc);
+        Region* r = region_of(region);
+        if (!dc || !r) return -1;
+        switch (which) {
+          case kClipRegion:
+          case kApiRegion:
+            return gdi::program_clip(*dc, *r);
+          case kMetaRegion:
+            return 0;
+          case SYSRGN:
+            break;
+          default:
+            return -1;
+        }
+        *r = gdi::system_region(*dc);
+        if (dc->window) {
+          const user::Window* w = user::get_window(dc->window);
+          if (!w || !w->visible) {
+            *r = Region{};
+          } else {
+            gdi::offset(*r, w->client_area.left, w->client_area.top);
+            const ScreenSize size = screen_size();
+            *r = gdi::combine(*r, gdi::region_from_rect(0, 0, size.width, size.height), RGN_AND);
+          }
+        }
+        return 1;
+      },
+      hdc, region, which);
 }
 
 int WINAPI GetClipBox(HDC hdc, LPRECT rect) {

@@ -57,7 +57,8 @@ LRESULT dispatch_message(const MSG* message, user::Form form) {
     user::Window* w = message->hwnd ? user::get_window(message->hwnd) : nullptr;
     if (w && user::form_of(w) != form) {
       user::Busy busy;
-      return user::send_from(w, form, message->message, message->wParam, message->lParam);
+      return user::send_from(w, form, message->message, message->wParam, message->lParam,
+                             message->hwnd);
     }
   }
   return user::dispatch(*message);
@@ -66,7 +67,7 @@ LRESULT dispatch_message(const MSG* message, user::Form form) {
 LRESULT send_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, user::Form form) {
   user::Window* w = user::checked_window(hwnd);
   if (!w) return 0;
-  return user::send_from(w, form, message, wparam, lparam);
+  return user::send_from(w, form, message, wparam, lparam, hwnd);
 }
 
 // A null window posts a thread message.

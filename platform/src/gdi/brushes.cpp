@@ -1,7 +1,10 @@
 // Brushes made from a LOGBRUSH record and from device-independent
 // patterns.  A device-independent pattern keeps its own pixels, decoded
 // once, so it paints as a colour pattern whatever the context's text and
-// background colours.
+// background colours; one whose colour table holds palette indices keeps
+// the indices, which the context's palette turns into colours when the
+// brush is realised there (gdi/realise.cpp).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -43,15 +46,27 @@ HBRUSH make_brush_indirect(const LOGBRUSH& record) {
 
 HBRUSH make_dib_pattern_brush(const void* packed_dib, UINT usage) {
   if (!packed_dib || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) return nullptr;
-  // Palette indices are read through the default palette: the brush
-  // belongs to no context.
-  const auto* palette = handles::get_as<PaletteObject>(stock().palette, Kind::palette);
+  // A colour table of palette indices names entries of the palette of the
+  // context the brush fills in, when it fills: the cells keep the indices
+  // (the header read with a stand-in palette of one entry, then each of
+  // the table's entries set to its index), and the brush's colour says so.
+  const uint32_t none = 0;
   raster::DibLayout layout;
   const auto* info = static_cast<const BITMAPINFO*>(packed_dib);
-  if (!raster::read_dib_info(info, usage, palette->pixels.data(),
-                             static_cast<uint32_t>(palette->pixels.size()), layout) ||
+  if (!raster::read_dib_info(info, usage, &none, 1, layout) ||
       !bitmap_size_ok(layout.width, layout.height))
     return nullptr;
+  const bool indices = usage == DIB_PAL_COLORS && layout.bits <= 8;
+  if (indices) {
+    const uint8_t* table = static_cast<const uint8_t*>(packed_dib) + layout.header_size;
+    const uint32_t entries = std::min<uint32_t>(static_cast<uint32_t>(layout.table_bytes / 2),
+                                                static_cast<uint32_t>(layout.colors.size()));
+    for (uint32_t i = 0; i < entries; ++i) {
+      WORD index;
+      std::memcpy(&index, table + 2 * i, 2);
+      layout.colors[i] = index;
+    }
+  }
   const auto* bits =
       static_cast<const uint8_t*>(packed_dib) + layout.header_size + layout.table_bytes;
   std::unique_ptr<BrushObject> brush(new (std::nothrow) BrushObject);
@@ -65,7 +80,7 @@ HBRUSH make_dib_pattern_brush(const void* packed_dib, UINT usage) {
     return nullptr;
   }
   brush->style = BS_DIBPATTERN;
-  brush->color = usage;
+  brush->color = indices ? DIB_PAL_COLORS : DIB_RGB_COLORS;  // cells of indices or of colours
   brush->pattern_width = layout.width;
   brush->pattern_height = layout.height;
   for (int y = 0; y < layout.height; ++y)

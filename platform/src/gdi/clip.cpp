@@ -125,6 +125,12 @@ void set_system_clip(DeviceContext& dc, const Region* region) {
   update(dc);
 }
 
+Region system_region(const DeviceContext& dc) {
+  const Region surface =
+      dc.surface ? region_from_rect(0, 0, dc.surface->width, dc.surface->height) : Region{};
+  return dc.has_system_clip ? combine(surface, dc.system_clip, RGN_AND) : surface;
+}
+
 void set_paint_clip(HDC hdc, const Region* region) {
   if (DeviceContext* dc = get_dc(hdc)) set_system_clip(*dc, region);
 }

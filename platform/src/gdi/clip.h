@@ -53,6 +53,9 @@ int clip_box(const DeviceContext& dc, RECT& box);
 
 // The system's clip: the region of a paint (null: none).
 void set_system_clip(DeviceContext& dc, const Region* region);
+// The system's clip as a region (GetRandomRgn): the surface, crossed with
+// a paint's update region while there is one.
+Region system_region(const DeviceContext& dc);
 // Drops the program's clip (a context given back its defaults).
 void reset_clip(DeviceContext& dc);
 

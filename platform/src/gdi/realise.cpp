@@ -84,7 +84,8 @@ void realise_pen(DeviceContext& dc) {
   if (lp.type == raster::LinePen::Type::cosmetic && lp.style == PS_USERSTYLE && !lp.dashes)
     dc.line_pen.dashes = dc.line_pen.realised_dashes;
   dc.line_pen_stale = false;
-  dc.line_gate = lp.type == raster::LinePen::Type::null || dc.complex_clip || dc.shadowed_surface;
+  dc.line_gate = lp.type == raster::LinePen::Type::null || dc.complex_clip ||
+                 dc.shadowed_surface || !dc.mapping.identity;
 }
 
 namespace {
@@ -155,7 +156,19 @@ void realise_brush_cells(const DeviceContext& dc, const BrushObject& brush, Real
     set_last_error(ERROR_NOT_ENOUGH_MEMORY);
     return;
   }
-  if (brush.pattern_mono) {
+  if (brush.style == BS_DIBPATTERN && brush.color == DIB_PAL_COLORS) {
+    // Palette indices: entries of the context's palette now (entry 0 for
+    // an index past its end), then cells as a colour pattern's.
+    for (int y = 0; y < out.height; ++y)
+      for (int x = 0; x < out.width; ++x) {
+        const size_t i = static_cast<size_t>(y) * out.width + x;
+        const uint32_t index = brush.pattern[i];
+        const uint32_t pixel =
+            dc.palette_count ? dc.palette_pixels[index < dc.palette_count ? index : 0] : 0;
+        out.cells[i] = dc.format->monochrome ? raster::monochrome_pattern_cell(pixel, x, y)
+                                             : to_surface_pixel(dc, pixel);
+      }
+  } else if (brush.pattern_mono) {
     out.two_colour = true;
     out.text_color = dc.text_color;
     out.bk_color = dc.bk_color;
@@ -182,7 +195,9 @@ void realise_brush_cells(const DeviceContext& dc, const BrushObject& brush, Real
 // surface as a pen's) and the background colour; a monochrome
 // pattern paints its 0 bits in the text colour and its 1 bits in the
 // background colour; a colour pattern (device-independent ones included)
-// its own pixels, in the surface's format (dithered on a monochrome one).
+// its own pixels, in the surface's format (dithered on a monochrome one);
+// a device-independent pattern of palette indices the entries of the
+// context's palette.
 // Every pattern repeats from the context's brush origin.  A pattern whose
 // cells cannot be had paints nothing, and the drawing call sets
 // ERROR_NOT_ENOUGH_MEMORY.

@@ -164,6 +164,16 @@ Region region_from_spans(const RegionSpan* spans, size_t count) {
   return out;
 }
 
+Region region_from_rects(const RECT* rects, size_t count) {
+  // Halves joined, so that many rectangles cost a logarithm of passes
+  // over the result rather than one pass each.
+  if (count == 0) return Region{};
+  if (count == 1) return region_from_rect(rects[0]);
+  const size_t half = count / 2;
+  return combine(region_from_rects(rects, half), region_from_rects(rects + half, count - half),
+                 RGN_OR);
+}
+
 Region combine(const Region& a, const Region& b, int mode) {
   if (mode == RGN_COPY) return a;
   Region out;

@@ -44,6 +44,10 @@ inline Region region_from_rect(const RECT& r) {
 // or touch, and empty spans (x1 <= x0) are ignored.
 Region region_from_spans(const RegionSpan* spans, size_t count);
 
+// The pixels of any of `count` rectangles, in any order, overlapping or
+// not (each as region_from_rect takes it).
+Region region_from_rects(const RECT* rects, size_t count);
+
 // RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF (a minus b) or RGN_COPY (a).
 Region combine(const Region& a, const Region& b, int mode);
 // Moves the region by (dx, dy); coordinates are held to the int range.

@@ -35,7 +35,7 @@ bool take_remembered(const MSG& m, int* character) {
   // Oldest matching first, so presses of the same key keep their order.
   for (int n = 0; n < kRemembered; ++n) {
     Remembered& r = remembered[(remembered_next + n) % kRemembered];
-    if (!r.used && r.hwnd == m.hwnd && r.wparam == m.wParam && r.lparam == m.lParam &&
+    if (!r.used && r.hwnd == window_key(m.hwnd) && r.wparam == m.wParam && r.lparam == m.lParam &&
         r.time == m.time) {
       r.used = true;
       *character = r.character;

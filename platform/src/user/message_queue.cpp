@@ -313,7 +313,7 @@ bool post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Origin origin, 
     std::lock_guard<std::mutex> lock(q.mutex);
     if (q.count == kPostedCapacity) return false;
     Entry& e = at(q, q.count);
-    e.msg = MSG{hwnd, message, wparam, lparam, time, cursor};
+    e.msg = MSG{window_key(hwnd), message, wparam, lparam, time, cursor};
     e.origin = origin;
     ++q.count;
     ++q.arrivals;
@@ -416,6 +416,7 @@ int wait_limit(HWND filter, UINT min, UINT max) {
 }  // namespace
 
 BOOL get_message(MSG* out, HWND filter, UINT min, UINT max) {
+  filter = window_key(filter);
   note_queue_thread();
   for (;;) {
     caret_tick();
@@ -437,6 +438,7 @@ BOOL get_message(MSG* out, HWND filter, UINT min, UINT max) {
 }
 
 bool peek_message(MSG* out, HWND filter, UINT min, UINT max, UINT remove) {
+  filter = window_key(filter);
   bool take = (remove & PM_REMOVE) != 0;
   note_queue_thread();
   caret_tick();
@@ -462,7 +464,7 @@ LRESULT dispatch(const MSG& m) {
   }
   if (!m.hwnd) return 0;
   Window* w = checked_window(m.hwnd);
-  return w ? deliver(w, m.message, m.wParam, m.lParam) : 0;
+  return w ? deliver(w, m.message, m.wParam, m.lParam, m.hwnd) : 0;
 }
 
 void post_quit(int exit_code) {

@@ -100,6 +100,7 @@ UINT_PTR fresh_thread_id(Timers& ts) {
 }  // namespace
 
 UINT_PTR set_timer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+  hwnd = window_key(hwnd);
   Timers& ts = timers();
   elapse = std::clamp(elapse, kMinimumElapse, kMaximumElapse);
   auto it = (hwnd || id) ? ts.by_key.find({hwnd, id}) : ts.by_key.end();
@@ -124,6 +125,7 @@ UINT_PTR set_timer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
 }
 
 bool kill_timer(HWND hwnd, UINT_PTR id) {
+  hwnd = window_key(hwnd);
   Timers& ts = timers();
   auto it = ts.by_key.find({hwnd, id});
   if (it == ts.by_key.end()) return false;
@@ -132,6 +134,7 @@ bool kill_timer(HWND hwnd, UINT_PTR id) {
 }
 
 void kill_window_timers(HWND hwnd) {
+  hwnd = window_key(hwnd);
   Timers& ts = timers();
   auto it = ts.by_key.lower_bound({hwnd, 0});
   while (it != ts.by_key.end() && it->first.first == hwnd) remove(ts, it++);

@@ -146,8 +146,10 @@ const std::vector<HWND>& windows();
 // the trace shows the call with the records behind lParam followed.
 LRESULT send(Window* w, UINT message, WPARAM wparam, LPARAM lparam);
 // Calls it with a message the program made (SendMessageA, DispatchMessageA):
-// lParam is only a number, never followed.
-LRESULT deliver(Window* w, UINT message, WPARAM wparam, LPARAM lparam);
+// lParam is only a number, never followed.  The procedure gets the window's
+// handle as the program gave it (`as`, upper 32 bits and all), or as the
+// window was made when that is null.
+LRESULT deliver(Window* w, UINT message, WPARAM wparam, LPARAM lparam, HWND as = nullptr);
 
 // The class a name or atom names, or null.
 WindowClass* find_class(LPCSTR name);
@@ -317,14 +319,24 @@ inline Form form_of(const Window* w) {
 }
 // A message from an entry point of form `from` to a window: delivered on
 // the window's thread (another thread's window takes it there), converted
-// when the forms differ.
-LRESULT send_from(Window* w, Form from, UINT message, WPARAM wparam, LPARAM lparam);
+// when the forms differ.  `as`: the handle the program named the window by,
+// which a procedure of this thread is called with (see deliver).
+LRESULT send_from(Window* w, Form from, UINT message, WPARAM wparam, LPARAM lparam,
+                  HWND as = nullptr);
 
 // ---- The message queue (user/message_queue.cpp) --------------------------------
 
 // GetMessageA's and PeekMessageA's window filter for thread messages only.
 inline HWND thread_messages_only() {
   return reinterpret_cast<HWND>(-1);
+}
+// A window handle as the queue, the timers and the filters keep and compare
+// it: only its low 32 bits name the window (core/handles.h), so a handle
+// with the upper ones set, as one sign-extended from a 32-bit value is,
+// finds the same messages and timers, and messages carry the handle as the
+// window was given it.  Null and thread_messages_only() stay as they are.
+inline HWND window_key(HWND hwnd) {
+  return hwnd == thread_messages_only() ? hwnd : handles::canonical_as(hwnd);
 }
 // GetMessageA's work, once its arguments are checked: waits for a message
 // the filters let through; 1, or 0 for WM_QUIT.

@@ -690,11 +690,12 @@ LRESULT send(Window* w, UINT message, WPARAM wparam, LPARAM lparam) {
       relay::SentParams{message, wparam, lparam, w->unicode});
 }
 
-LRESULT deliver(Window* w, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT deliver(Window* w, UINT message, WPARAM wparam, LPARAM lparam, HWND as) {
   if (w->dead) return 0;
   Busy busy;
+  const HWND named = as ? as : w->self;
   return relay::callback(
-      "WindowProc", [&] { return w->proc(w->self, message, wparam, lparam); }, w->self,
+      "WindowProc", [&] { return w->proc(named, message, wparam, lparam); }, w->self,
       relay::Params{message, wparam, lparam});
 }
 

@@ -200,11 +200,11 @@ LRESULT call_procedure(WNDPROC proc, Form to, Form from, HWND hwnd, UINT message
   });
 }
 
-LRESULT send_from(Window* w, Form from, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT send_from(Window* w, Form from, UINT message, WPARAM wparam, LPARAM lparam, HWND as) {
   bool here = w->owner == std::this_thread::get_id();
   return convert(from, form_of(w), message, wparam, lparam, [&](UINT m, WPARAM wp, LPARAM lp) {
     // A window of another thread takes the message on its own thread.
-    return here ? deliver(w, m, wp, lp) : send_from_other_thread(w, m, wp, lp);
+    return here ? deliver(w, m, wp, lp, as) : send_from_other_thread(w, m, wp, lp);
   });
 }
 

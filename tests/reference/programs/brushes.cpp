@@ -1,8 +1,8 @@
 // Brushes, read back: patterns and hatches repeating from the brush origin
 // in each kind of fill, a hatch in transparent mode in pattern transfers,
 // brushes from LOGBRUSH records and from device-independent patterns (also
-// in global memory blocks), the DC_BRUSH and DC_PEN colours, and the stock
-// objects by index.
+// in global memory blocks, and with palette indices), the DC_BRUSH and
+// DC_PEN colours, and the stock objects by index.
 #include <windows.h>
 
 #include <string.h>
@@ -218,6 +218,116 @@ void global_patterns() {
                   report::handle(CreateDIBPatternBrush(nullptr, DIB_RGB_COLORS)));
 }
 
+// A 4 x 2 pattern of one bit a pixel whose colour table holds palette
+// indices (DIB_PAL_COLORS): 0 bits take the first index, 1 bits the second.
+struct IndexDib {
+  BITMAPINFOHEADER header;
+  WORD indices[2];
+  DWORD rows[2];
+};
+
+IndexDib index_dib(WORD zero, WORD one) {
+  IndexDib d = {};
+  d.header = {sizeof d.header, 4, 2, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+  d.indices[0] = zero;
+  d.indices[1] = one;
+  d.rows[0] = 0xA0;  // bottom row: 1 0 1 0
+  d.rows[1] = 0x30;  // top row: 0 0 1 1
+  return d;
+}
+
+HPALETTE custom_palette() {
+  struct {
+    WORD version, count;
+    PALETTEENTRY entries[6];
+  } log = {0x300, 6, {}};
+  const COLORREF colours[6] = {RGB(10, 20, 30),  RGB(200, 40, 90), RGB(30, 160, 60),
+                               RGB(250, 200, 0), RGB(90, 90, 240), RGB(0, 220, 220)};
+  for (int i = 0; i < 6; ++i)
+    log.entries[i] = {GetRValue(colours[i]), GetGValue(colours[i]), GetBValue(colours[i]), 0};
+  return CreatePalette(reinterpret_cast<const LOGPALETTE*>(&log));
+}
+
+// Pattern brushes whose colour table holds palette indices: the indices
+// name entries of the palette selected into the context the brush fills
+// in, read when it fills, on a bitmap of the screen's format and on a
+// 32-bit section.
+void palette_patterns() {
+  const IndexDib d = index_dib(1, 0);
+  const IndexDib past = index_dib(0, 40);
+  HBRUSH pointed = CreateDIBPatternBrushPt(&d, DIB_PAL_COLORS);
+  report::line("pal.brush", report::handle(pointed));
+  report::line("pal.record", brush_record(pointed));
+  LOGBRUSH record = {BS_DIBPATTERNPT, DIB_PAL_COLORS, reinterpret_cast<ULONG_PTR>(&d)};
+  HBRUSH indirect = CreateBrushIndirect(&record);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof d);
+  if (void* p = GlobalLock(block)) memcpy(p, &d, sizeof d);
+  GlobalUnlock(block);
+  HBRUSH global = CreateDIBPatternBrush(block, DIB_PAL_COLORS);
+  HBRUSH past_end = CreateDIBPatternBrushPt(&past, DIB_PAL_COLORS);
+  HPALETTE palette = custom_palette();
+
+  struct Target {
+    const char* name;
+    bool section;
+  };
+  const Target targets[] = {{"bitmap", false}, {"section32", true}};
+  for (const Target& t : targets) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap;
+    if (t.section) {
+      BITMAPINFO info = {};
+      info.bmiHeader = {sizeof info.bmiHeader, 8, 6, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+      void* bits = nullptr;
+      bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    } else {
+      bitmap = CreateCompatibleBitmap(window_dc(), 8, 6);
+    }
+    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    const std::string key = std::string("pal.") + t.name;
+    // Row 0: the default palette; rows 1-5 with the custom one.
+    RECT row0 = {0, 0, 8, 1};
+    FillRect(dc, &row0, pointed);
+    HGDIOBJ old_brush = SelectObject(dc, pointed);  // selected before the palette
+    HPALETTE old_palette = SelectPalette(dc, palette, FALSE);
+    report::line(key + ".realized", report::num(static_cast<long long>(RealizePalette(dc))));
+    PatBlt(dc, 0, 1, 8, 1, PATCOPY);
+    RECT row2 = {0, 2, 8, 3}, row3 = {0, 3, 8, 4}, row4 = {0, 4, 8, 5};
+    FillRect(dc, &row2, indirect);
+    FillRect(dc, &row3, global);
+    FillRect(dc, &row4, past_end);
+    SelectObject(dc, old_brush);
+    // The palette selected but not realised.
+    SelectPalette(dc, old_palette, FALSE);
+    SelectPalette(dc, palette, FALSE);
+    RECT row5 = {0, 5, 8, 6};
+    FillRect(dc, &row5, pointed);
+    report::pixels(dc, key, 0, 0, 8, 6);
+    SelectPalette(dc, old_palette, FALSE);
+    SelectObject(dc, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  // Indices past the first two entries.
+  const IndexDib high = index_dib(2, 5);
+  HBRUSH high_brush = CreateDIBPatternBrushPt(&high, DIB_PAL_COLORS);
+  Surface s(8, 2);
+  RECT first = {0, 0, 8, 1}, second = {0, 1, 8, 2};
+  FillRect(s.dc, &first, high_brush);
+  HPALETTE old_palette = SelectPalette(s.dc, palette, FALSE);
+  RealizePalette(s.dc);
+  FillRect(s.dc, &second, high_brush);
+  report::pixels(s.dc, "pal.high", 0, 0, s.width, s.height);
+  SelectPalette(s.dc, old_palette, FALSE);
+  DeleteObject(high_brush);
+  DeleteObject(pointed);
+  DeleteObject(indirect);
+  DeleteObject(global);
+  DeleteObject(past_end);
+  GlobalFree(block);
+  DeleteObject(palette);
+}
+
 void records() {
   const BYTE bits[8] = {0x80, 0, 0x40, 0, 0x20, 0, 0xF0, 0};
   HBITMAP mono = CreateBitmap(4, 4, 1, 1, bits);
@@ -324,6 +434,7 @@ int main(int argc, char** argv) {
   transparent_hatch();
   dib_patterns();
   global_patterns();
+  palette_patterns();
   records();
   dc_colours();
   stale_context();

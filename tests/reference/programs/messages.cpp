@@ -199,7 +199,14 @@ std::string describe(HWND window, UINT m, WPARAM w, LPARAM l) {
   return text;
 }
 
+// The handle a window procedure was called with for WM_USER + 12.
+HWND called_with = nullptr;
+
 LRESULT CALLBACK window_proc(HWND window, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_USER + 12) {
+    called_with = window;
+    return 12;
+  }
   const std::string text = describe(window, m, w, l);
   // Moving a window under the pointer gives mouse messages that depend on
   // where the pointer happens to be.
@@ -276,6 +283,89 @@ void step(const char* name, HWND w, Step work) {
 HWND make_window(const char* name) {
   return CreateWindowExA(0, "reference_messages", name, WS_OVERLAPPEDWINDOW, 10, 20, 200, 120,
                          nullptr, nullptr, nullptr, &create_param);
+}
+
+// A window handle with its upper 32 bits set (as a handle sign-extended
+// from a 32-bit value is) names the same window: posting, filtering,
+// timers, sending and dispatching with either form, and the form of the
+// handle each gives back.
+std::string form_of(HWND got, HWND plain, HWND wide) {
+  return got == plain ? "plain" : got == wide ? "wide" : got ? "other" : "null";
+}
+
+void wide_handles(HWND w) {
+  set_phase("wide");
+  const HWND wide = reinterpret_cast<HWND>(reinterpret_cast<UINT_PTR>(w) |
+                                           (static_cast<UINT_PTR>(0xFFFFFFFFu) << 32));
+  report::line("wide.is_window", report::num(IsWindow(wide)));
+  MSG msg;
+  struct Post {
+    const char* name;
+    HWND to, filter;
+  };
+  const Post posts[] = {{"post_wide_filter_plain", wide, w},
+                        {"post_plain_filter_wide", w, wide},
+                        {"post_wide_filter_wide", wide, wide},
+                        {"post_wide_filter_any", wide, nullptr}};
+  for (const Post& p : posts) {
+    const std::string key = std::string("wide.") + p.name;
+    report::arm();
+    report::outcome(key + ".post", report::num(PostMessageA(p.to, WM_USER + 10, 1, 2)));
+    msg = MSG{};
+    report::arm();
+    const BOOL got = PeekMessageA(&msg, p.filter, WM_USER + 10, WM_USER + 10, PM_REMOVE);
+    report::outcome(key + ".peek", report::num(got) + " " + form_of(msg.hwnd, w, wide));
+    while (PeekMessageA(&msg, nullptr, WM_USER + 10, WM_USER + 10, PM_REMOVE)) {
+    }
+  }
+  // GetMessage with the wide form as its filter.
+  PostMessageA(w, WM_USER + 10, 3, 4);
+  msg = MSG{};
+  const BOOL got = GetMessageA(&msg, wide, WM_USER + 10, WM_USER + 10);
+  report::line("wide.get_filter_wide", report::num(got) + " " + form_of(msg.hwnd, w, wide));
+
+  struct Timer {
+    const char* name;
+    HWND set, peek, kill;
+  };
+  const Timer timers[] = {{"set_wide", wide, w, w},
+                          {"set_plain_kill_wide", w, w, wide},
+                          {"set_wide_filter_wide", wide, wide, wide}};
+  for (const Timer& t : timers) {
+    const std::string key = std::string("wide.timer.") + t.name;
+    report::arm();
+    report::outcome(key + ".set",
+                    report::num(static_cast<long long>(SetTimer(t.set, 77, 10, nullptr))));
+    Sleep(40);
+    msg = MSG{};
+    const BOOL due = PeekMessageA(&msg, t.peek, WM_TIMER, WM_TIMER, PM_REMOVE);
+    report::line(key + ".peek", report::num(due) + " " + form_of(msg.hwnd, w, wide) + " id " +
+                                    report::num(static_cast<long long>(msg.wParam)));
+    report::arm();
+    report::outcome(key + ".kill", report::num(KillTimer(t.kill, 77)));
+    report::arm();
+    report::outcome(key + ".kill_again", report::num(KillTimer(w, 77)));
+  }
+  // Setting a timer again through the other form replaces it.
+  SetTimer(w, 78, 10, nullptr);
+  SetTimer(wide, 78, 10, nullptr);
+  Sleep(40);
+  int ticks = 0;
+  while (PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) ++ticks;
+  report::line("wide.timer.replaced_ticks", report::num(ticks));
+  const BOOL killed = KillTimer(w, 78);
+  const BOOL killed_again = KillTimer(wide, 78);
+  report::line("wide.timer.replaced_kill", report::num(killed) + " " + report::num(killed_again));
+
+  called_with = nullptr;
+  const LRESULT sent = SendMessageA(wide, WM_USER + 12, 0, 0);
+  report::line("wide.send",
+               report::num(static_cast<long long>(sent)) + " " + form_of(called_with, w, wide));
+  called_with = nullptr;
+  msg = MSG{wide, WM_USER + 12, 0, 0, 0, {0, 0}};
+  const LRESULT dispatched = DispatchMessageA(&msg);
+  report::line("wide.dispatch", report::num(static_cast<long long>(dispatched)) + " " +
+                                    form_of(called_with, w, wide));
 }
 
 void geometry() {
@@ -518,6 +608,8 @@ int main(int argc, char** argv) {
   PostMessageA(w, WM_USER + 8, 8, 80);
   drain(w);
   report::line("timer.kill", report::num(KillTimer(w, 42)));
+
+  wide_handles(w);
 
   set_phase("close");
   SendMessageA(w, WM_CLOSE, 0, 0);  // the default handling destroys the window

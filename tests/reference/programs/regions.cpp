@@ -1,9 +1,12 @@
 // Regions: the results, kinds, boxes and rectangles of combining them,
 // hit tests, equality, their record, the four ways of painting one, a
 // context clipped by a region of several rectangles (its results and the
-// pixels drawing leaves), and a window's update region inside a paint.
+// pixels drawing leaves), a window's update region inside a paint, regions
+// made from records (ExtCreateRegion) and a context's system clip
+// (GetRandomRgn).
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -393,6 +396,177 @@ void update_region() {
   DestroyWindow(w);
 }
 
+// A region record of up to four rectangles, as ExtCreateRegion reads it.
+struct Record {
+  RGNDATAHEADER rdh;
+  RECT rects[4];
+};
+
+Record record_of(std::initializer_list<RECT> rects) {
+  Record r = {};
+  r.rdh.dwSize = sizeof(RGNDATAHEADER);
+  r.rdh.iType = RDH_RECTANGLES;
+  for (const RECT& each : rects) r.rects[r.rdh.nCount++] = each;
+  r.rdh.nRgnSize = r.rdh.nCount * sizeof(RECT);
+  return r;
+}
+
+// ExtCreateRegion: the header's checks, the rectangles joined, and the
+// transforms that keep rectangles upright, turn or shear them.
+void ext_create() {
+  const Record two = record_of({{0, 0, 4, 3}, {6, 1, 9, 5}});
+  const DWORD exact = sizeof(RGNDATAHEADER) + 2 * sizeof(RECT);
+  struct Check {
+    const char* name;
+    Record record;
+    DWORD count;
+  };
+  Record size0 = two, size31 = two, size33 = two, type2 = two, many = two, bound = two;
+  size0.rdh.dwSize = 0;
+  size31.rdh.dwSize = 31;
+  size33.rdh.dwSize = 33;
+  type2.rdh.iType = 2;
+  many.rdh.nCount = 3;
+  bound.rdh.rcBound = {100, 100, 101, 101};
+  bound.rdh.nRgnSize = 0;
+  const Check checks[] = {
+      {"exact", two, exact},
+      {"larger", two, exact + 16},
+      {"short", two, exact - 1},
+      {"header_only", two, sizeof(RGNDATAHEADER)},
+      {"zero_count", two, 0},
+      {"size0", size0, exact},
+      {"size31", size31, exact},
+      {"size33", size33, exact + 1},
+      {"type2", type2, exact},
+      {"more_than_given", many, exact},
+      {"bound_ignored", bound, exact},
+      {"no_rects", record_of({}), sizeof(RGNDATAHEADER)},
+      {"overlapping", record_of({{0, 0, 5, 5}, {3, 3, 8, 8}, {1, 1, 2, 2}}), exact + 16},
+      {"inverted", record_of({{4, 3, 0, 0}}), exact - 16},
+      {"empty_rect", record_of({{2, 2, 2, 6}, {1, 1, 3, 3}}), exact},
+  };
+  for (const Check& c : checks) {
+    const std::string key = std::string("ext.") + c.name;
+    report::arm();
+    HRGN r = ExtCreateRegion(nullptr, c.count, reinterpret_cast<const RGNDATA*>(&c.record));
+    report::outcome(key, report::handle(r));
+    if (r) describe(key, r);
+    DeleteObject(r);
+  }
+  report::arm();
+  report::outcome("ext.null_data", report::handle(ExtCreateRegion(nullptr, exact, nullptr)));
+
+  struct Transform {
+    const char* name;
+    XFORM xform;
+  };
+  const Transform transforms[] = {
+      {"identity", {1, 0, 0, 1, 0, 0}},
+      {"move", {1, 0, 0, 1, 5, -2}},
+      {"scale", {2, 0, 0, 3, 1, 1}},
+      {"half", {0.5f, 0, 0, 0.5f, 0, 0}},
+      {"third", {1.0f / 3, 0, 0, 0.75f, 0.5f, 0.5f}},
+      {"mirror", {-1, 0, 0, 1, 0, 0}},
+      {"flip", {1, 0, 0, -2, 0, 10}},
+      {"zero", {0, 0, 0, 1, 0, 0}},
+      {"turn90", {0, 1, -1, 0, 0, 0}},
+      {"shear", {1, 0, 0.5f, 1, 0, 0}},
+      {"turn45", {0.7071f, 0.7071f, -0.7071f, 0.7071f, 0, 0}},
+  };
+  for (const Transform& t : transforms) {
+    const std::string key = std::string("ext.xform.") + t.name;
+    report::arm();
+    HRGN r = ExtCreateRegion(&t.xform, exact, reinterpret_cast<const RGNDATA*>(&two));
+    report::outcome(key, report::handle(r));
+    if (r) describe(key, r);
+    DeleteObject(r);
+  }
+}
+
+// GetRandomRgn with SYSRGN: the system's clip of a context in screen
+// coordinates (a window's client area where it lies on the screen, the
+// paint's update area inside a paint); the other region numbers and bad
+// arguments.
+bool random_paint = false;
+LRESULT CALLBACK random_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_PAINT && random_paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    HRGN r = CreateRectRgn(0, 0, 1, 1);
+    report::line("random.paint.result", report::num(GetRandomRgn(dc, r, SYSRGN)));
+    describe("random.paint", r);
+    DeleteObject(r);
+    EndPaint(w, &ps);
+    return 0;
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+void random_rgn() {
+  WNDCLASSA c = {};
+  c.lpfnWndProc = random_proc;
+  c.lpszClassName = "regions_random";
+  RegisterClassA(&c);
+  HWND w = CreateWindowExA(0, "regions_random", "random", WS_POPUP, 30, 40, 50, 20, nullptr,
+                           nullptr, nullptr, nullptr);
+  HRGN r = CreateRectRgn(0, 0, 1, 1);
+  HDC dc = GetDC(w);
+  report::arm();
+  report::outcome("random.hidden", report::num(GetRandomRgn(dc, r, SYSRGN)));
+  describe("random.hidden", r);
+  ReleaseDC(w, dc);
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  UpdateWindow(w);
+  dc = GetDC(w);
+  report::arm();
+  report::outcome("random.window", report::num(GetRandomRgn(dc, r, SYSRGN)));
+  describe("random.window", r);
+  IntersectClipRect(dc, 1, 1, 5, 5);
+  report::line("random.window_clipped", report::num(GetRandomRgn(dc, r, SYSRGN)));
+  describe("random.window_clipped", r);
+  const int numbers[] = {0, 1, 2, 3, 5, -1};
+  for (int n : numbers) {
+    SetRectRgn(r, 7, 7, 9, 9);
+    const std::string key = "random.number" + report::num(n);
+    report::arm();
+    report::outcome(key, report::num(GetRandomRgn(dc, r, n)));
+    describe(key, r);
+  }
+  report::arm();
+  report::outcome("random.null_region", report::num(GetRandomRgn(dc, nullptr, SYSRGN)));
+  HRGN gone = CreateRectRgn(0, 0, 1, 1);
+  DeleteObject(gone);
+  report::arm();
+  report::outcome("random.stale_region", report::num(GetRandomRgn(dc, gone, SYSRGN)));
+  ReleaseDC(w, dc);
+
+  random_paint = true;
+  RECT part = {3, 4, 10, 9};
+  InvalidateRect(w, &part, FALSE);
+  UpdateWindow(w);
+  random_paint = false;
+
+  SetWindowPos(w, nullptr, -10, -5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  dc = GetDC(w);
+  report::line("random.off_screen", report::num(GetRandomRgn(dc, r, SYSRGN)));
+  describe("random.off_screen", r);
+  ReleaseDC(w, dc);
+  DestroyWindow(w);
+
+  Surface s(20, 10);
+  report::arm();
+  report::outcome("random.memory", report::num(GetRandomRgn(s.dc, r, SYSRGN)));
+  describe("random.memory", r);
+  HDC bare = CreateCompatibleDC(nullptr);
+  report::line("random.memory_default_bitmap", report::num(GetRandomRgn(bare, r, SYSRGN)));
+  describe("random.memory_default_bitmap", r);
+  DeleteDC(bare);
+  report::arm();
+  report::outcome("random.stale_dc", report::num(GetRandomRgn(bare, r, SYSRGN)));
+  DeleteObject(r);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -402,5 +576,7 @@ int main(int argc, char** argv) {
   painting();
   clipping();
   update_region();
+  ext_create();
+  random_rgn();
   return 0;
 }

@@ -34,6 +34,9 @@ typedef struct _RGNDATA {
   char Buffer[1];
 } RGNDATA, *PRGNDATA, *NPRGNDATA, *LPRGNDATA;
 
+// GetRandomRgn's region: the system's clip of the context.
+#define SYSRGN 4
+
 // Regions.
 HRGN WINAPI CreateRectRgnIndirect(const RECT* rect);
 BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
@@ -44,6 +47,9 @@ BOOL WINAPI PtInRegion(HRGN region, int x, int y);
 BOOL WINAPI RectInRegion(HRGN region, const RECT* rect);
 BOOL WINAPI EqualRgn(HRGN region1, HRGN region2);
 DWORD WINAPI GetRegionData(HRGN region, DWORD count, LPRGNDATA data);
+// `xform` (a transform, zorvic/win32/gdi_mapping.h) may be null: no transform.
+struct tagXFORM;
+HRGN WINAPI ExtCreateRegion(const struct tagXFORM* xform, DWORD count, const RGNDATA* data);
 
 // Painting regions.
 BOOL WINAPI FillRgn(HDC hdc, HRGN region, HBRUSH brush);
@@ -57,6 +63,7 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
 int WINAPI OffsetClipRgn(HDC hdc, int x, int y);
 int WINAPI GetClipRgn(HDC hdc, HRGN region);
+int WINAPI GetRandomRgn(HDC hdc, HRGN region, INT which);
 int WINAPI GetClipBox(HDC hdc, LPRECT rect);
 BOOL WINAPI PtVisible(HDC hdc, int x, int y);
 BOOL WINAPI RectVisible(HDC hdc, const RECT* rect);
