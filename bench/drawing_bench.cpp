@@ -4,7 +4,8 @@
 // a copy of a whole surface, filled polygons (a five-pointed star, a 50-gon),
 // a filled 200 x 150 ellipse, a flood fill of the whole surface (ours; the
 // others, which have none, fill the same area solid), stretching by 2 and by
-// 0.5, and a blend at half constant alpha.
+// 0.5 (ours in the default stretch mode and in COLORONCOLOR), and a blend at
+// half constant alpha.
 //
 // Each benchmark takes one argument, the drawer: 0 ours, 1 pixman, 2 cairo,
 // so the three rows of one operation sit together.  A service that is not in
@@ -472,8 +473,10 @@ void BM_FloodFill_whole(benchmark::State& state) {
 }
 
 // Stretching: a 320 x 240 surface to the whole 640 x 480 one (by 2), or the
-// whole one into its top-left quarter (by 0.5), nearest pixel.
-void stretch(benchmark::State& state, bool up) {
+// whole one into its top-left quarter (by 0.5), nearest pixel; ours in the
+// stretch mode `mode` (the default BLACKONWHITE ANDs the cells a shrink
+// puts together, COLORONCOLOR keeps one).
+void stretch(benchmark::State& state, bool up, int mode = BLACKONWHITE) {
   const long long pixels = up ? kWhole : kWhole / 4;
   if (!start(state, pixels)) return;
   switch (state.range(0)) {
@@ -484,10 +487,12 @@ void stretch(benchmark::State& state, bool up) {
       const int sw = up ? kWidth / 2 : kWidth, sh = up ? kHeight / 2 : kHeight;
       const int zero = 0;
       const DWORD rop = SRCCOPY;
+      const int old_mode = SetStretchBltMode(dc, mode);
       if constexpr (declared<decltype(StretchBlt(dc, zero, zero, w, h, from, zero, zero, sw, sh,
                                                  rop))>) {
         for (auto _ : state)
           benchmark::DoNotOptimize(StretchBlt(dc, zero, zero, w, h, from, zero, zero, sw, sh, rop));
+        SetStretchBltMode(dc, old_mode);
       } else {
         state.SkipWithError("StretchBlt is not in the platform yet");
         return;
@@ -532,6 +537,12 @@ void BM_StretchBlt_x2(benchmark::State& state) {
 }
 void BM_StretchBlt_half(benchmark::State& state) {
   stretch(state, false);
+}
+void BM_StretchBlt_x2_deleting(benchmark::State& state) {
+  stretch(state, true, COLORONCOLOR);
+}
+void BM_StretchBlt_half_deleting(benchmark::State& state) {
+  stretch(state, false, COLORONCOLOR);
 }
 
 // The whole source over the whole surface at half constant alpha (ours once
@@ -580,6 +591,8 @@ BENCHMARK(BM_Ellipse_filled)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodFill_whole)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StretchBlt_x2)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StretchBlt_half)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StretchBlt_x2_deleting)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StretchBlt_half_deleting)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AlphaBlend_half)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // operations and conversions on the way, checked by reading pixels back.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,157 @@ TEST(GdiStretch, DeletingStretchMatchesNearestCellModel) {
       EXPECT_EQ(GetPixel(dst.dc, d + 1, e + 1), RGB(0, 0, 0));
     }
   }
+}
+
+// Every stretch mode but HALFTONE, with operations that copy, read the
+// destination and read a pattern, through no clip and through a clip of
+// two boxes, against the model cell by cell: a destination cell combines
+// the run of source cells the model gives it (AND, OR, or COLORONCOLOR's
+// last across and first down).  The sizes cover doubling, halving, other
+// ratios, one size kept and one changed, and the same size.
+TEST(GdiStretch, EveryModeAndOperationMatchesTheModel) {
+  constexpr int S = 26, D = 30;
+  auto src_cell = [](int x, int y) -> COLORREF {
+    const DWORD h = static_cast<DWORD>(x * 7919 + y * 104729 + 12345) * 2654435761u;
+    return (h >> 5) & 0x00FFFFFF;
+  };
+  auto dst_cell = [](int x, int y) -> COLORREF { return RGB(x * 8, y * 8, (x * y) & 0xFF); };
+  Canvas src(S, S);
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) SetPixel(src.dc, x, y, src_cell(x, y));
+  Canvas tile(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetPixel(tile.dc, x, y, RGB(x * 32 + 31, 255 - y * 16, 0xA5));
+  HBRUSH brush = CreatePatternBrush(tile.bitmap);
+  struct Rop {
+    DWORD code;
+    COLORREF (*apply)(COLORREF p, COLORREF s, COLORREF d);
+  };
+  const Rop rops[] = {
+      {SRCCOPY, [](COLORREF, COLORREF s, COLORREF) { return s; }},
+      {SRCINVERT, [](COLORREF, COLORREF s, COLORREF d) { return s ^ d; }},
+      {MERGECOPY, [](COLORREF p, COLORREF s, COLORREF) { return p & s; }},
+  };
+  const int modes[] = {BLACKONWHITE, WHITEONBLACK, COLORONCOLOR};
+  const int sizes[][4] = {{12, 12, 24, 24}, {24, 24, 12, 12}, {24, 21, 8, 7},  {7, 5, 17, 13},
+                          {17, 13, 7, 5},   {20, 20, 20, 20}, {24, 3, 5, 24},  {9, 9, 1, 1},
+                          {5, 24, 24, 1},   {13, 13, 26, 13}, {24, 12, 12, 24}};
+  const int signs[][2] = {{1, 1}, {-1, 1}, {1, -1}};
+  for (int clipped = 0; clipped < 2; ++clipped)
+    for (const auto& z : sizes)
+      for (const auto& sg : signs)
+        for (int mode : modes)
+          for (const Rop& rop : rops) {
+            const int n = z[0], m = z[1], d = z[2], e = z[3];
+            const int dw = d * sg[0], sw = n * sg[1], dh = e * sg[0], sh = m * sg[1];
+            const int dx = dw > 0 ? 1 : d, dy = dh > 0 ? 1 : e;
+            const int sx = sw > 0 ? 1 : n, sy = sh > 0 ? 2 : m + 1;
+            const bool plain = dw > 0 && sw > 0;
+            SCOPED_TRACE(std::to_string(sw) + "x" + std::to_string(sh) + " -> " +
+                         std::to_string(dw) + "x" + std::to_string(dh) + " mode " +
+                         std::to_string(mode) + " rop " + std::to_string(rop.code) +
+                         (clipped ? " clipped" : ""));
+            Canvas dst(D, D);
+            for (int y = 0; y < D; ++y)
+              for (int x = 0; x < D; ++x) SetPixel(dst.dc, x, y, dst_cell(x, y));
+            if (clipped) {
+              HRGN clip = CreateRectRgn(2, 3, 13, 11), other = CreateRectRgn(9, 14, 27, 26);
+              CombineRgn(clip, clip, other, RGN_OR);
+              SelectClipRgn(dst.dc, clip);
+              DeleteObject(clip);
+              DeleteObject(other);
+            }
+            SetStretchBltMode(dst.dc, mode);
+            HGDIOBJ old = SelectObject(dst.dc, brush);
+            ASSERT_TRUE(StretchBlt(dst.dc, dx, dy, dw, dh, src.dc, sx, sy, sw, sh, rop.code));
+            SelectObject(dst.dc, old);
+            SelectClipRgn(dst.dc, nullptr);  // GetPixel reads inside the clip only
+            int wrong = 0;
+            for (int py = 0; py < D; ++py)
+              for (int px = 0; px < D; ++px) {
+                const int kx = dw > 0 ? px - dx : dx - px, ky = dh > 0 ? py - dy : dy - py;
+                const bool inside_clip = !clipped || (px >= 2 && px < 13 && py >= 3 && py < 11) ||
+                                         (px >= 9 && px < 27 && py >= 14 && py < 26);
+                COLORREF want = dst_cell(px, py);
+                if (inside_clip && kx >= 0 && kx < d && ky >= 0 && ky < e) {
+                  const int x0 = model_cell(kx, n, d, false, plain),
+                            x1 = model_cell(kx, n, d, true, plain);
+                  const int y0 = model_cell(ky, m, e, false, plain),
+                            y1 = model_cell(ky, m, e, true, plain);
+                  auto at = [&](int vx, int vy) {
+                    return src_cell(sw > 0 ? sx + vx : sx - vx, sh > 0 ? sy + vy : sy - vy);
+                  };
+                  COLORREF s = mode == BLACKONWHITE ? 0x00FFFFFF : 0;
+                  if (mode == COLORONCOLOR) {
+                    s = at(x1, y0);
+                  } else {
+                    for (int vy = y0; vy <= y1; ++vy)
+                      for (int vx = x0; vx <= x1; ++vx)
+                        s = mode == BLACKONWHITE ? s & at(vx, vy) : s | at(vx, vy);
+                  }
+                  const COLORREF p = GetPixel(tile.dc, px % 8, py % 8);
+                  want = rop.apply(p, s, want);
+                }
+                if (GetPixel(dst.dc, px, py) != want) ++wrong;
+              }
+            EXPECT_EQ(wrong, 0);
+          }
+  DeleteObject(brush);
+}
+
+// A copy onto the same size moves whole pixels as BitBlt does: the fourth
+// byte of 32-bit sections included, whatever the stretch mode, and whether
+// or not the rectangles start at the surfaces' edge.
+TEST(GdiStretch, SameSizeKeepsTheFourthByteAsBitBlt) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 4;
+  info.bmiHeader.biHeight = -2;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  HDC src_dc = CreateCompatibleDC(nullptr), dst_dc = CreateCompatibleDC(nullptr);
+  void* src_bits = nullptr;
+  void* dst_bits = nullptr;
+  HBITMAP src = CreateDIBSection(src_dc, &info, DIB_RGB_COLORS, &src_bits, nullptr, 0);
+  HBITMAP dst = CreateDIBSection(dst_dc, &info, DIB_RGB_COLORS, &dst_bits, nullptr, 0);
+  ASSERT_TRUE(src_bits && dst_bits);
+  HGDIOBJ old_src = SelectObject(src_dc, src), old_dst = SelectObject(dst_dc, dst);
+  const DWORD source[8] = {0x5A302010, 0xA5605040, 0xFF908070, 0x00030201,
+                           0x7F0A0B0C, 0x80FFFFFF, 0x01000000, 0xC0123456};
+  const DWORD under[8] = {0x44332211, 0x88776655, 0xCCBBAA99, 0x0FFFEEDD,
+                          0x11111111, 0x22222222, 0x33333333, 0x44444444};
+  memcpy(src_bits, source, sizeof source);
+  // SRCCOPY hands the source's bytes over unchanged.
+  memcpy(dst_bits, under, sizeof under);
+  ASSERT_TRUE(StretchBlt(dst_dc, 0, 0, 4, 2, src_dc, 0, 0, 4, 2, SRCCOPY));
+  GdiFlush();
+  EXPECT_EQ(memcmp(dst_bits, source, sizeof source), 0);
+  const int modes[] = {BLACKONWHITE, WHITEONBLACK, COLORONCOLOR};
+  struct Box {
+    int x, y, w, h, sx, sy;
+  };
+  const Box boxes[] = {{0, 0, 4, 2, 0, 0}, {0, 1, 3, 1, 1, 0}, {1, 0, 2, 2, 2, 0}};
+  for (int mode : modes)
+    for (const Box& b : boxes) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " box " + std::to_string(&b - boxes));
+      SetStretchBltMode(dst_dc, mode);
+      memcpy(dst_bits, under, sizeof under);
+      BitBlt(dst_dc, b.x, b.y, b.w, b.h, src_dc, b.sx, b.sy, SRCCOPY);
+      GdiFlush();
+      DWORD by_bitblt[8];
+      memcpy(by_bitblt, dst_bits, sizeof by_bitblt);
+      memcpy(dst_bits, under, sizeof under);
+      ASSERT_TRUE(StretchBlt(dst_dc, b.x, b.y, b.w, b.h, src_dc, b.sx, b.sy, b.w, b.h, SRCCOPY));
+      GdiFlush();
+      for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(static_cast<const DWORD*>(dst_bits)[i], by_bitblt[i]) << "pixel " << i;
+    }
+  SelectObject(src_dc, old_src);
+  SelectObject(dst_dc, old_dst);
+  DeleteObject(src);
+  DeleteObject(dst);
+  DeleteDC(src_dc);
+  DeleteDC(dst_dc);
 }
 
 // Destination cells whose source lies outside the source surface stay as

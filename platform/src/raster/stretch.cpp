@@ -1,13 +1,23 @@
 // Stretched block transfers.  The axes are worked out once a transfer, with
-// the only divisions; the rows then gather their cells through the
-// precomputed columns, in chunks held on the stack.  HALFTONE interpolates
-// instead, finding each cell's place in the source as it goes.
+// the only divisions.  Each clip rectangle then looks over its runs once:
+// a rectangle reading cell for cell moves whole rows as a block transfer
+// does; otherwise each destination row is made once from its source rows
+// (combined down first when they are several, then across through the
+// precomputed columns, with loops of their own for doubling and halving)
+// and a row reading the same source rows as the one above repeats it.
+// HALFTONE interpolates instead, finding each cell's place in the source as
+// it goes.
 #include "raster/stretch.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zorvic::raster {
 namespace {
@@ -139,80 +149,314 @@ void halftone_row(const StretchTransfer& t, int y, int x0, int n, uint32_t* out)
   }
 }
 
+// The runs of one destination rectangle along an axis: the source cells
+// `a[i]` .. `b[i]` of its i-th position (the pick twice for a deleting
+// stretch), with what the rectangle's runs share.
+struct Runs {
+  const int* a;
+  const int* b;
+  int n;
+  bool single;       // every run is one cell
+  bool consecutive;  // ... and position i reads the first one's cell plus i
+  int widest;        // the longest run
+  int low, high;     // the lowest and highest source cell read
+  bool pairs;        // position i reads exactly cells a[0] + 2i and a[0] + 2i + 1
+  // Single runs reading every other cell (a[0] + 2i), or each cell twice:
+  // a[0] + (i + `doubled_from`) / 2, `doubled_from` 0 or 1.
+  bool halved, doubled;
+  int doubled_from;
+};
+
+Runs runs_of(const Axis& axis, bool pick, int first, int last) {
+  const int i0 = first - axis.base;
+  Runs r{(pick ? axis.pick : axis.lo).data() + i0,
+         (pick ? axis.pick : axis.hi).data() + i0,
+         last - first,
+         true,
+         true,
+         1,
+         INT_MAX,
+         INT_MIN,
+         true,
+         true,
+         true,
+         0};
+  if (r.n > 1 && r.a[1] != r.a[0]) r.doubled_from = 1;
+  for (int i = 0; i < r.n; ++i) {
+    const int lo = r.a[i], hi = r.b[i];
+    if (lo != hi) r.single = r.consecutive = false;
+    if (lo != r.a[0] + i) r.consecutive = false;
+    if (lo != r.a[0] + 2 * i || hi != lo + 1) r.pairs = false;
+    if (lo != hi || lo != r.a[0] + 2 * i) r.halved = false;
+    if (lo != hi || lo != r.a[0] + (i + r.doubled_from) / 2) r.doubled = false;
+    r.widest = std::max(r.widest, hi - lo + 1);
+    r.low = std::min(r.low, lo);
+    r.high = std::max(r.high, hi);
+  }
+  return r;
+}
+
+struct And {
+  static uint32_t apply(uint32_t x, uint32_t y) { return x & y; }
+#if defined(__SSE2__)
+  static __m128i apply(__m128i x, __m128i y) {
+    return _mm_and_si128(x, y);
+  }
+#endif
+};
+struct Or {
+  static uint32_t apply(uint32_t x, uint32_t y) { return x | y; }
+#if defined(__SSE2__)
+  static __m128i apply(__m128i x, __m128i y) {
+    return _mm_or_si128(x, y);
+  }
+#endif
+};
+
+#if defined(__SSE2__)
+inline __m128i load4(const uint32_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void store4(uint32_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+#endif
+
+// out[i] = in[2i] & mask for n cells.
+void halved_row(const uint32_t* in, int n, uint32_t mask, uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(mask));
+  // Each step reads up to in[2i + 7], one cell past its last pick.
+  for (; i + 4 < n; i += 4) {
+    const __m128 x0 = _mm_castsi128_ps(load4(in + 2 * i));
+    const __m128 x1 = _mm_castsi128_ps(load4(in + 2 * i + 4));
+    store4(out + i,
+           _mm_and_si128(_mm_castps_si128(_mm_shuffle_ps(x0, x1, _MM_SHUFFLE(2, 0, 2, 0))), keep));
+  }
+#endif
+  for (; i < n; ++i) out[i] = in[2 * i] & mask;
+}
+
+// out[i] = in[(i + from) / 2] & mask for n cells, `from` 0 or 1.
+void doubled_row(const uint32_t* in, int n, int from, uint32_t mask, uint32_t* out) {
+  if (from && n > 0) {
+    *out++ = *in++ & mask;
+    --n;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(mask));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_and_si128(load4(in + i / 2), keep);
+    store4(out + i, _mm_unpacklo_epi32(v, v));
+    store4(out + i + 4, _mm_unpackhi_epi32(v, v));
+  }
+#endif
+  for (; i < n; ++i) out[i] = in[i / 2] & mask;
+}
+
+// out[i] = cells 2i and 2i + 1 of rows `r0` and `r1` combined, for n cells.
+template <class Op>
+void pair_row(const uint32_t* r0, const uint32_t* r1, int n, uint32_t mask, uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(mask));
+  for (; i + 4 <= n; i += 4) {
+    const __m128 x0 = _mm_castsi128_ps(Op::apply(load4(r0 + 2 * i), load4(r1 + 2 * i)));
+    const __m128 x1 = _mm_castsi128_ps(Op::apply(load4(r0 + 2 * i + 4), load4(r1 + 2 * i + 4)));
+    const __m128i even = _mm_castps_si128(_mm_shuffle_ps(x0, x1, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(x0, x1, _MM_SHUFFLE(3, 1, 3, 1)));
+    store4(out + i, _mm_and_si128(Op::apply(even, odd), keep));
+  }
+#endif
+  for (; i < n; ++i)
+    out[i] =
+        Op::apply(Op::apply(r0[2 * i], r0[2 * i + 1]), Op::apply(r1[2 * i], r1[2 * i + 1])) & mask;
+}
+
+// How the cells of one transfer read and combine.  Every combination keeps
+// (cells recoloured first) the bits of `mask` of the cells' AND or OR, so
+// that a deleting stretch keeps the fourth byte only when asked, AND keeps
+// none, and a recoloured cell stays as the conversion made it.
+struct Reader {
+  const Recolour* recolour;
+  uint32_t mask;
+
+  explicit Reader(const StretchTransfer& t) : recolour(t.recolour) {
+    const uint32_t keep = t.keep_alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    if (t.combine == StretchCombine::all_and)
+      mask = 0x00FFFFFFu;
+    else
+      mask = t.recolour ? 0xFFFFFFFFu : keep;
+  }
+  uint32_t cell(uint32_t c) const {
+    return (c & 0x00FFFFFF) == recolour->key ? recolour->match : recolour->other;
+  }
+};
+
+// The source cells under source rows `y0` .. `y1` combined down, cells
+// `cols.low` .. `cols.high` into `line` (recoloured when the transfer
+// converts); the source row itself when it is one row read as it is.
+template <class Op>
+const uint32_t* combine_down(const Surface& src, const Reader& rd, int y0, int y1, const Runs& cols,
+                             uint32_t* line) {
+  const int w = cols.high - cols.low + 1;
+  const uint32_t* in = src.row(y0) + cols.low;
+  if (y0 == y1 && !rd.recolour) return in;
+  if (rd.recolour) {
+    for (int x = 0; x < w; ++x) line[x] = rd.cell(in[x]);
+    for (int y = y0 + 1; y <= y1; ++y) {
+      in = src.row(y) + cols.low;
+      for (int x = 0; x < w; ++x) line[x] = Op::apply(line[x], rd.cell(in[x]));
+    }
+  } else {
+    const uint32_t* next = src.row(y0 + 1) + cols.low;
+    for (int x = 0; x < w; ++x) line[x] = Op::apply(in[x], next[x]);
+    for (int y = y0 + 2; y <= y1; ++y) {
+      in = src.row(y) + cols.low;
+      for (int x = 0; x < w; ++x) line[x] = Op::apply(line[x], in[x]);
+    }
+  }
+  return line;
+}
+
+// One destination row's cells from source rows `y0` .. `y1`: each column's
+// run combined across.  `line` holds cols.high - cols.low + 1 cells, for
+// the rows combined down; it is not touched when one row reads directly.
+template <class Op>
+void make_row(const Surface& src, const Reader& rd, int y0, int y1, const Runs& cols,
+              uint32_t* line, uint32_t* out) {
+  const int n = cols.n;
+  const int* a = cols.a;
+  const int* b = cols.b;
+  const uint32_t mask = rd.mask;
+  if (y0 == y1 && cols.single) {  // one cell each: gather it
+    const uint32_t* in = src.row(y0);
+    if (rd.recolour) {
+      for (int i = 0; i < n; ++i) out[i] = rd.cell(in[a[i]]) & mask;
+    } else if (cols.doubled) {
+      doubled_row(in + a[0], n, cols.doubled_from, mask, out);
+    } else if (cols.halved) {
+      halved_row(in + a[0], n, mask, out);
+    } else {
+      for (int i = 0; i < n; ++i) out[i] = in[a[i]] & mask;
+    }
+    return;
+  }
+  if (cols.pairs && y1 - y0 <= 1 && !rd.recolour)  // halving: two by two cells
+    return pair_row<Op>(src.row(y0) + a[0], src.row(y1) + a[0], n, mask, out);
+  const uint32_t* down = combine_down<Op>(src, rd, y0, y1, cols, line) - cols.low;
+  if (cols.pairs) return pair_row<Op>(down + a[0], down + a[0], n, mask, out);
+  if (cols.single) {
+    for (int i = 0; i < n; ++i) out[i] = down[a[i]] & mask;
+  } else if (cols.widest <= 2) {
+    for (int i = 0; i < n; ++i) out[i] = Op::apply(down[a[i]], down[b[i]]) & mask;
+  } else {
+    for (int i = 0; i < n; ++i) {
+      uint32_t v = down[a[i]];
+      for (int x = a[i] + 1; x <= b[i]; ++x) v = Op::apply(v, down[x]);
+      out[i] = v & mask;
+    }
+  }
+}
+
+void make_row(const StretchTransfer& t, const Reader& rd, int y0, int y1, const Runs& cols,
+              uint32_t* line, uint32_t* out) {
+  if (t.combine == StretchCombine::all_or)
+    make_row<Or>(*t.src, rd, y0, y1, cols, line, out);
+  else
+    make_row<And>(*t.src, rd, y0, y1, cols, line, out);
+}
+
+// The pattern's cells for destination cells x0 .. x0 + n - 1 of row y.
+void pattern_row(const StretchTransfer& t, int y, int x0, int n, uint32_t* out) {
+  const Pattern& pt = *t.pattern;
+  const uint32_t* prow =
+      pt.cells +
+      static_cast<intptr_t>(mod(static_cast<long long>(y) - t.pattern_origin.y, pt.height)) *
+          pt.width;
+  int px = mod(static_cast<long long>(x0) - t.pattern_origin.x, pt.width);
+  for (int k = 0; k < n; ++k) {
+    out[k] = prow[px];
+    if (++px == pt.width) px = 0;
+  }
+}
+
 }  // namespace
 
 void stretch_row(const StretchTransfer& t, int y, int x0, int n, uint32_t* out) {
   if (t.combine == StretchCombine::halftone) return halftone_row(t, y, x0, n, out);
-  const Axis& cols = *t.columns;
-  const Axis& rows = *t.rows;
-  const int ry = y - rows.base;
-  const int cx = x0 - cols.base;
-  if (t.combine == StretchCombine::pick) {
-    const uint32_t* in = t.src->row(rows.pick[ry]);
-    const int* pick = cols.pick.data() + cx;
-    if (!t.recolour) {
-      const uint32_t keep = t.keep_alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
-      for (int i = 0; i < n; ++i) out[i] = in[pick[i]] & keep;
-    } else {
-      for (int i = 0; i < n; ++i) out[i] = read(t, in, pick[i]);
-    }
-    return;
-  }
-  const bool is_and = t.combine == StretchCombine::all_and;
-  const uint32_t start = is_and ? 0x00FFFFFFu : 0u;
-  std::fill(out, out + n, start);
-  for (int sy = rows.lo[ry]; sy <= rows.hi[ry]; ++sy) {
-    const uint32_t* in = t.src->row(sy);
-    for (int i = 0; i < n; ++i) {
-      uint32_t v = out[i];
-      for (int sx = cols.lo[cx + i]; sx <= cols.hi[cx + i]; ++sx)
-        v = is_and ? v & read(t, in, sx) : v | read(t, in, sx);
-      out[i] = v;
-    }
-  }
+  if (n <= 0) return;
+  const bool pick = t.combine == StretchCombine::pick;
+  const Runs cols = runs_of(*t.columns, pick, x0, x0 + n);
+  const int ry = y - t.rows->base;
+  const int y0 = (pick ? t.rows->pick : t.rows->lo)[ry];
+  const int y1 = (pick ? t.rows->pick : t.rows->hi)[ry];
+  const Reader rd(t);
+  std::vector<uint32_t> line;
+  if (y0 != y1 || !cols.single) line.resize(static_cast<size_t>(cols.high - cols.low + 1));
+  make_row(t, rd, y0, y1, cols, line.data(), out);
 }
 
 void stretch(const StretchTransfer& t) {
   const RECT& r = t.rect;
   if (r.right <= r.left || r.bottom <= r.top) return;
   const int n = r.right - r.left;
-  const bool direct = t.code == 0xCC && t.combine == StretchCombine::pick;
-  uint32_t source[kChunk], pattern[kChunk];
+  if (t.combine == StretchCombine::halftone) {
+    uint32_t source[kChunk], pattern[kChunk];
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int done = 0; done < n; done += kChunk) {
+        const int c = std::min(kChunk, n - done);
+        const int x0 = r.left + done;
+        if (t.src) halftone_row(t, y, x0, c, source);
+        if (t.pattern) pattern_row(t, y, x0, c, pattern);
+        rop3_row(t.code, t.dst->row(y) + x0, t.src ? source : nullptr,
+                 t.pattern ? pattern : nullptr, c);
+      }
+    }
+    return;
+  }
+  const bool pick = t.combine == StretchCombine::pick;
+  const Runs cols = runs_of(*t.columns, pick, r.left, r.right);
+  const Runs rows = runs_of(*t.rows, pick, r.top, r.bottom);
+  std::vector<uint32_t> source, pattern(t.pattern ? static_cast<size_t>(n) : 0);
+  // A stretch onto the same size reads cell for cell, as a block transfer
+  // does: whole cells, fourth byte included.
+  const bool block = t.src && !t.recolour && cols.consecutive && rows.consecutive;
+  const Reader rd(t);
+  std::vector<uint32_t> line;
+  if (t.src && !block && (!rows.single || !cols.single))
+    line.resize(static_cast<size_t>(cols.high - cols.low + 1));
+  if (t.src && !block && t.code != 0xCC) source.resize(static_cast<size_t>(n));
+  // The source rows of the row made last, which a row reading the same
+  // ones repeats.
+  int made0 = -1, made1 = -1;
   for (int y = r.top; y < r.bottom; ++y) {
     uint32_t* drow = t.dst->row(y) + r.left;
-    if (direct) {
-      // A row reading the same source row as the one above is its copy.
-      if (y > r.top && t.rows->pick[y - t.rows->base] == t.rows->pick[y - 1 - t.rows->base]) {
-        std::memcpy(drow, t.dst->row(y - 1) + r.left, static_cast<size_t>(n) * 4);
-      } else {
-        stretch_row(t, y, r.left, n, drow);
+    const uint32_t* s = nullptr;
+    if (block) {
+      s = t.src->row(rows.a[y - r.top]) + cols.a[0];
+      if (t.code == 0xCC) {
+        std::memmove(drow, s, static_cast<size_t>(n) * 4);
+        continue;
       }
-      continue;
+    } else if (t.src) {
+      const int y0 = rows.a[y - r.top], y1 = rows.b[y - r.top];
+      const bool again = y0 == made0 && y1 == made1;
+      made0 = y0, made1 = y1;
+      if (t.code == 0xCC) {
+        if (again)
+          std::memcpy(drow, t.dst->row(y - 1) + r.left, static_cast<size_t>(n) * 4);
+        else
+          make_row(t, rd, y0, y1, cols, line.data(), drow);
+        continue;
+      }
+      if (!again) make_row(t, rd, y0, y1, cols, line.data(), source.data());
+      s = source.data();
     }
-    for (int done = 0; done < n; done += kChunk) {
-      const int c = std::min(kChunk, n - done);
-      const int x0 = r.left + done;
-      const uint32_t* s = nullptr;
-      const uint32_t* p = nullptr;
-      if (t.src) {
-        stretch_row(t, y, x0, c, source);
-        s = source;
-      }
-      if (t.pattern) {
-        const Pattern& pt = *t.pattern;
-        const uint32_t* prow =
-            pt.cells +
-            static_cast<intptr_t>(mod(static_cast<long long>(y) - t.pattern_origin.y, pt.height)) *
-                pt.width;
-        int px = mod(static_cast<long long>(x0) - t.pattern_origin.x, pt.width);
-        for (int k = 0; k < c; ++k) {
-          pattern[k] = prow[px];
-          if (++px == pt.width) px = 0;
-        }
-        p = pattern;
-      }
-      rop3_row(t.code, t.dst->row(y) + x0, s, p, c);
-    }
+    if (t.pattern) pattern_row(t, y, r.left, n, pattern.data());
+    rop3_row(t.code, drow, s, t.pattern ? pattern.data() : nullptr, n);
   }
 }
 

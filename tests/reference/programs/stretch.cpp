@@ -2,7 +2,8 @@
 // enlarging, shrinking and mirroring, in each stretch mode (HALFTONE's
 // interpolated colours among them); cells whose
 // source lies outside the source surface; raster operations and the
-// monochrome conversion on the way; the stretch mode's values.
+// monochrome conversion on the way; whole pictures doubled, halved and
+// kept at their size; the stretch mode's values.
 #include <windows.h>
 
 #include <string>
@@ -244,6 +245,46 @@ void halftone() {
   report::line("halftone.dib", row_colors(d2.dc, 0, 2));
 }
 
+// Whole pictures doubled, halved and kept at their size in each mode that
+// combines or deletes cells, the destination clipped to two boxes, and at
+// the same size through an operation that reads the destination.
+void scaled() {
+  Surface src(12, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x) SetPixel(src.dc, x, y, gradient(x + 3, y * 2 + 1));
+  const char* names[] = {"", "and", "or", "delete"};
+  struct Case {
+    const char* name;
+    int x, y, w, h, dst_w, dst_h;
+    DWORD rop;
+    bool clipped;
+  };
+  const Case cases[] = {
+      {"double", 1, 1, 24, 20, 26, 22, SRCCOPY, true},
+      {"half", 1, 0, 6, 5, 7, 5, SRCCOPY, false},
+      {"same", 0, 1, 12, 10, 12, 11, SRCINVERT, false},
+  };
+  for (int mode = BLACKONWHITE; mode <= COLORONCOLOR; ++mode)
+    for (const Case& c : cases) {
+      Surface dst(c.dst_w, c.dst_h);
+      for (int y = 0; y < c.dst_h; ++y)
+        for (int x = 0; x < c.dst_w; ++x) SetPixel(dst.dc, x, y, gradient(y, x + 7));
+      if (c.clipped) {
+        HRGN clip = CreateRectRgn(3, 2, 14, 9), other = CreateRectRgn(8, 12, 23, 20);
+        CombineRgn(clip, clip, other, RGN_OR);
+        SelectClipRgn(dst.dc, clip);
+        DeleteObject(clip);
+        DeleteObject(other);
+      }
+      SetStretchBltMode(dst.dc, mode);
+      StretchBlt(dst.dc, c.x, c.y, c.w, c.h, src.dc, 0, 0, 12, 10, c.rop);
+      SelectClipRgn(dst.dc, nullptr);
+      for (int y = 0; y < c.dst_h; ++y)
+        report::line("scaled." + std::string(names[mode]) + "." + c.name + ".row" + report::num(y),
+                     row_colors(dst.dc, y, c.dst_w));
+    }
+}
+
 void modes() {
   Surface s(1, 1);
   report::line("mode.default", report::num(GetStretchBltMode(s.dc)));
@@ -263,6 +304,7 @@ int main(int argc, char** argv) {
   operations();
   dib();
   halftone();
+  scaled();
   modes();
   return 0;
 }
