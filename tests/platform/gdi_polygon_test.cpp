@@ -217,6 +217,86 @@ TEST(PolygonScanner, GivesSortedSeparateSpans) {
   EXPECT_EQ(text(zorvic::raster::polygon_spans(pts, counts, 2, ALTERNATE, 1, 2)), "1:0-2 1:8-10 ");
 }
 
+// Long edges stepped row to row over hundreds of rows, steep and shallow,
+// far wider than the surface: on every row each span's first and last
+// pixels are inside the model and the pixels just beyond them outside, and
+// sample points lie in a span exactly when the model has them inside.
+TEST(PolygonScanner, LongEdgesStayExactRowAfterRow) {
+  std::mt19937 random(77);
+  std::uniform_int_distribution<int> x_of(-3000000, 3000000);
+  std::uniform_int_distribution<int> y_of(-400, 400);
+  std::uniform_int_distribution<int> points_in(3, 8);
+  for (int round = 0; round < 40; ++round) {
+    const int figures = round % 4 == 0 ? 2 : 1;
+    std::vector<int> counts;
+    std::vector<POINT> pts;
+    for (int f = 0; f < figures; ++f) {
+      counts.push_back(points_in(random));
+      for (int i = 0; i < counts.back(); ++i) pts.push_back({x_of(random), y_of(random)});
+    }
+    const int mode = round % 2 ? WINDING : ALTERNATE;
+    // Rows from partway down, so that edges already under way are met
+    // first below their upper ends.
+    const int top = round % 3 == 0 ? -150 : -1000;
+    const std::vector<zorvic::raster::Span> spans =
+        zorvic::raster::polygon_spans(pts.data(), counts.data(), figures, mode, top, 1000);
+    for (const zorvic::raster::Span& s : spans) {
+      ASSERT_GE(s.y, top);
+      ASSERT_TRUE(model_inside(pts, counts, mode, s.x0, s.y)) << "round " << round << " y " << s.y;
+      ASSERT_TRUE(model_inside(pts, counts, mode, s.x1 - 1, s.y)) << "round " << round;
+      ASSERT_FALSE(model_inside(pts, counts, mode, s.x0 - 1, s.y)) << "round " << round;
+      ASSERT_FALSE(model_inside(pts, counts, mode, s.x1, s.y)) << "round " << round;
+    }
+    std::uniform_int_distribution<int> row_of(top, 400);
+    for (int probe = 0; probe < 300; ++probe) {
+      const int y = row_of(random), x = x_of(random);
+      bool in_span = false;
+      for (const zorvic::raster::Span& s : spans) in_span |= s.y == y && s.x0 <= x && x < s.x1;
+      ASSERT_EQ(in_span, model_inside(pts, counts, mode, x, y))
+          << "round " << round << " at " << x << "," << y;
+    }
+  }
+}
+
+// Rows asked for out of order, again, or with gaps are the rows asked for
+// in order.
+TEST(PolygonScanner, RowsInAnyOrderAreTheSame) {
+  const POINT pts[] = {{0, 0}, {37, 5}, {11, 29}, {30, 31}, {-9, 17}, {40, -3}, {2, 40}};
+  const int count = 7;
+  const int modes[] = {ALTERNATE, WINDING};
+  for (int mode : modes) {
+    SCOPED_TRACE(mode);
+    auto text = [](const std::vector<zorvic::raster::Span>& spans) {
+      std::string s;
+      for (const auto& sp : spans)
+        s += std::to_string(sp.y) + ":" + std::to_string(sp.x0) + "-" + std::to_string(sp.x1) + " ";
+      return s;
+    };
+    std::vector<std::string> in_order;
+    {
+      zorvic::raster::PolygonScanner scanner(pts, &count, 1, mode);
+      for (int y = -2; y < 43; ++y) {
+        std::vector<zorvic::raster::Span> row;
+        scanner.row(y, row);
+        in_order.push_back(text(row));
+      }
+    }
+    const std::vector<std::vector<int>> orders = {
+        {42, 41, 30, 20, 10, 0, -2},         // upward
+        {5, 5, 6, 6, 7},                     // each row twice
+        {0, 3, 4, 17, 18, 19, 40, 2, 3},     // gaps and a step back
+        {-2, -1, 0, 1, 2, 39, 40, 41, 42}};  // off the figure and back
+    for (const std::vector<int>& order : orders) {
+      zorvic::raster::PolygonScanner scanner(pts, &count, 1, mode);
+      for (int y : order) {
+        std::vector<zorvic::raster::Span> row;
+        scanner.row(y, row);
+        ASSERT_EQ(text(row), in_order[static_cast<size_t>(y + 2)]) << "row " << y;
+      }
+    }
+  }
+}
+
 // The outline is the closed polyline of the pen, drawn over the whole
 // fill; each goes through the mix on its own, so under R2_XORPEN the
 // pixels both cover come back as they were.
@@ -252,20 +332,30 @@ TEST(Polygon, KeepsToTheClip) {
   const POINT diamond[] = {{8, 0}, {16, 8}, {8, 16}, {0, 8}};
   Canvas whole(17, 17, true);
   ASSERT_TRUE(Polygon(whole.dc, diamond, 4));
-  Canvas clipped(17, 17, true);
+  // A clip of two rectangles, and clips of one cutting the diamond on each
+  // side (the fill's straight path to the surface).
   HRGN a = CreateRectRgn(0, 0, 6, 17);
   HRGN b = CreateRectRgn(10, 3, 17, 12);
   CombineRgn(a, a, b, RGN_OR);
-  SelectClipRgn(clipped.dc, a);
-  ASSERT_TRUE(Polygon(clipped.dc, diamond, 4));
-  SelectClipRgn(clipped.dc, nullptr);
-  std::string expected = whole.map();
-  for (int y = 0; y < 17; ++y)
-    for (int x = 0; x < 17; ++x)
-      if (!PtInRegion(a, x, y)) expected[static_cast<size_t>(y * 18 + x)] = '.';
-  EXPECT_EQ(clipped.map(), expected);
-  DeleteObject(a);
   DeleteObject(b);
+  const HRGN clips[] = {a, CreateRectRgn(3, 2, 12, 14), CreateRectRgn(0, 5, 7, 17),
+                        CreateRectRgn(9, 0, 17, 9)};
+  for (HRGN clip : clips) {
+    RECT box{};
+    GetRgnBox(clip, &box);
+    SCOPED_TRACE(testing::Message()
+                 << box.left << "," << box.top << "," << box.right << "," << box.bottom);
+    Canvas clipped(17, 17, true);
+    SelectClipRgn(clipped.dc, clip);
+    ASSERT_TRUE(Polygon(clipped.dc, diamond, 4));
+    SelectClipRgn(clipped.dc, nullptr);
+    std::string expected = whole.map();
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 17; ++x)
+        if (!PtInRegion(clip, x, y)) expected[static_cast<size_t>(y * 18 + x)] = '.';
+    EXPECT_EQ(clipped.map(), expected);
+    DeleteObject(clip);
+  }
 }
 
 // Two figures of one PolyPolygon in ALTERNATE are the same pixels as each

@@ -9,6 +9,7 @@
 
 #include "gdi/draw.h"
 #include "gdi/shapes.h"
+#include "raster/blit.h"
 #include "raster/polygon.h"
 
 namespace zorvic::gdi {
@@ -19,11 +20,30 @@ void detail::fill_figures(const Painter& p, const POINT* points, const int* coun
   if (scanner.empty()) return;
   const int top = std::max<int>(scanner.top(), p.bounds.top);
   const int bottom = std::min<int>(scanner.bottom(), p.bounds.bottom);
+  if (top >= bottom) return;
+  // A clip of one rectangle is the painter's bounds: the spans go straight
+  // to the span filler, cut to them there, and a solid brush copied
+  // straight to the surface to the solid fill.
+  const bool simple = !p.dc->complex_clip;
+  const raster::SpanBrush& brush = p.brush;
+  const bool solid = simple && !brush.lines && brush.rop2 == R2_COPYPEN &&
+                     brush.pattern.width == 1 && brush.pattern.height == 1;
+  const raster::Target target{p.dc->surface->pixels, p.dc->surface->pitch, p.bounds};
   std::vector<raster::Span> spans;
   for (int y = top; y < bottom; ++y) {
     spans.clear();
     scanner.row(y, spans);
-    for (const raster::Span& s : spans) p.brush_span(s.y, s.x0, s.x1);
+    if (solid) {
+      for (const raster::Span& s : spans) {
+        const RECT r{std::max<LONG>(s.x0, p.bounds.left), y, std::min<LONG>(s.x1, p.bounds.right),
+                     y + 1};
+        if (r.left < r.right) raster::fill_solid(*p.dc->surface, r, brush.pattern.cells[0]);
+      }
+    } else if (simple) {
+      for (const raster::Span& s : spans) raster::fill_span(target, brush, y, s.x0, s.x1);
+    } else {
+      for (const raster::Span& s : spans) p.brush_span(s.y, s.x0, s.x1);
+    }
   }
 }
 

@@ -38,7 +38,9 @@ class PolygonScanner {
   int left() const { return left_; }
   int right() const { return right_; }
 
-  // Appends row y's spans, left to right, none touching another.
+  // Appends row y's spans, left to right, none touching another.  Rows
+  // asked for one after another, downward, cost only the edges crossing
+  // them; any other row is found afresh.
   void row(int y, std::vector<Span>& out);
 
  private:
@@ -46,12 +48,22 @@ class PolygonScanner {
     int64_t x0, y0, x1, y1;  // y0 < y1
     int dir;                 // +1 drawn downward, -1 upward
   };
-  struct Crossing {
+  // An edge crossing the current row: x0 dy + (y - y0)(x1 - x0) = q dy + r
+  // with 0 <= r < dy, so that the crossing's first column is q, or q + 1
+  // when r > 0.  Each row down adds step_q and step_r to q and r, carrying
+  // dy of r into q.
+  struct Active {
     int64_t x;  // the first column at or right of the edge on this row
+    int64_t q, r, step_q, step_r, dy, y1;
     int dir;
   };
-  std::vector<Edge> edges_;
-  std::vector<Crossing> crossings_;
+  void start(int y);
+  void activate(const Edge& e, int y);
+  std::vector<Edge> edges_;     // by upper end
+  std::vector<Active> active_;  // by crossing, on row y_
+  size_t next_ = 0;             // the first edge not yet reached
+  int64_t y_ = 0;
+  bool started_ = false;
   int fill_mode_;
   int top_ = 0, bottom_ = 0, left_ = 0, right_ = 0;
 };
