@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -704,6 +706,101 @@ TEST(RasterWide, ClippingNeverMovesPixels) {
       }
     EXPECT_TRUE(ok) << describe(pts) << " width " << width << (dashes ? " dashed" : "");
     EXPECT_TRUE(clipped.fence_intact());
+  }
+}
+
+// Pens far wider than the clip, solid or with dashes of a pixel or two:
+// each row of the clip looks only at the segments and dashes that can
+// reach it and stops once they cover it, so the pixels of any part of the
+// path must not depend on where the clip lies, whatever the ends and joins
+// and however far off the path's dashes start.
+TEST(RasterWide, WidePensDrawTheSameWhateverTheClip) {
+  std::mt19937 rng(4000);
+  const std::vector<std::vector<uint32_t>> arrays = {
+      {}, {1, 1}, {1, 2}, {2, 1, 3, 1, 1}, {0, 3}, {7, 1}, {300, 2}, {1, 600}, {0, 1, 2}};
+  const int widths[] = {9, 40, 56, 151, 400, 1201};
+  const int caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
+  const int joins[] = {PS_JOIN_ROUND, PS_JOIN_BEVEL, PS_JOIN_MITER};
+  for (int iter = 0; iter < 400; ++iter) {
+    std::vector<POINT> pts(2 + rng() % 3);
+    const int reach = (rng() % 2) ? 100 : 1500;
+    for (auto& p : pts)
+      p = {static_cast<int>(rng() % (2 * reach)) - reach + 30,
+           static_cast<int>(rng() % (2 * reach)) - reach + 30};
+    const auto& dashes = arrays[rng() % arrays.size()];
+    LinePen pen =
+        geometric(widths[rng() % std::size(widths)], R2_XORPEN, dashes.empty() ? nullptr : &dashes);
+    pen.cap = caps[rng() % 3];
+    pen.join = joins[rng() % 3];
+    RECT clip;
+    clip.left = static_cast<int>(rng() % 90) - 30;
+    clip.top = static_cast<int>(rng() % 90) - 30;
+    clip.right = std::min(90, clip.left + 1 + static_cast<int>(rng() % 40));
+    clip.bottom = std::min(90, clip.top + 1 + static_cast<int>(rng() % 40));
+    Canvas whole(-30, -30, 120, 120), clipped(-30, -30, 120, 120);
+    draw(whole.target(), pen, pts);
+    draw(clipped.target(clip), pen, pts);
+    bool ok = true;
+    for (int y = -30; y < 90 && ok; ++y)
+      for (int x = -30; x < 90 && ok; ++x) {
+        const bool in = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        ok = clipped.at(x, y) == (in ? whole.at(x, y) : kBack);
+      }
+    std::string style = "solid";
+    if (!dashes.empty()) {
+      style = "dashes";
+      for (uint32_t l : dashes) style += " " + std::to_string(l);
+    }
+    EXPECT_TRUE(ok) << describe(pts) << " width " << pen.width << " cap " << pen.cap << " join "
+                    << pen.join << " " << style;
+    EXPECT_TRUE(clipped.fence_intact());
+  }
+}
+
+// A square end moves the end out by half the width along the segment, and
+// the sides lie half the width across it: on a slanted segment the corner
+// reaches further than either alone, above and beside both end points, and
+// the drawing reaches it.
+TEST(RasterWide, SquareEndsReachTheirSlantedCorners) {
+  const std::vector<uint32_t> short_dashes = {1, 1};
+  struct Case {
+    POINT a, b;
+  } cases[] = {{{150, 150}, {250, 250}},
+               {{150, 150}, {200, 250}},
+               {{250, 150}, {150, 200}},
+               {{150, 250}, {260, 210}}};
+  for (const auto& k : cases) {
+    for (const auto* dashes : {static_cast<const std::vector<uint32_t>*>(nullptr), &short_dashes}) {
+      LinePen pen = geometric(100, R2_XORPEN, dashes);
+      pen.cap = PS_ENDCAP_SQUARE;
+      Canvas c(0, 0, 400, 400);
+      draw(c.target(), pen, {k.a, k.b});
+      const double dx = k.b.x - k.a.x, dy = k.b.y - k.a.y, len = std::sqrt(dx * dx + dy * dy);
+      const double ux = dx / len * 50, uy = dy / len * 50;
+      double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+      // The corners: each end moved out along the segment, then across.
+      for (int end = 0; end < 2; ++end)
+        for (int across : {-1, 1}) {
+          const POINT& e = end ? k.b : k.a;
+          const int along = end ? 1 : -1;
+          const double x = e.x + along * ux - across * uy, y = e.y + along * uy + across * ux;
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+      int64_t got_left = INT64_MAX, got_right = INT64_MIN, got_top = INT64_MAX,
+              got_bottom = INT64_MIN;
+      for (const Pixel& px : c.changed()) {
+        got_left = std::min(got_left, px.first), got_right = std::max(got_right, px.first);
+        got_top = std::min(got_top, px.second), got_bottom = std::max(got_bottom, px.second);
+      }
+      // A sharp corner's tip may cover no pixel centre for a row or two.
+      constexpr double kTip = 3;
+      const std::string what = describe({k.a, k.b}) + (dashes ? " dashed" : " solid");
+      EXPECT_NEAR(static_cast<double>(got_left), left, kTip) << what;
+      EXPECT_NEAR(static_cast<double>(got_right), right - 1, kTip) << what;
+      EXPECT_NEAR(static_cast<double>(got_top), top, kTip) << what;
+      EXPECT_NEAR(static_cast<double>(got_bottom), bottom - 1, kTip) << what;
+    }
   }
 }
 

@@ -742,11 +742,6 @@ class Fuzzer {
             ? (types[below(2)] | caps[below(3)] | joins[below(3)] | static_cast<DWORD>(below(9)))
             : u32();
     DWORD width = below(3) ? static_cast<DWORD>(between(0, 70)) : u32();
-    // A user-styled pen thousands of pixels wide costs time in proportion
-    // to its width over its dash lengths for every row it covers (a known
-    // cost of the wide-line rasteriser): here such pens stay within 70
-    // pixels so that the run keeps its length.
-    if ((style & PS_STYLE_MASK) == PS_USERSTYLE && width > 70) width %= 71;
     LOGBRUSH brush{static_cast<UINT>(below(4) ? BS_SOLID : below(5)), color(),
                    static_cast<ULONG_PTR>(u32())};
     // The array holds as many lengths as a count up to kPoints claims; a

@@ -4,6 +4,7 @@
 // call; one pixel wide, the cosmetic line with its final point.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 #include "raster/ellipse.h"
@@ -92,7 +93,9 @@ IPoint along(const Frame& f, int sign) {
 }
 
 // Hands each piece of the path to `sink`, with nothing stored: the path is
-// walked again for every row band, so that nothing is allocated.
+// walked again for every row of the clip, strip by strip, so that nothing
+// is allocated; segments and dashes that cannot reach that row are passed
+// over by arithmetic.
 template <typename Sink>
 class Builder {
  public:
@@ -113,11 +116,23 @@ class Builder {
   // The stretch from a to b of a segment whose frame is f; square_start
   // and square_end move its ends out.
   void stretch(IPoint a, IPoint b, const Frame& f, bool square_start, bool square_end) {
+    stretch(a, b, Sides(f), square_start, square_end);
+  }
+  // The same with the offsets of the segment's sides and square ends made
+  // once for all its dashes.
+  struct Sides {
+    explicit Sides(const Frame& f)
+        : left(across(f.nx, f.ny)),
+          right(across(-f.nx, -f.ny)),
+          start(along(f, -1)),
+          end(along(f, 1)) {}
+    IPoint left, right, start, end;
+  };
+  void stretch(IPoint a, IPoint b, const Sides& sides, bool square_start, bool square_end) {
     if (a.x == b.x && a.y == b.y && !square_start && !square_end) return;
-    const IPoint left = across(f.nx, f.ny), right = across(-f.nx, -f.ny);
-    const IPoint s = square_start ? along(f, -1) : IPoint{0, 0};
-    const IPoint e = square_end ? along(f, 1) : IPoint{0, 0};
-    polygon({a + s + left, b + e + left, b + e + right, a + s + right});
+    const IPoint s = square_start ? sides.start : IPoint{0, 0};
+    const IPoint e = square_end ? sides.end : IPoint{0, 0};
+    polygon({a + s + sides.left, b + e + sides.left, b + e + sides.right, a + s + sides.right});
   }
 
   // Steps first .. last of the one-pixel segment a -> b (step n is b).
@@ -289,8 +304,9 @@ void cover_row(const Piece& p, const int* disc_left, int width, i64 y, i64 x0, i
   }
 }
 
-// Paints the union of the pieces `walk(sink)` hands out: first their rows,
-// then each row band of the clip, strip by strip.
+// Paints the union of the pieces `walk(sink, area, stop)` hands out for
+// `area`: first their rows over the clip, then each row of the clip, strip
+// by strip, until the pieces cover the strip's row (`stop` is set then).
 template <typename Walk>
 void fill_pieces(const Target& t, const LinePen& pen, const int* disc_left, Walk walk) {
   i64 top = INT64_MAX, bottom = INT64_MIN;
@@ -300,7 +316,7 @@ void fill_pieces(const Target& t, const LinePen& pen, const int* disc_left, Walk
       return;
     top = std::min(top, p.top), bottom = std::max(bottom, p.bottom);
   };
-  walk(bounds);
+  walk(bounds, t.clip, nullptr);
   top = std::max<i64>(top, t.clip.top);
   bottom = std::min<i64>(bottom, t.clip.bottom);
   uint64_t bits[kWords];
@@ -308,14 +324,20 @@ void fill_pieces(const Target& t, const LinePen& pen, const int* disc_left, Walk
     uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
     for (i64 x0 = t.clip.left; x0 < t.clip.right; x0 += kStrip) {
       const i64 x1 = std::min<i64>(t.clip.right, x0 + kStrip);
-      bool any = false;
+      const int whole = static_cast<int>((x1 - x0) >> 6), rest = static_cast<int>((x1 - x0) & 63);
+      const uint64_t rest_mask = rest ? (uint64_t{1} << rest) - 1 : 0;
+      bool any = false, full = false;
       auto cover = [&](const Piece& p) {
-        if (y < p.top || y >= p.bottom || p.right <= x0 || p.left >= x1) return;
+        if (full || y < p.top || y >= p.bottom || p.right <= x0 || p.left >= x1) return;
         if (!any) std::fill(bits, bits + kWords, 0);
         any = true;
         cover_row(p, disc_left, pen.width, y, x0, x1, bits);
+        full = (!rest || (bits[whole] & rest_mask) == rest_mask) &&
+               std::all_of(bits, bits + whole, [](uint64_t w) { return w == ~uint64_t{0}; });
       };
-      walk(cover);
+      const RECT area = {static_cast<LONG>(x0), static_cast<LONG>(y), static_cast<LONG>(x1),
+                         static_cast<LONG>(y + 1)};
+      walk(cover, area, &full);
       if (!any) continue;
       for (int w = 0; w < kWords; ++w) {
         for (uint64_t m = bits[w]; m != 0; m &= m - 1) {
@@ -331,19 +353,18 @@ IPoint at(const POINT& p) {
   return {p.x, p.y};
 }
 
-// A point of a segment at `pos` along it: its offset from the segment's
-// start rounded toward zero, so toward the start on each axis whichever way
-// the segment runs.
-IPoint point_along(const POINT& a, const Frame& f, real pos) {
-  const real len = std::sqrt(static_cast<real>(f.dx) * f.dx + static_cast<real>(f.dy) * f.dy);
-  const real x = f.dx / len * pos, y = f.dy / len * pos;
-  const auto toward_zero = [](real v) {
-    return static_cast<i64>(v > 0 ? std::floor(v + 1e-7L) : std::ceil(v - 1e-7L));
-  };
+// A point of a segment at `pos` along it (ux, uy its direction): its
+// offset from the segment's start rounded toward zero, so toward the start
+// on each axis whichever way the segment runs.
+IPoint point_along(const POINT& a, real ux, real uy, real pos) {
+  const real x = ux * pos, y = uy * pos;
+  // Truncation is the rounding toward zero: offsets stay far below 2^63.
+  const auto toward_zero = [](real v) { return static_cast<i64>(v > 0 ? v + 1e-7L : v - 1e-7L); };
   return {a.x + toward_zero(x), a.y + toward_zero(y)};
 }
 
-// The user dash array walked along the path.
+// The user dash array walked along the path: the element the walk is in
+// and what is left of it.
 struct DashWalk {
   const uint32_t* lengths = nullptr;
   int count = 0;
@@ -362,48 +383,56 @@ struct DashWalk {
     period = 0;
     for (int j = 0; j < count; ++j) period += lengths[j % stored];
   }
-  void next() {
-    index = index + 1 == count ? 0 : index + 1;
-    left = lengths[index % stored];
-  }
-  // Moves on by `d` (less than what remains of the segment), whole periods
-  // at a time first.
-  void skip(real d) {
-    if (d >= left + period) {
-      const real whole = std::floor((d - left) / period) * period;
-      d -= whole;
-    }
-    for (int guard = 0; d > kTiny && guard < 4 * count + 4; ++guard) {
-      if (d < left) {
-        left -= d;
-        return;
-      }
-      d -= left;
-      next();
-    }
-  }
 };
 
 // The stretch of positions along a segment (from p, length len, frame f)
-// whose pieces may reach the clip widened by the pen, or an empty one.
-void reach(const RECT& clip, const POINT& p, const Frame& f, real len, real margin, real& lo,
-           real& hi) {
-  lo = 0, hi = len;
+// at which a point of `area` lies within `across` of the segment's line,
+// widened at both ends by `along`, or by as far as a disc of radius
+// `across` centred on the line there can reach such a point, and kept
+// within the segment; hi < lo when none does.
+void reach(const RECT& area, const POINT& p, const Frame& f, real len, real across, real along,
+           bool discs, real& lo, real& hi) {
   const real ux = f.dx / len, uy = f.dy / len;
-  const real box[4] = {clip.left - margin, clip.right + margin, clip.top - margin,
-                       clip.bottom + margin};
-  const real start[2] = {static_cast<real>(p.x), static_cast<real>(p.y)};
-  const real dir[2] = {ux, uy};
-  for (int axis = 0; axis < 2; ++axis) {
-    const real a = box[2 * axis], b = box[2 * axis + 1], o = start[axis], d = dir[axis];
-    if (std::fabs(d) < 1e-12L) {
-      if (o < a || o > b) hi = -1;
-      continue;
-    }
-    real t0 = (a - o) / d, t1 = (b - o) / d;
-    if (t0 > t1) std::swap(t0, t1);
-    lo = std::max(lo, t0), hi = std::min(hi, t1);
+  // The area's corners (a pixel out) as (along, across) of the segment.
+  const real xs[2] = {static_cast<real>(area.left) - 1 - p.x,
+                      static_cast<real>(area.right) + 1 - p.x};
+  const real ys[2] = {static_cast<real>(area.top) - 1 - p.y,
+                      static_cast<real>(area.bottom) + 1 - p.y};
+  real t[12], w[12];
+  int n = 0;
+  for (int k = 0; k < 4; ++k) {
+    const real x = xs[(k == 1 || k == 2) ? 1 : 0], y = ys[k >= 2 ? 1 : 0];
+    t[n] = x * ux + y * uy, w[n] = y * ux - x * uy, ++n;
   }
+  // Clipped to the band |w| <= across, one side at a time.
+  for (int side = -1; side <= 1; side += 2) {
+    real ct[12], cw[12];
+    int m = 0;
+    const auto inside = [&](int k) { return side * w[k] <= across; };
+    for (int k = 0; k < n; ++k) {
+      const int j = (k + 1) % n;
+      if (inside(k)) ct[m] = t[k], cw[m] = w[k], ++m;
+      if (inside(k) != inside(j)) {
+        const real edge = side * across, r = (edge - w[k]) / (w[j] - w[k]);
+        ct[m] = t[k] + r * (t[j] - t[k]), cw[m] = edge, ++m;
+      }
+    }
+    n = m;
+    std::copy(ct, ct + m, t), std::copy(cw, cw + m, w);
+  }
+  lo = len + 1, hi = -1;
+  real w_lo = across, w_hi = -across;
+  for (int k = 0; k < n; ++k) {
+    lo = std::min(lo, t[k]), hi = std::max(hi, t[k]);
+    w_lo = std::min(w_lo, w[k]), w_hi = std::max(w_hi, w[k]);
+  }
+  if (n == 0) return;
+  if (discs) {  // the point nearest the line bounds how far along a disc reaches
+    const real nearest_w = w_lo <= 0 && w_hi >= 0 ? 0 : std::min(std::fabs(w_lo), std::fabs(w_hi));
+    along =
+        std::max(along, std::sqrt(std::max<real>(0, across * across - nearest_w * nearest_w)) + 3);
+  }
+  lo = std::max<real>(0, lo - along), hi = std::min(len, hi + along);
 }
 
 // Segments of the path with length, as indices of their first points.
@@ -413,8 +442,21 @@ void for_each_segment(const POINT* points, int count, Fn fn) {
     if (points[i].x != points[i + 1].x || points[i].y != points[i + 1].y) fn(i);
 }
 
+// Whether the segment p -> q comes within `margin` of `area` on both axes:
+// its pieces lie within twice the pen's half-width and a pixel or two of it
+// there (a square end's corner reaches half-widths along and across at
+// once; a miter's tip may go further).
+bool near(const RECT& area, const POINT& p, const POINT& q, real margin) {
+  const auto apart = [&](LONG a, LONG b, LONG lo, LONG hi) {
+    return static_cast<real>(std::max(a, b)) + margin < lo ||
+           static_cast<real>(std::min(a, b)) - margin >= hi;
+  };
+  return !apart(p.x, q.x, area.left, area.right) && !apart(p.y, q.y, area.top, area.bottom);
+}
+
 template <typename B>
-void build_solid(B& b, const LinePen& pen, const POINT* points, int count, real half) {
+void build_solid(B& b, const LinePen& pen, const POINT* points, int count, real half,
+                 const RECT& area) {
   int first = -1, last = -1;
   for_each_segment(points, count, [&](int i) {
     if (first < 0) first = i;
@@ -432,8 +474,11 @@ void build_solid(B& b, const LinePen& pen, const POINT* points, int count, real 
     const POINT& p = points[i];
     const POINT& q = points[i + 1];
     const Frame f = frame(i64{q.x} - p.x, i64{q.y} - p.y, half);
-    if (have_previous) b.join(at(p), previous, f, pen.join, pen.miter_limit);
-    b.stretch(at(p), at(q), f, square && i == first, square && i == last);
+    // Far from the area only a miter's tip may reach it.
+    const bool close = near(area, p, q, 2 * half + 3);
+    if (have_previous && (close || pen.join == PS_JOIN_MITER))
+      b.join(at(p), previous, f, pen.join, pen.miter_limit);
+    if (close) b.stretch(at(p), at(q), f, square && i == first, square && i == last);
     previous = f;
     have_previous = true;
   });
@@ -443,57 +488,112 @@ void build_solid(B& b, const LinePen& pen, const POINT* points, int count, real 
   }
 }
 
+// An element of the dash array on one segment: `start` is its position
+// from the segment's start, below zero for the one the segment begins
+// inside.
+struct Element {
+  int index = 0;
+  real start = 0, length = 0;
+  real end() const { return start + length; }
+};
+
+// Dashes on the segments of a path, as many as reach `area`: each dash
+// found by arithmetic from the state of the array at its segment's start,
+// and none outside the area built.  With `stop`, the row strip the area is
+// asks for nothing more once *stop is set: the dash in the middle of the
+// area comes first, the one most likely to cover it.
 template <typename B>
 void build_dashed(B& b, const LinePen& pen, const POINT* points, int count, real half,
-                  const RECT& clip) {
+                  const RECT& area, const bool* stop) {
   const bool round = pen.cap != PS_ENDCAP_SQUARE && pen.cap != PS_ENDCAP_FLAT;
   const bool square = pen.cap == PS_ENDCAP_SQUARE;
+  // A piece lies within this of its dash's line across it, and along it
+  // within this of the dash's ends (a round end's disc as far as reach
+  // finds it may go).
+  const real across_margin = half + 3, along_margin = square ? half + 3 : 3;
   DashWalk walk;
   walk.start(pen);
+  const auto length = [&](int j) { return static_cast<real>(walk.lengths[j % walk.stored]); };
+  const auto next = [&](Element& c) {
+    c.start += c.length;
+    c.index = c.index + 1 == walk.count ? 0 : c.index + 1;
+    c.length = length(c.index);
+  };
+  // Moves c on to the first element that ends after `pos`, whole periods
+  // at a time first.
+  const auto seek = [&](Element& c, real pos) {
+    if (c.end() > pos) return;
+    next(c);
+    if (pos - c.start >= walk.period)
+      c.start += std::floor((pos - c.start) / walk.period) * walk.period;
+    for (int guard = 0; c.end() <= pos && guard < 2 * walk.count + 2; ++guard) next(c);
+  };
   int last = -1;
   for_each_segment(points, count, [&](int i) { last = i; });
   Frame previous;
   bool have_previous = false;
+  bool done = false;
   for_each_segment(points, count, [&](int i) {
+    if (done) return;
     const POINT& p = points[i];
     const POINT& q = points[i + 1];
     const Frame f = frame(i64{q.x} - p.x, i64{q.y} - p.y, half);
     const real len = std::sqrt(static_cast<real>(f.dx) * f.dx + static_cast<real>(f.dy) * f.dy);
     // A dash running on over the vertex takes the join there; the path's
     // end cuts its last dash with the pen's end.
-    if (have_previous && walk.dash() && !walk.at_start())
+    const bool close = near(area, p, q, 2 * half + 3);
+    if (have_previous && walk.dash() && !walk.at_start() && (close || pen.join == PS_JOIN_MITER))
       b.join(at(p), previous, f, pen.join, pen.miter_limit);
-    real pos = 0, lo = 0, hi = len;
-    reach(clip, p, f, len, 2 * half + 2, lo, hi);
-    if (hi < lo) lo = hi = len;  // nothing shows: walk straight over it
-    if (lo > 1) {
-      walk.skip(lo - 1);
-      pos = lo - 1;
+    const Element first{walk.index, walk.left - length(walk.index), length(walk.index)};
+    const real ux = f.dx / len, uy = f.dy / len;
+    std::optional<typename B::Sides> sides;  // made with the first dash
+    // The pieces of dash c: it starts here when it has not run on from the
+    // segment before, and ends here unless it runs on into the next.
+    const auto emit = [&](const Element& c) {
+      if ((c.index & 1) != 0 || c.start >= len) return;
+      if (c.length <= 0) {  // a zero-length dash: a dot at the path's start only
+        if (round && !have_previous && c.start == 0) b.disc(at(p));
+        return;
+      }
+      const bool starts = c.start >= 0;
+      const bool ends = c.end() <= len || i == last;
+      if (!sides) sides.emplace(f);
+      const IPoint from = starts ? point_along(p, ux, uy, c.start) : at(p);
+      const IPoint to = c.end() < len ? point_along(p, ux, uy, c.end()) : at(q);
+      b.stretch(from, to, *sides, square && starts, square && ends);
+      if (round && starts) b.disc(from);
+      if (round && ends) b.disc(to);
+    };
+    real lo = 0, hi = -1;
+    if (close) reach(area, p, f, len, across_margin, along_margin, round, lo, hi);
+    if (lo <= hi) {
+      if (stop) {
+        Element c = first;
+        seek(c, (lo + hi) / 2);
+        if ((c.index & 1) != 0 && c.end() < len) next(c);
+        emit(c);
+        if (*stop) {
+          done = true;
+          return;
+        }
+      }
+      Element c = first;
+      if (lo > 0) seek(c, lo);
+      for (int guard = 0; c.start < len && c.start <= hi && guard < (1 << 22); ++guard) {
+        emit(c);
+        if (stop && *stop) {
+          done = true;
+          return;
+        }
+        next(c);
+      }
     }
-    for (int guard = 0; pos < len && guard < (1 << 22); ++guard) {
-      if (pos > hi + 1) {
-        walk.skip(len - pos);
-        break;
-      }
-      if (walk.left <= 0) {  // a zero-length element: a dot at the path's start only
-        if (walk.dash() && round && pos == 0 && !have_previous) b.disc(at(p));
-        walk.next();
-        continue;
-      }
-      const real step = std::min(walk.left, len - pos);
-      if (walk.dash()) {
-        const bool starts = walk.at_start();
-        const bool ends = step >= walk.left || (i == last && pos + step >= len - kTiny);
-        const IPoint from = starts || pos > 0 ? point_along(p, f, pos) : at(p);
-        const IPoint to = step < len - pos ? point_along(p, f, pos + step) : at(q);
-        b.stretch(from, to, f, square && starts, square && ends);
-        if (round && starts) b.disc(from);
-        if (round && ends) b.disc(to);
-      }
-      pos += step;
-      walk.left -= step;
-      if (walk.left <= kTiny) walk.next();
-    }
+    // The array's state at the segment's end: past every element that
+    // starts on the segment and ends on it (or within kTiny after it).
+    Element c = first;
+    if (c.start < len) seek(c, len + kTiny);
+    walk.index = c.index;
+    walk.left = c.start >= len ? c.length : c.end() - len;
     // A dash that starts right at the path's end is its round end alone.
     if (i == last && round && walk.dash() && walk.at_start() && walk.left > 0) b.disc(at(q));
     previous = f;
@@ -577,14 +677,14 @@ void polyline_geometric(const Target& t, const LinePen& pen, const POINT* points
     disc_rows(width, table);
   }
   const real half = width / 2.0L;
-  fill_pieces(t, pen, disc_left, [&](auto& sink) {
+  fill_pieces(t, pen, disc_left, [&](auto& sink, const RECT& area, const bool* stop) {
     Builder<std::remove_reference_t<decltype(sink)>> b(sink, width);
     if (width == 1) {
       build_thin(b, pen, points, count, dashed);
     } else if (dashed) {
-      build_dashed(b, pen, points, count, half, t.clip);
+      build_dashed(b, pen, points, count, half, area, stop);
     } else {
-      build_solid(b, pen, points, count, half);
+      build_solid(b, pen, points, count, half, area);
     }
   });
 }
