@@ -125,13 +125,184 @@ TEST(Arc, PieAndChordFillWithinTheEllipse) {
       ASSERT_TRUE(Chord(c.dc, 2, 2, 18, 18, 100, 10, 0, 10));
     const std::string m = c.map();
     for (size_t i = 0; i < m.size(); ++i) ASSERT_FALSE(m[i] == 'B' && e[i] != 'B') << m;
-    EXPECT_GT(count(m, 'B'), pie ? count(e, 'B') / 5 : count(e, 'B') / 3) << m;
+    EXPECT_GT(count(m, 'B'), pie ? count(e, 'B') / 7 : count(e, 'B') / 3) << m;
     EXPECT_EQ(GetPixel(c.dc, 14, 14), kGround);
   }
   Canvas pie(20, 20);
   Pie(pie.dc, 2, 2, 18, 18, 100, 10, 10, -100);
   EXPECT_EQ(GetPixel(pie.dc, 10, 6), kPen);   // the edge up from the centre
-  EXPECT_EQ(GetPixel(pie.dc, 14, 10), kPen);  // the edge right of it
+  EXPECT_EQ(GetPixel(pie.dc, 13, 10), kPen);  // the edge right of it, toward
+  EXPECT_EQ(GetPixel(pie.dc, 16, 9), kPen);   // the arc's start a row up
+}
+
+// Arcs, pies and chords pixel for pixel as the reference draws them: ends
+// chosen along Ellipse's walk with each quarter seen from its own centre
+// pixel, a ray on a row of pixels (the start of an even box's middle
+// rows), a long clockwise sweep, an odd box, and a sweep that holds no
+// pixel (the whole outline, less the pixel before the start).
+TEST(Arc, PixelsEqualTheReference) {
+  struct Case {
+    const char* name;
+    int kind;  // 0 Arc, 1 Pie, 2 Chord
+    bool clockwise, pen;
+    int size, l, t, r, b, x1, y1, x2, y2;
+    const char* map;
+  } cases[] = {
+      {"empty sweep", 0, false, true, 13, 4, 4, 9, 9, 95, -41, 70, -71,
+       ".............\n"
+       ".............\n"
+       ".............\n"
+       ".............\n"
+       ".....PPP.....\n"
+       "....P........\n"
+       "....P...P....\n"
+       "....P...P....\n"
+       ".....PPP.....\n"
+       ".............\n"
+       ".............\n"
+       ".............\n"
+       ".............\n"},
+      {"quarter 24x24", 0, false, true, 32, 4, 4, 28, 28, 116, 6, 6, -84,
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "...............PPPP.............\n"
+       "...................PPP..........\n"
+       "......................P.........\n"
+       ".......................P........\n"
+       "........................P.......\n"
+       ".........................P......\n"
+       "..........................P.....\n"
+       "..........................P.....\n"
+       "..........................P.....\n"
+       "...........................P....\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"
+       "................................\n"},
+      {"long clockwise 16x10", 0, true, true, 24, 4, 4, 20, 14, 112, -1, 100, -38,
+       "........................\n"
+       "........................\n"
+       "........................\n"
+       "........................\n"
+       ".........PPPPPP.........\n"
+       "......PPP......PP.......\n"
+       ".....P..................\n"
+       "....P...................\n"
+       "....P..............P....\n"
+       "....P..............P....\n"
+       "....P..............P....\n"
+       ".....P............P.....\n"
+       "......PPP......PPP......\n"
+       ".........PPPPPP.........\n"
+       "........................\n"
+       "........................\n"
+       "........................\n"
+       "........................\n"
+       "........................\n"
+       "........................\n"
+       "........................\n"
+       "........................\n"
+       "........................\n"
+       "........................\n"},
+      {"clockwise 9x14", 0, true, true, 22, 4, 4, 13, 18, -39, -77, 104, 40,
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".......PPP.......\n"
+       "......P...P......\n"
+       "...........P.....\n"
+       "...........P.....\n"
+       "............P....\n"
+       "............P....\n"
+       "............P....\n"
+       "............P....\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"},
+      {"pie, no pen", 1, false, false, 20, 2, 2, 18, 18, 100, 10, 10, -100,
+       "....................\n"
+       "....................\n"
+       "...........B........\n"
+       "...........BB.......\n"
+       "...........BBBB.....\n"
+       "...........BBBB.....\n"
+       "...........BBBBB....\n"
+       "...........BBBBBB...\n"
+       "...........BBBBBB...\n"
+       "...........BBBBBB...\n"
+       "....................\n"},
+      {"chord, no pen", 2, false, false, 20, 2, 2, 18, 18, 100, 10, 0, 10,
+       "....................\n"
+       "....................\n"
+       ".......BBBBB........\n"
+       "......BBBBBBB.......\n"
+       "....BBBBBBBBBBB.....\n"
+       "....BBBBBBBBBBB.....\n"
+       "...BBBBBBBBBBBBB....\n"
+       "..BBBBBBBBBBBBBBB...\n"
+       "..BBBBBBBBBBBBBBB...\n"
+       "....................\n"},
+      {"pie", 1, false, true, 20, 2, 2, 18, 18, 100, 10, 10, -100,
+       "....................\n"
+       "....................\n"
+       "...........PP.......\n"
+       "...........PBP......\n"
+       "...........PBBPP....\n"
+       "...........PBBBP....\n"
+       "..........PBBBBBP...\n"
+       "..........PBBBBBBP..\n"
+       "..........PBBBBBBP..\n"
+       "..........PBBBPPPP..\n"
+       "..........PPPP......\n"
+       "....................\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Rows the table leaves out are empty.
+    const int width = c.kind == 0 ? static_cast<int>(std::string(c.map).find('\n')) : c.size;
+    const int height = c.size;
+    Canvas canvas(width, height);
+    if (!c.pen) SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+    SetArcDirection(canvas.dc, c.clockwise ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE);
+    switch (c.kind) {
+      case 0:
+        ASSERT_TRUE(Arc(canvas.dc, c.l, c.t, c.r, c.b, c.x1, c.y1, c.x2, c.y2));
+        break;
+      case 1:
+        ASSERT_TRUE(Pie(canvas.dc, c.l, c.t, c.r, c.b, c.x1, c.y1, c.x2, c.y2));
+        break;
+      default:
+        ASSERT_TRUE(Chord(canvas.dc, c.l, c.t, c.r, c.b, c.x1, c.y1, c.x2, c.y2));
+    }
+    std::string expected = c.map;
+    const std::string empty = std::string(static_cast<size_t>(width), '.') + "\n";
+    while (static_cast<int>(expected.size()) < height * (width + 1)) expected += empty;
+    EXPECT_EQ(canvas.map(), expected);
+  }
 }
 
 TEST(Arc, CurrentPosition) {

@@ -1,25 +1,28 @@
 // Arcs, pies, chords, AngleArc and Bezier curves, each reduced to a path
-// of integer points (the curve flattened so that each point is a pixel's
-// neighbour of the one before) and drawn as polylines and polygons are.
+// of integer points and drawn as polylines and polygons are.
 //
-// An arc lies on the ellipse of Ellipse's box, through the centres of the
-// box's outer pixels: centre ((l + r - 1) / 2, (t + b - 1) / 2), radii
-// (r - l - 1) / 2 and (b - t - 1) / 2.  It starts where the ray from the
-// centre toward (x1, y1) meets that ellipse and runs, in the context's arc
-// direction, to where the ray toward (x2, y2) does; the two rays the same
-// give the whole ellipse.  Arc and ArcTo draw it open (its last pixel
-// unpainted, as any line's end), Pie closes it through the centre, Chord
-// straight back to its start; these two fill it with the brush first.
-// A Bezier curve is divided in halves until each piece is within
-// half a pixel of its chord.
+// An arc is a run of the pixels of Ellipse's outline in its box (the walk
+// of raster/ellipse.h), chosen between the rays toward (x1, y1) and
+// (x2, y2) in the context's arc direction (ArcLoop below tells which);
+// the two rays the same give the whole outline.  Arc and ArcTo draw the
+// run as a path whose end, the run's last pixel, stays unpainted as any
+// line's end; ArcTo's line runs from the current position to the run's
+// first pixel, and the position moves to where the second ray meets the
+// ellipse inscribed in the box's edges.  Pie closes the path through the
+// box's centre pixel, Chord straight back to its start; these two fill it
+// with the brush first.  AngleArc is ArcTo's arc on the circle's box.
+// A Bezier curve is divided in halves until each piece is within half a
+// pixel of its chord.
 //
-// The work follows what can be seen: an arc traces only the rows of its
-// outline near the drawable area, and a piece of a Bezier curve wholly to
-// one side of that area goes straight to its end.  What is left out lies
-// beyond the pen's reach of the drawable area (a styled pen, whose pattern
-// counts along the whole path, keeps it all), so the pixels drawn are
-// those of the whole path.
+// The work follows what can be seen: an arc keeps only the pixels on the
+// rows of its outline near the drawable area (the walk itself takes time
+// in proportion to the box's width and height), and a piece of a Bezier
+// curve wholly to one side of that area goes straight to its end.  What is
+// left out lies beyond the pen's reach of the drawable area (a styled pen,
+// whose pattern counts along the whole path, keeps it all), so the pixels
+// drawn are those of the whole path.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -58,20 +61,6 @@ void add(std::vector<POINT>& path, double x, double y, size_t keep = 0) {
   path.push_back(p);
 }
 
-// The points of the ellipse about (cx, cy) with radii a, b from parameter
-// t0 through sweep (radians, negative clockwise on the screen), the point
-// at t being (cx + a cos t, cy - b sin t).
-void add_elliptic(std::vector<POINT>& path, double cx, double cy, double a, double b, double t0,
-                  double sweep) {
-  const double r = std::max({a, b, 1.0});
-  const int steps = std::max(4, static_cast<int>(std::ceil(std::abs(sweep) * r * 1.5)));
-  const size_t keep = path.size();  // points before the curve stay
-  for (int i = 0; i <= steps; ++i) {
-    const double t = t0 + sweep * i / steps;
-    add(path, cx + a * std::cos(t), cy - b * std::sin(t), keep + 1);
-  }
-}
-
 // Fills the closed figure with the brush, then outlines it in the pen.
 void fill_and_stroke(DeviceContext& dc, const std::vector<POINT>& path) {
   detail::Painter p;
@@ -84,62 +73,145 @@ void fill_and_stroke(DeviceContext& dc, const std::vector<POINT>& path) {
   dc.surface->touch();
 }
 
-// The outline pixels of Ellipse's w x h box (raster/ellipse.h) on rows
-// lo .. hi - 1 of the box, as one loop going clockwise on the screen from
-// the top: those with a neighbour above, below, left or right outside the
-// shape.  Only the rows asked for are listed.
-void ellipse_ring(std::vector<POINT>& ring, long long l, long long t, int w, int h, int lo,
-                  int hi) {
-  ring.clear();
-  std::vector<int> rows(static_cast<size_t>(h));
-  raster::ellipse_rows(w, h, rows.data());
-  auto reach = [&](int y) { return y < 0 || y >= h ? w : rows[static_cast<size_t>(y)]; };
-  const int upper = (h - 1) / 2, mid = w / 2;
-  auto put = [&](long long x, long long y) {
-    ring.push_back({static_cast<LONG>(x), static_cast<LONG>(y)});
+// The pixels of an arc, taken from the walk of Ellipse's outline
+// (raster::walk_ellipse).  Each quarter of the walk is seen from its own
+// centre: the box's centre pixel nearest to that quarter (one centre when
+// the box is odd both ways), so that the pixels of a quarter lie at
+// angles from 0 to 90 degrees about it.  The rays are seen from the
+// box's centre (l + w / 2, t + h / 2); a ray straight up or down counts
+// as turned a hair toward the right, one straight left a hair back
+// against the arc's direction (upward for counterclockwise arcs, downward
+// for clockwise ones), which settles the pixels that lie exactly on them.  In the arc's
+// direction the walk's pixels form one loop: for counterclockwise arcs
+// the upper right quarter as walked (from the middle rows up), the upper
+// left backward, the lower left as walked, the lower right backward;
+// clockwise the reverse.  A pixel where two quarters meet comes twice,
+// once for each.
+//
+// The arc is the run of the loop from its first pixel at or beyond the
+// first ray (a pixel on the ray counts; of pixels at the same angle about
+// their centres, the one first about the box's own centre) through the
+// last pixel not beyond the second ray (on the ray counts too; a pixel
+// on the first ray at the loop's end does not), drawn as a path whose end
+// is that last pixel, which stays unpainted as any line's end.  Rays in
+// the same direction take the whole loop, from the first pixel at or
+// beyond the ray round to the one before it; so does a sweep that holds
+// no pixel.
+class ArcLoop {
+ public:
+  using Int = __int128;
+  // A direction, y up, with a turn of a hair (ex, ey) added.
+  struct Dir {
+    Int x, y, ex = 0, ey = 0;
   };
-  // The outline's reach on row y: its left end a and the first column
-  // right of its left part (il), from the rows y - 1, y and y + 1.
-  struct Row {
-    int a, b, r0, l1;
+  struct Entry {
+    long long x, y;  // box-relative
+    long long at;    // place in the loop, 0 .. 4 * steps - 1
+    Dir v;           // from the quarter's centre, mirrored when clockwise
+    Dir true_v;      // from the box's centre, doubled, mirrored likewise
   };
-  auto row_at = [&](int above, int here, int below) {
-    const int a = here, b = w - 1 - a;
-    const int il = std::max({a + 1, above, below});
-    const int ir = w - 1 - il;
-    Row row{a, b, std::max(il > ir ? a : ir + 1, mid), std::min(il > ir ? b : il - 1, mid - 1)};
-    if (w == 1) row.r0 = 0, row.l1 = -1;
-    return row;
-  };
-  // The right side downward, then the left side upward.
-  int above = reach(lo - 1), here = reach(lo);
-  for (int y = lo; y < hi; ++y) {
-    const int below = reach(y + 1);
-    const Row row = row_at(above, here, below);
-    above = here;
-    here = below;
-    if (row.a > row.b) continue;
-    if (y <= upper) {
-      for (int x = row.r0; x <= row.b; ++x) put(l + x, t + y);
-    } else {
-      for (int x = row.b; x >= row.r0; --x) put(l + x, t + y);
-    }
+
+  ArcLoop(int w, int h, bool clockwise, Dir s, Dir e)
+      : w_(w), h_(h), clockwise_(clockwise), s_(ray(s)), e_(ray(e)) {
+    steps_ = 0;
+    raster::walk_ellipse(w, h, [&](long long, long long) { ++steps_; });
+    steps_ /= 4;
+    whole_ = (s_.x == 0 && s_.y == 0) || (e_.x == 0 && e_.y == 0) ||
+             (sign(cross(s_, e_)) == 0 && s_.x * e_.x + s_.y * e_.y > 0);
+    bool found = false;
+    each([&](const Entry& q) {
+      if (!found || before(q, first_)) first_ = q, found = true;
+    });
+    // The run ends before the first pixel beyond the second ray (an empty
+    // run is the whole loop).  A pixel on the first ray that the loop
+    // reaches only on its way back to the first pixel is beyond it too.
+    end_ = size();
+    if (!whole_)
+      each([&](const Entry& q) {
+        const bool back = half(q.v) == 0 && sign(cross(s_, q.v)) == 0 && offset(q) > size() / 2;
+        if (back || compare(q.v, e_) > 0) end_ = std::min(end_, offset(q));
+      });
+    if (end_ == 0) end_ = size();
   }
-  int below = reach(hi);
-  here = reach(hi - 1);
-  for (int y = hi - 1; y >= lo; --y) {
-    const int up = reach(y - 1);
-    const Row row = row_at(up, here, below);
-    below = here;
-    here = up;
-    if (row.a > row.b) continue;
-    if (y <= upper) {
-      for (int x = row.a; x <= row.l1; ++x) put(l + x, t + y);
-    } else {
-      for (int x = row.l1; x >= row.a; --x) put(l + x, t + y);
-    }
+
+  long long size() const { return 4 * steps_; }
+
+  // The place along the arc from its first pixel: -1 for a pixel outside.
+  long long place(const Entry& q) const {
+    const long long at = offset(q);
+    return at < end_ ? at : -1;
   }
-}
+
+  // Calls f(entry) for every pixel of the loop, in the walk's order.
+  template <typename F>
+  void each(F f) const {
+    const long long n = size();
+    const long long cx[2] = {w_ / 2, (w_ - 1) / 2}, cy[2] = {(h_ - 1) / 2, h_ / 2};
+    long long k = 0;
+    raster::walk_ellipse(w_, h_, [&](long long x, long long y) {
+      // The walk gives the lower right, lower left, upper left and upper
+      // right quarters in turn; the loop counterclockwise runs upper
+      // right (0), upper left (1), lower left (2), lower right (3).
+      const int q = 3 - static_cast<int>(k % 4);
+      const long long step = k / 4;
+      ++k;
+      long long at = q * steps_ + (q % 2 == 0 ? step : steps_ - 1 - step);
+      if (clockwise_) at = n - 1 - at;
+      const bool right = q == 0 || q == 3, upper = q < 2;
+      const Int flip = clockwise_ ? -1 : 1;
+      Entry entry{x,
+                  y,
+                  at,
+                  {x - cx[right ? 0 : 1], flip * (cy[upper ? 0 : 1] - y)},
+                  {2 * x - (w_ - 1), flip * ((h_ - 1) - 2 * y)}};
+      f(entry);
+    });
+  }
+
+ private:
+  // The ray as it is measured: its hair's turn, then mirrored when
+  // clockwise, so that the sweep always turns counterclockwise.
+  Dir ray(Dir d) const {
+    if (d.x == 0 && d.y != 0) d.ex = 1;
+    if (clockwise_) d.y = -d.y, d.ey = -d.ey;
+    if (d.y == 0 && d.x < 0) d.ey = 1;
+    return d;
+  }
+  static int sign(const std::pair<Int, Int>& v) {
+    if (v.first != 0) return v.first > 0 ? 1 : -1;
+    return v.second > 0 ? 1 : v.second < 0 ? -1 : 0;
+  }
+  // a x b, and its part in the hair.
+  static std::pair<Int, Int> cross(const Dir& a, const Dir& b) {
+    return {a.x * b.y - a.y * b.x, a.x * b.ey + a.ex * b.y - a.y * b.ex - a.ey * b.x};
+  }
+  // Which half turn from the first ray the direction lies in: 0 for turns
+  // in [0, 180) degrees, 1 for [180, 360).
+  int half(const Dir& d) const {
+    const int c = sign(cross(s_, d));
+    return c > 0 || (c == 0 && s_.x * d.x + s_.y * d.y > 0) ? 0 : 1;
+  }
+  // Whether a turns less far from the first ray than b: -1, 0 or 1.
+  int compare(const Dir& a, const Dir& b) const {
+    const int ha = half(a), hb = half(b);
+    if (ha != hb) return ha < hb ? -1 : 1;
+    return -sign(cross(a, b));
+  }
+  bool before(const Entry& a, const Entry& b) const {
+    if (const int c = compare(a.v, b.v)) return c < 0;
+    if (const int c = compare(a.true_v, b.true_v)) return c < 0;
+    return a.at < b.at;
+  }
+  long long offset(const Entry& q) const { return (q.at - first_.at + size()) % size(); }
+
+  int w_, h_;
+  bool clockwise_;
+  Dir s_, e_;
+  long long steps_ = 0;
+  bool whole_ = false;
+  Entry first_{};
+  long long end_ = 0;
+};
 
 // How far beyond the drawable rows the path of a curve must be kept so
 // that the pixels drawn there stay as they are: the pen's reach and a few
@@ -212,75 +284,86 @@ void add_bezier(std::vector<POINT>& path, Point2 p0, Point2 p1, Point2 p2, Point
 
 }  // namespace
 
-void arc(DeviceContext& dc, ArcKind kind, int left, int top, int right, int bottom, int x1, int y1,
-         int x2, int y2) {
-  const double l = std::min(left, right), r = std::max(left, right);
-  const double t = std::min(top, bottom), b = std::max(top, bottom);
+namespace {
+
+// Where the ray from the box's centre toward (x, y) meets the ellipse
+// inscribed in the box's edges, rounded: the end ArcTo leaves the current
+// position at.
+POINT ray_end(long long l, long long t, long long r, long long b, int x, int y) {
+  const double cx = (l + r) / 2.0, cy = (t + b) / 2.0, a = (r - l) / 2.0, c = (b - t) / 2.0;
+  const double dx = x - cx, dy = y - cy;
+  const double reach = std::hypot(dx / a, dy / c);
+  if (reach == 0) return {held(std::floor(cx + a + 0.5)), held(std::floor(cy + 0.5))};
+  return {held(std::floor(cx + dx / reach + 0.5)), held(std::floor(cy + dy / reach + 0.5))};
+}
+
+// The arc of the box between the rays s and e (y up, from the box's
+// centre (l + w / 2, t + h / 2)); ArcTo's line runs from the current
+// position to the arc's first pixel.
+void draw_arc(DeviceContext& dc, ArcKind kind, bool clockwise, int left, int top, int right,
+              int bottom, const ArcLoop::Dir& s, const ArcLoop::Dir& e) {
+  const long long l = std::min(left, right), r = std::max(left, right);
+  const long long t = std::min(top, bottom), b = std::max(top, bottom);
   if (r - l < 1 || b - t < 1 || r - l > kMaxExtent || b - t > kMaxExtent) return;
-  const double cx = (l + r - 1) / 2, cy = (t + b - 1) / 2;
-  const double ra = (r - l - 1) / 2, rb = (b - t - 1) / 2;
-  auto parameter = [&](int x, int y) {
-    const double ux = ra > 0 ? (x - cx) / ra : x - cx;
-    const double uy = rb > 0 ? (cy - y) / rb : cy - y;
-    return ux == 0 && uy == 0 ? 0.0 : std::atan2(uy, ux);
-  };
-  const double t0 = parameter(x1, y1), t1 = parameter(x2, y2);
-  double sweep = t1 - t0;
-  if (dc.arc_direction == AD_CLOCKWISE) {
-    while (sweep >= 0) sweep -= 2 * kPi;
-  } else {
-    while (sweep <= 0) sweep += 2 * kPi;
-  }
-  std::vector<POINT> path;
-  if (kind == ArcKind::arc_to) path.push_back(dc.position);
-  // The exact ends rounded, half up, and the outline's pixels between
-  // them in the order the arc passes them.
-  const size_t keep = path.size() + 1;
-  auto end_point = [&](double p) {
-    add(path, std::floor(cx + ra * std::cos(p) + 0.5), std::floor(cy - rb * std::sin(p) + 0.5),
-        keep);
-  };
-  end_point(t0);
-  // Only the rows near the drawable area are traced: the points of the
-  // outline left out lie beyond its rows, where the chord that takes their
-  // place draws nothing either, and a fill's rows there are not seen.
+  const int w = static_cast<int>(r - l), h = static_cast<int>(b - t);
+  const long long rx = l + w / 2, ry = t + h / 2;
+  const ArcLoop loop(w, h, clockwise, s, e);
+  // Only the rows near the drawable area are kept: the pixels left out lie
+  // beyond its rows, where the chord that takes their place draws nothing
+  // either, and a fill's rows there are not seen.  The arc's first and
+  // last pixels are kept wherever they lie: the lines to and from them
+  // (ArcTo's, Pie's and Chord's) may cross the drawable area.
   const RECT seen = drawable_rect(dc);
   const long long margin = kept_margin(dc);
-  const int h = static_cast<int>(b - t);
-  const int lo =
-      static_cast<int>(std::clamp<long long>(seen.top - margin - static_cast<long long>(t), 0, h));
-  const int hi = static_cast<int>(
-      std::clamp<long long>(seen.bottom + margin - static_cast<long long>(t), lo, h));
-  std::vector<POINT> ring;
-  ellipse_ring(ring, static_cast<long long>(l), static_cast<long long>(t), static_cast<int>(r - l),
-               h, lo, hi);
-  std::vector<std::pair<double, POINT>> passed;
-  for (const POINT& q : ring) {
-    double d = parameter(q.x, q.y) - t0;
-    if (sweep < 0) d = -d;
-    while (d < 0) d += 2 * kPi;
-    while (d >= 2 * kPi) d -= 2 * kPi;
-    if (d > 0 && d < std::abs(sweep)) passed.push_back({d, q});
-  }
-  std::stable_sort(passed.begin(), passed.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
-  // The outline's own pixels are kept as they are, corners included.
-  for (const auto& q : passed) add(path, q.second.x, q.second.y, SIZE_MAX - 2);
-  end_point(t0 + sweep);
+  const long long lo = std::clamp<long long>(seen.top - margin - t, 0, h);
+  const long long hi = std::clamp<long long>(seen.bottom + margin - t, lo, h);
+  std::vector<std::pair<long long, POINT>> kept;
+  long long last = -1;
+  POINT last_point{0, 0};
+  loop.each([&](const ArcLoop::Entry& e) {
+    const long long at = loop.place(e);
+    if (at < 0) return;
+    const POINT p{static_cast<LONG>(l + e.x), static_cast<LONG>(t + e.y)};
+    if (at > last) last = at, last_point = p;
+    if (at == 0 || (e.y >= lo && e.y < hi)) kept.push_back({at, p});
+  });
+  std::sort(kept.begin(), kept.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<POINT> path;
+  if (kind == ArcKind::arc_to) path.push_back(dc.position);
+  auto add_point = [&](POINT p) {
+    if (path.empty() || path.back().x != p.x || path.back().y != p.y) path.push_back(p);
+  };
+  for (const auto& q : kept)
+    if (q.first != last) add_point(q.second);
+  if (last >= 0) add_point(last_point);
+  if (path.empty()) return;
   switch (kind) {
     case ArcKind::arc:
     case ArcKind::arc_to:
       detail::stroke(dc, path.data(), static_cast<int>(path.size()), false);
-      if (kind == ArcKind::arc_to) dc.position = path.back();
       break;
     case ArcKind::pie:
-      add(path, cx, cy);
+      add_point({static_cast<LONG>(rx), static_cast<LONG>(ry)});
       fill_and_stroke(dc, path);
       break;
     case ArcKind::chord:
       fill_and_stroke(dc, path);
       break;
   }
+}
+
+}  // namespace
+
+void arc(DeviceContext& dc, ArcKind kind, int left, int top, int right, int bottom, int x1, int y1,
+         int x2, int y2) {
+  const long long rx = std::min(left, right) + std::abs(static_cast<long long>(right) - left) / 2;
+  const long long ry = std::min(top, bottom) + std::abs(static_cast<long long>(bottom) - top) / 2;
+  draw_arc(dc, kind, dc.arc_direction == AD_CLOCKWISE, left, top, right, bottom, {x1 - rx, ry - y1},
+           {x2 - rx, ry - y2});
+  if (kind == ArcKind::arc_to && right != left && bottom != top)
+    dc.position = ray_end(std::min(left, right), std::min(top, bottom), std::max(left, right),
+                          std::max(top, bottom), x2, y2);
 }
 
 void angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float start, float sweep) {
@@ -292,14 +375,25 @@ void angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float start, float
     dc.position = {x, y};
     return;
   }
-  std::vector<POINT> path{dc.position};
-  const double to_radians = kPi / 180;
-  double turn = static_cast<double>(sweep);
-  if (std::abs(turn) > 360) turn = std::fmod(turn, 360.0) + (turn > 0 ? 360 : -360);
-  add_elliptic(path, x, y, radius, radius, static_cast<double>(start) * to_radians,
-               turn * to_radians);
-  detail::stroke(dc, path.data(), static_cast<int>(path.size()), false);
-  dc.position = path.back();
+  // The arc is ArcTo's on the circle's box, counterclockwise for a
+  // positive sweep (whatever the context's direction), its rays the
+  // directions of the start and end angles as the double-precision cosine
+  // and sine give them (scaled exactly to integers), so a sweep of a whole
+  // turn or none draws the whole circle.  The position moves to the end
+  // angle's point, rounded.
+  const double to_radians = kPi / 180, r = radius;
+  const double a0 = static_cast<double>(start) * to_radians;
+  const double a1 = (static_cast<double>(start) + static_cast<double>(sweep)) * to_radians;
+  auto ray = [](double a) {
+    return ArcLoop::Dir{static_cast<ArcLoop::Int>(std::ldexp(std::cos(a), 60)),
+                        static_cast<ArcLoop::Int>(std::ldexp(std::sin(a), 60))};
+  };
+  const long long rr = radius;
+  if (x - rr < INT_MIN || x + rr > INT_MAX || y - rr < INT_MIN || y + rr > INT_MAX) return;
+  draw_arc(dc, ArcKind::arc_to, sweep < 0, static_cast<int>(x - rr), static_cast<int>(y - rr),
+           static_cast<int>(x + rr), static_cast<int>(y + rr), ray(a0), ray(a1));
+  dc.position = {held(std::floor(x + r * std::cos(a1) + 0.5)),
+                 held(std::floor(y - r * std::sin(a1) + 0.5))};
 }
 
 void poly_bezier(DeviceContext& dc, const POINT* points, int count, bool to) {

@@ -87,6 +87,34 @@ void arcs() {
   }
 }
 
+// Arcs at the edges of the rule that picks their pixels: boxes one to three
+// pixels across, rays along a diagonal of the box's centre and straight
+// down and left, in both directions.
+void arc_edges() {
+  struct Case {
+    const char* key;
+    int w, h, x1, y1, x2, y2;  // rays relative to the box's centre
+  } cases[] = {{"thin1x6", 1, 6, 100, 0, 0, -100},    {"thin2x6", 2, 6, 100, 0, -100, 0},
+               {"thin3x8", 3, 8, 100, -3, 0, 100},    {"flat7x2", 7, 2, 100, 0, -100, -1},
+               {"flat9x3", 9, 3, -100, 0, 100, 1},    {"diagonal", 12, 12, 100, -100, -100, 100},
+               {"down_left", 11, 14, 0, 100, -100, 0}};
+  for (const Case& c : cases) {
+    for (int direction : {AD_COUNTERCLOCKWISE, AD_CLOCKWISE}) {
+      Surface s(c.w + 4, c.h + 4);
+      HPEN pen = CreatePen(PS_SOLID, 1, kPen);
+      select(s.dc, pen, nullptr);
+      SetArcDirection(s.dc, direction);
+      const int cx = 2 + c.w / 2, cy = 2 + c.h / 2;
+      Arc(s.dc, 2, 2, 2 + c.w, 2 + c.h, cx + c.x1, cy + c.y1, cx + c.x2, cy + c.y2);
+      report::pixels(s.dc,
+                     std::string("edge.") + c.key + (direction == AD_CLOCKWISE ? ".cw" : ".ccw"), 0,
+                     0, s.width, s.height);
+      release(s.dc);
+      DeleteObject(pen);
+    }
+  }
+}
+
 // ArcTo draws a line from the current position to the arc's start and
 // leaves the position at its end; Arc, Pie and Chord leave it alone.
 void positions() {
@@ -192,6 +220,7 @@ void direction() {
 int main(int argc, char** argv) {
   report::begin(argc, argv);
   arcs();
+  arc_edges();
   positions();
   angle_arcs();
   beziers();
