@@ -496,7 +496,8 @@ TEST(GdiShapes, ShapeRegionsHoldTheShapeOfTheSmallerBox) {
 // of the brush's shape: every size to 64 each way, strips and large boxes.
 // The narrow boxes lose their tips where the walk's columns meet.
 TEST(GdiShapes, EllipseRowsAreTheWalksShape) {
-  std::vector<std::pair<int, int>> sizes = {{3, 4000}, {4000, 3}, {1500, 1400}, {601, 37}, {37, 601}};
+  std::vector<std::pair<int, int>> sizes = {
+      {3, 4000}, {4000, 3}, {1500, 1400}, {601, 37}, {37, 601}};
   for (int w = 3; w <= 64; ++w)
     for (int h = 3; h <= 64; ++h) sizes.push_back({w, h});
   for (const auto& [w, h] : sizes) {
@@ -512,9 +513,8 @@ TEST(GdiShapes, EllipseRowsAreTheWalksShape) {
       return x >= l && x <= w - 1 - l;
     };
     std::vector<char> walked(static_cast<size_t>(w) * h, 0);
-    zorvic::raster::walk_ellipse(w, h, [&](long long x, long long y) {
-      walked[static_cast<size_t>(y * w + x)] = 1;
-    });
+    zorvic::raster::walk_ellipse(
+        w, h, [&](long long x, long long y) { walked[static_cast<size_t>(y * w + x)] = 1; });
     int differ = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
@@ -527,8 +527,8 @@ TEST(GdiShapes, EllipseRowsAreTheWalksShape) {
   struct Tip {
     int w, h, top, left;  // the first row reached and its left end
   };
-  for (const Tip& t : {Tip{3, 10, 1, 1}, Tip{3, 24, 3, 1}, Tip{4, 24, 1, 1}, Tip{6, 20, 1, 2},
-                       Tip{10, 3, 0, 2}}) {
+  for (const Tip& t :
+       {Tip{3, 10, 1, 1}, Tip{3, 24, 3, 1}, Tip{4, 24, 1, 1}, Tip{6, 20, 1, 2}, Tip{10, 3, 0, 2}}) {
     SCOPED_TRACE(std::to_string(t.w) + "x" + std::to_string(t.h));
     std::vector<int> rows(static_cast<size_t>(t.h));
     zorvic::raster::ellipse_rows(t.w, t.h, rows.data());
@@ -538,3 +538,327 @@ TEST(GdiShapes, EllipseRowsAreTheWalksShape) {
     EXPECT_EQ(rows[static_cast<size_t>(top)], t.left);
   }
 }
+
+namespace {
+
+// Ellipse and RoundRect outlined by wide or patterned pens, against Win32's
+// own pictures.  A wide pen strokes the one-pixel outline's points as a
+// polyline (lopsided: a pen of even width reaches further up and left),
+// PS_INSIDEFRAME first moves the box in by the pen's reach; the brush
+// fills the one-pixel shape, and a four-pixel corner that misses its top
+// row fills the row outside each straight edge as well.  A patterned pen
+// counts its pattern a pixel at a time round the outline, counterclockwise
+// from the right edge's upper middle row.
+TEST(GdiShapes, WideAndPatternedPensFollowTheOutline) {
+  constexpr COLORREF kGap = RGB(0, 255, 0);
+  struct Outlined {
+    const char* name;
+    Shape shape;
+    int w, h, corner_w, corner_h;
+    int style;  // PS_SOLID, PS_INSIDEFRAME, a dashed style or PS_ALTERNATE
+    int width;
+    bool null_brush;
+    int x, y;  // the box's top-left corner in the picture
+    const char* expected;
+  };
+  const Outlined cases[] = {
+      {"ellipse wide 3", Shape::ellipse, 15, 11, 0, 0, PS_SOLID, 3, false, 2, 2,
+       "...................\n"
+       ".......PPPPPPP.....\n"
+       ".....PPPPPPPPPPP...\n"
+       "...PPPPPPPPPPPPP...\n"
+       "..PPPPPPPBBBPPPPPP.\n"
+       ".PPPPPPBBBBBBBPPP..\n"
+       ".PPPBBBBBBBBBBPPPP.\n"
+       ".PPPPBBBBBBBBBBPPP.\n"
+       ".PPPBBBBBBBBBBPPPP.\n"
+       ".PPPPPPBBBBBBBPPP..\n"
+       "..PPPPPPPBBBPPPPPP.\n"
+       "...PPPPPPPPPPPPP...\n"
+       ".....PPPPPPPPPPP...\n"
+       ".......PPPPPPP.....\n"
+       "...................\n"},
+      {"ellipse inside frame 4", Shape::ellipse, 9, 7, 0, 0, PS_INSIDEFRAME, 4, false, 1, 1,
+       "...........\n"
+       "...PPPPP...\n"
+       "..PPPPPPPP.\n"
+       ".PPPPPPPPP.\n"
+       ".PPPPPPPPP.\n"
+       ".PPPPPPPPP.\n"
+       "..PPPPPPP..\n"
+       "...PPPPPPP.\n"
+       "...........\n"},
+      {"ellipse wide 5 over a small box", Shape::ellipse, 6, 4, 0, 0, PS_SOLID, 5, false, 3, 3,
+       "............\n"
+       "...PPPPPP...\n"
+       ".PPPPPPPPP..\n"
+       ".PPPPPPPPPP.\n"
+       ".PPPPPPPPPP.\n"
+       ".PPPPPPPPPP.\n"
+       ".PPPPPPPPPP.\n"
+       ".PPPPPPPPP..\n"
+       "...PPPPPP...\n"
+       "............\n"},
+      {"round rect wide 2, four-pixel corner", Shape::round_rect, 12, 12, 4, 9, PS_SOLID, 2, false,
+       2, 1,
+       "...............\n"
+       "..PPPPPPPPPPP..\n"
+       ".PPPPPPPPPPPPP.\n"
+       ".PPPBBBBBBBPPP.\n"
+       ".PPBBBBBBBBBPP.\n"
+       ".PPBBBBBBBBBPP.\n"
+       ".PPBBBBBBBBBPP.\n"
+       ".PPBBBBBBBBBPP.\n"
+       ".PPBBBBBBBBBPP.\n"
+       ".PPBBBBBBBBBPP.\n"
+       ".PPPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPPP.\n"
+       "....BBBBBBBB...\n"
+       "...............\n"},
+      {"round rect inside frame 5", Shape::round_rect, 15, 11, 7, 5, PS_INSIDEFRAME, 5, false, 1, 1,
+       ".................\n"
+       "....PPPPPPPPP....\n"
+       "..PPPPPPPPPPPPP..\n"
+       ".PPPPPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPPPPP.\n"
+       ".PPPPPBBBBBPPPPP.\n"
+       ".PPPPPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPPPPP.\n"
+       "..PPPPPPPPPPPPP..\n"
+       "....PPPPPPPPP....\n"
+       ".................\n"},
+      {"ellipse dashed", Shape::ellipse, 15, 11, 0, 0, PS_DASH, 1, true, 1, 1,
+       ".................\n"
+       "......PPPPP......\n"
+       "....PP.....PP....\n"
+       "..PP.........PP..\n"
+       "..P...........P..\n"
+       ".P.............P.\n"
+       ".G.............P.\n"
+       ".G.............P.\n"
+       "..G...........P..\n"
+       "..GG.........PP..\n"
+       "....GP.....PP....\n"
+       "......PPPPP......\n"
+       ".................\n"},
+      {"round rect dash-dotted", Shape::round_rect, 15, 11, 8, 7, PS_DASHDOT, 1, true, 1, 1,
+       ".................\n"
+       "...GGGGGPPPPPP...\n"
+       "..G...........P..\n"
+       ".P.............P.\n"
+       ".P.............P.\n"
+       ".P.............P.\n"
+       ".G.............G.\n"
+       ".G.............G.\n"
+       ".G.............G.\n"
+       ".G.............G.\n"
+       "..G...........G..\n"
+       "...GPPPPPPPPPG...\n"
+       ".................\n"},
+      {"ellipse alternate", Shape::ellipse, 9, 24, 0, 0, PS_ALTERNATE, 1, true, 1, 1,
+       "...........\n"
+       ".....P.....\n"
+       "...P...P...\n"
+       "...........\n"
+       "..P.....P..\n"
+       "...........\n"
+       "..P.....P..\n"
+       "...........\n"
+       ".P.......P.\n"
+       "...........\n"
+       ".P.......P.\n"
+       "...........\n"
+       ".P.......P.\n"
+       "...........\n"
+       ".P.......P.\n"
+       "...........\n"
+       ".P.......P.\n"
+       "...........\n"
+       "..P.....P..\n"
+       "...........\n"
+       "..P.....P..\n"
+       "...........\n"
+       "...P...P...\n"
+       "...........\n"
+       "....P.P....\n"
+       "...........\n"},
+  };
+  for (const Outlined& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string picture = c.expected;
+    const int w = static_cast<int>(picture.find('\n'));
+    const int h = static_cast<int>(picture.size()) / (w + 1);
+    Canvas canvas(w, h);
+    const LOGBRUSH solid = {BS_SOLID, kPen, 0};
+    HPEN pen = c.style == PS_ALTERNATE
+                   ? ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &solid, 0, nullptr)
+                   : CreatePen(c.style, c.width, kPen);
+    HBRUSH brush = CreateSolidBrush(kBrush);
+    SelectObject(canvas.dc, pen);
+    SelectObject(canvas.dc, c.null_brush ? GetStockObject(NULL_BRUSH) : brush);
+    SetBkColor(canvas.dc, kGap);
+    EXPECT_TRUE(draw(canvas.dc, c.shape, c.x, c.y, c.x + c.w, c.y + c.h, c.corner_w, c.corner_h));
+    EXPECT_EQ(canvas.map(".PBG", {kGround, kPen, kBrush, kGap}), picture);
+    // Transparent, the gaps are left alone.
+    Canvas clear(w, h);
+    SelectObject(clear.dc, pen);
+    SelectObject(clear.dc, c.null_brush ? GetStockObject(NULL_BRUSH) : brush);
+    SetBkColor(clear.dc, kGap);
+    SetBkMode(clear.dc, TRANSPARENT);
+    draw(clear.dc, c.shape, c.x, c.y, c.x + c.w, c.y + c.h, c.corner_w, c.corner_h);
+    std::string gapless = picture;
+    for (char& ch : gapless)
+      if (ch == 'G') ch = '.';
+    EXPECT_EQ(clear.map(".PBG", {kGround, kPen, kBrush, kGap}), gapless);
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    SelectObject(clear.dc, GetStockObject(BLACK_PEN));
+    SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
+    SelectObject(clear.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(pen);
+    DeleteObject(brush);
+  }
+}
+
+// A wide pen's outline goes through the clip like any line: clipped to the
+// left half, the left half is as drawn unclipped and the right is blank.
+TEST(GdiShapes, WideOutlinesKeepToTheClip) {
+  for (Shape shape : {Shape::ellipse, Shape::round_rect}) {
+    Canvas whole(30, 24), half(30, 24);
+    HPEN pen = CreatePen(PS_SOLID, 5, kPen);
+    for (Canvas* c : {&whole, &half}) SelectObject(c->dc, pen);
+    HRGN left = CreateRectRgn(0, 0, 15, 24);
+    SelectClipRgn(half.dc, left);
+    DeleteObject(left);
+    draw(whole.dc, shape, 4, 4, 26, 20, 9, 7);
+    draw(half.dc, shape, 4, 4, 26, 20, 9, 7);
+    SelectClipRgn(half.dc, nullptr);  // GetPixel reads only inside the clip
+    const std::string a = whole.map(), b = half.map();
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 30; ++x) {
+        const char want = x < 15 ? a[static_cast<size_t>(y * 31 + x)] : '.';
+        ASSERT_EQ(b[static_cast<size_t>(y * 31 + x)], want) << x << "," << y;
+      }
+    EXPECT_NE(a.find('P', 0), std::string::npos);
+    for (Canvas* c : {&whole, &half}) SelectObject(c->dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+}
+
+// Regions of boxes with no width or height, of boxes two pixels across
+// after the shrink (only the walk's middle rows), and of rounded corners at
+// their edges, against Win32's: the box is one pixel smaller to the right
+// and below, and an empty side becomes the pixel before the box.
+TEST(GdiShapes, ShapeRegionsOfThinBoxesAndCorners) {
+  struct Held {
+    const char* name;
+    bool round;
+    int w, h, corner_w, corner_h;
+    const char* expected;  // from (6, 6), the box at (8, 8)
+  };
+  const Held cases[] = {
+      {"no width", false, 0, 5, 0, 0,
+       "....\n"
+       "....\n"
+       ".S..\n"
+       ".S..\n"
+       ".S..\n"
+       ".S..\n"
+       "....\n"},
+      {"no height", false, 5, 0, 0, 0,
+       ".........\n"
+       "..SSSS...\n"
+       ".........\n"},
+      {"nothing either way", false, 0, 0, 0, 0,
+       "....\n"
+       ".S..\n"
+       "....\n"},
+      {"two wide", false, 3, 7, 0, 0,
+       ".......\n"
+       ".......\n"
+       ".......\n"
+       ".......\n"
+       "..SS...\n"
+       "..SS...\n"
+       ".......\n"
+       ".......\n"
+       ".......\n"},
+      {"four-pixel corner", true, 12, 10, 4, 9,
+       "................\n"
+       "................\n"
+       "....SSSSSSS.....\n"
+       "...SSSSSSSSS....\n"
+       "..SSSSSSSSSSS...\n"
+       "..SSSSSSSSSSS...\n"
+       "..SSSSSSSSSSS...\n"
+       "..SSSSSSSSSSS...\n"
+       "..SSSSSSSSSSS...\n"
+       "...SSSSSSSSS....\n"
+       "....SSSSSSS.....\n"
+       "................\n"},
+      {"one-pixel corner", true, 7, 4, 1, 1,
+       "..........\n"
+       "..........\n"
+       "..SSSSSS..\n"
+       "..SSSSSS..\n"
+       "..SSSSSS..\n"
+       "..........\n"},
+  };
+  for (const Held& c : cases) {
+    SCOPED_TRACE(c.name);
+    HRGN r = c.round ? CreateRoundRectRgn(8, 8, 8 + c.w, 8 + c.h, c.corner_w, c.corner_h)
+                     : CreateEllipticRgn(8, 8, 8 + c.w, 8 + c.h);
+    ASSERT_NE(r, nullptr);
+    const std::string picture = c.expected;
+    const int w = static_cast<int>(picture.find('\n'));
+    const int h = static_cast<int>(picture.size()) / (w + 1);
+    std::string held;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) held += PtInRegion(r, 6 + x, 6 + y) ? 'S' : '.';
+      held += '\n';
+    }
+    EXPECT_EQ(held, picture);
+    DeleteObject(r);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A wide outline mixes each of its pixels once, though the brush's pixels
+// under it are mixed again: with no brush, R2_XORPEN onto black gives
+// exactly the pixels R2_COPYPEN does (a pixel mixed twice would come back
+// black), for small boxes and for long outlines of many points.
+TEST(GdiShapes, WideOutlinesMixEachPixelOnce) {
+  struct Size {
+    int w, h;
+  };
+  for (int width : {2, 3, 5, 8}) {
+    for (int style : {PS_SOLID, PS_INSIDEFRAME}) {
+      for (const Size& s : {Size{3, 3}, Size{15, 11}, Size{9, 40}, Size{61, 47}, Size{70, 12}}) {
+        for (Shape shape : {Shape::ellipse, Shape::round_rect}) {
+          SCOPED_TRACE(std::to_string(width) + " " + std::to_string(style) + " " +
+                       std::to_string(s.w) + "x" + std::to_string(s.h));
+          std::string maps[2];
+          for (int rop : {R2_COPYPEN, R2_XORPEN}) {
+            Canvas c(s.w + 20, s.h + 20, RGB(0, 0, 0));
+            HPEN pen = CreatePen(style, width, RGB(255, 255, 255));
+            SelectObject(c.dc, pen);
+            SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+            SetROP2(c.dc, rop);
+            draw(c.dc, shape, 10, 10, 10 + s.w, 10 + s.h, s.w / 2, s.h / 3 + 2);
+            maps[rop == R2_XORPEN] = c.map(".#", {RGB(0, 0, 0), RGB(255, 255, 255)});
+            SelectObject(c.dc, GetStockObject(BLACK_PEN));
+            DeleteObject(pen);
+          }
+          EXPECT_EQ(maps[1], maps[0]);
+          EXPECT_NE(maps[0].find('#'), std::string::npos);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -45,9 +45,12 @@ void angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float start, float
 void poly_bezier(DeviceContext& dc, const POINT* points, int count, bool to);
 
 // The regions of shapes (CreateEllipticRgn, CreateRoundRectRgn,
-// CreatePolygonRgn).  A box's region covers the whole shape, outline
-// included, of the box one pixel smaller to the right and below (Ellipse
-// and RoundRect with a one-pixel pen); a two-pixel box holds one pixel.
+// CreatePolygonRgn).  A box's region covers the shape of the walk
+// (raster::walk_ellipse) in the box one pixel smaller to the right and
+// below, as Ellipse and RoundRect with a one-pixel pen fill it, except that
+// a box (or corner) two pixels across keeps only the rows the walk reaches;
+// a side of no length becomes the one pixel before the box; a two-pixel
+// box holds one pixel.
 Region elliptic_region(int left, int top, int right, int bottom);
 Region round_rect_region(int left, int top, int right, int bottom, int width, int height);
 // The pixels Polygon fills for the points under `mode` (WINDING, or

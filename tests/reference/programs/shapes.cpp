@@ -119,6 +119,21 @@ const Case kEllipses[] = {
     {"ellipse.null_brush_12x7", Shape::ellipse, 0, 0, 12, 7, 0, 0, PS_SOLID, 1, true},
     {"ellipse.wide3_15x11", Shape::ellipse, 0, 0, 15, 11, 0, 0, PS_SOLID, 3, false},
     {"ellipse.inside3_15x11", Shape::ellipse, 0, 0, 15, 11, 0, 0, PS_INSIDEFRAME, 3, false},
+    // Wide pens: the one-pixel outline stroked as a polyline, over the fill.
+    {"ellipse.wide2_15x11", Shape::ellipse, 0, 0, 15, 11, 0, 0, PS_SOLID, 2, false},
+    {"ellipse.wide4_20x13", Shape::ellipse, 0, 0, 20, 13, 0, 0, PS_SOLID, 4, false},
+    {"ellipse.wide5_9x24", Shape::ellipse, 0, 0, 9, 24, 0, 0, PS_SOLID, 5, false},
+    {"ellipse.wide8_24x18", Shape::ellipse, 0, 0, 24, 18, 0, 0, PS_SOLID, 8, false},
+    {"ellipse.wide3_5x5", Shape::ellipse, 0, 0, 5, 5, 0, 0, PS_SOLID, 3, false},
+    {"ellipse.wide4_2x9", Shape::ellipse, 0, 0, 2, 9, 0, 0, PS_SOLID, 4, false},
+    {"ellipse.wide3_1x1", Shape::ellipse, 0, 0, 1, 1, 0, 0, PS_SOLID, 3, false},
+    {"ellipse.wide5_null_brush", Shape::ellipse, 0, 0, 17, 12, 0, 0, PS_SOLID, 5, true},
+    {"ellipse.inside2_14x9", Shape::ellipse, 0, 0, 14, 9, 0, 0, PS_INSIDEFRAME, 2, false},
+    {"ellipse.inside4_20x13", Shape::ellipse, 0, 0, 20, 13, 0, 0, PS_INSIDEFRAME, 4, false},
+    {"ellipse.inside5_11x16", Shape::ellipse, 0, 0, 11, 16, 0, 0, PS_INSIDEFRAME, 5, false},
+    {"ellipse.inside8_24x18", Shape::ellipse, 0, 0, 24, 18, 0, 0, PS_INSIDEFRAME, 8, false},
+    {"ellipse.inside3_3x12", Shape::ellipse, 0, 0, 3, 12, 0, 0, PS_INSIDEFRAME, 3, false},
+    {"ellipse.inside4_2x6", Shape::ellipse, 0, 0, 2, 6, 0, 0, PS_INSIDEFRAME, 4, false},
 };
 
 const Case kRoundRects[] = {
@@ -135,7 +150,69 @@ const Case kRoundRects[] = {
     {"round.null_pen", Shape::round_rect, 0, 0, 16, 10, 6, 4, PS_NULL, 1, false},
     {"round.null_brush", Shape::round_rect, 0, 0, 16, 10, 6, 4, PS_SOLID, 1, true},
     {"round.wide3", Shape::round_rect, 0, 0, 18, 12, 6, 6, PS_SOLID, 3, false},
+    {"round.wide2_4x9", Shape::round_rect, 0, 0, 20, 18, 4, 9, PS_SOLID, 2, false},
+    {"round.wide4_7x5", Shape::round_rect, 0, 0, 18, 12, 7, 5, PS_SOLID, 4, false},
+    {"round.wide5_10x3", Shape::round_rect, 0, 0, 16, 16, 10, 3, PS_SOLID, 5, false},
+    {"round.wide6_2x2", Shape::round_rect, 0, 0, 15, 11, 2, 2, PS_SOLID, 6, false},
+    {"round.inside3_6x6", Shape::round_rect, 0, 0, 18, 12, 6, 6, PS_INSIDEFRAME, 3, false},
+    {"round.inside6_9x9", Shape::round_rect, 0, 0, 20, 14, 9, 9, PS_INSIDEFRAME, 6, false},
+    {"round.inside8_larger", Shape::round_rect, 0, 0, 24, 20, 30, 30, PS_INSIDEFRAME, 8, false},
+    // A corner four pixels wide whose walk misses its top row: the brush
+    // takes the row outside each straight edge.
+    {"round.corner4x9", Shape::round_rect, 0, 0, 20, 18, 4, 9, PS_SOLID, 1, false},
+    {"round.corner4x7_null_pen", Shape::round_rect, 0, 0, 20, 18, 4, 7, PS_NULL, 1, false},
+    {"round.1x1", Shape::round_rect, 0, 0, 12, 8, 1, 1, PS_SOLID, 1, false},
 };
+
+// Patterned one-pixel pens on Ellipse and RoundRect: the pattern runs a
+// pixel a point round the outline from the right edge's upper middle row,
+// counterclockwise; the gaps in the background colour when opaque.
+void styled() {
+  const LOGBRUSH solid = {BS_SOLID, kPen, 0};
+  const DWORD own[] = {2, 1, 3};
+  struct Pen {
+    const char* name;
+    HPEN (*make)(const LOGBRUSH&, const DWORD*);
+  };
+  const Pen pens[] = {
+      {"dash", [](const LOGBRUSH&, const DWORD*) { return CreatePen(PS_DASH, 1, kPen); }},
+      {"dot", [](const LOGBRUSH&, const DWORD*) { return CreatePen(PS_DOT, 1, kPen); }},
+      {"dashdot", [](const LOGBRUSH&, const DWORD*) { return CreatePen(PS_DASHDOT, 1, kPen); }},
+      {"dashdotdot",
+       [](const LOGBRUSH&, const DWORD*) { return CreatePen(PS_DASHDOTDOT, 1, kPen); }},
+      {"alternate",
+       [](const LOGBRUSH& b, const DWORD*) {
+         return ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &b, 0, nullptr);
+       }},
+      {"user",
+       [](const LOGBRUSH& b, const DWORD* d) {
+         return ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &b, 3, d);
+       }},
+  };
+  for (const Pen& pen : pens) {
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+      Surface s(60, 34);
+      HPEN h = pen.make(solid, own);
+      HBRUSH brush = CreateSolidBrush(kBrush);
+      SelectObject(s.dc, h);
+      SelectObject(s.dc, brush);
+      SetBkColor(s.dc, RGB(0, 255, 0));
+      SetBkMode(s.dc, mode);
+      Ellipse(s.dc, 2, 2, 28, 21);
+      Ellipse(s.dc, 30, 2, 39, 31);
+      RoundRect(s.dc, 41, 2, 58, 32, 8, 7);
+      SelectObject(s.dc, GetStockObject(NULL_BRUSH));
+      Ellipse(s.dc, 3, 23, 27, 31);
+      report::pixels(s.dc,
+                     std::string("styled.") + pen.name + (mode == OPAQUE ? "" : "_transparent"), 0,
+                     0, s.width, s.height);
+      SelectObject(s.dc, GetStockObject(BLACK_PEN));
+      SelectObject(s.dc, GetStockObject(WHITE_BRUSH));
+      DeleteObject(h);
+      DeleteObject(brush);
+    }
+  }
+}
 
 // The raster operation applies to outline and fill alike.
 void mixes() {
@@ -252,9 +329,9 @@ void region_rows(HRGN region, const std::string& key, int w, int h) {
 // CreateEllipticRgn and CreateRoundRectRgn over boxes of many sizes, the
 // corners in either order, and the indirect form.
 void shape_regions() {
-  const int sizes[][2] = {{1, 1}, {2, 2},  {3, 3},   {4, 4},   {5, 5},   {6, 6},
-                          {7, 7}, {8, 8},  {9, 9},   {10, 10}, {12, 12}, {16, 16},
-                          {7, 5}, {12, 7}, {21, 11}, {10, 3},  {4, 9},   {0, 5}};
+  const int sizes[][2] = {{1, 1}, {2, 2},   {3, 3},   {4, 4},   {5, 5}, {6, 6},  {7, 7},   {8, 8},
+                          {9, 9}, {10, 10}, {12, 12}, {16, 16}, {7, 5}, {12, 7}, {21, 11}, {10, 3},
+                          {4, 9}, {0, 5},   {0, 0},   {5, 0},   {0, 2}, {2, 7},  {7, 3},   {5, 10}};
   for (const auto& z : sizes) {
     const std::string size = report::num(z[0]) + "x" + report::num(z[1]);
     HRGN r = CreateEllipticRgn(1, 1, 1 + z[0], 1 + z[1]);
@@ -268,8 +345,10 @@ void shape_regions() {
   HRGN indirect = CreateEllipticRgnIndirect(&box);
   region_rows(indirect, "elliptic_rgn.indirect", 11, 9);
   DeleteObject(indirect);
-  const int corners[][4] = {{12, 8, 4, 4},   {12, 8, 2, 2}, {16, 10, 6, 4},  {16, 10, 5, 7},
-                            {12, 8, 30, 30}, {12, 8, 0, 0}, {20, 14, 10, 10}};
+  const int corners[][4] = {{12, 8, 4, 4},   {12, 8, 2, 2},  {16, 10, 6, 4},   {16, 10, 5, 7},
+                            {12, 8, 30, 30}, {12, 8, 0, 0},  {20, 14, 10, 10}, {20, 18, 4, 7},
+                            {20, 18, 4, 12}, {20, 18, 1, 1}, {20, 18, 9, 2},   {0, 9, 4, 4},
+                            {13, 17, 7, 16}};
   for (const auto& c : corners) {
     const std::string key = "round_rgn." + report::num(c[0]) + "x" + report::num(c[1]) + "_" +
                             report::num(c[2]) + "x" + report::num(c[3]);
@@ -286,6 +365,7 @@ int main(int argc, char** argv) {
   for (const Case& c : kRectangles) run(c);
   for (const Case& c : kEllipses) run(c);
   for (const Case& c : kRoundRects) run(c);
+  styled();
   mixes();
   position();
   errors();
