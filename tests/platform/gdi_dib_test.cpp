@@ -624,4 +624,134 @@ TEST(DibSection, SpareBitsTakePartInRasterOperations) {
   }
 }
 
+// A 32-bit section's pixels, the program's fourth bytes set, after one
+// drawing call that covers pixel 0 of the row only.
+struct FourthByteSection {
+  HDC dc = CreateCompatibleDC(nullptr);
+  uint32_t* pixels = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ old = nullptr;
+  static constexpr uint32_t kUnder[4] = {0x44332211, 0x88776655, 0xCCBBAA99, 0x00FFEEDD};
+  FourthByteSection() {
+    Info info(4, -1, 32);
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(dc, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels = static_cast<uint32_t*>(bits);
+    old = SelectObject(dc, bitmap);
+  }
+  ~FourthByteSection() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  void reset() {
+    GdiFlush();
+    std::memcpy(pixels, kUnder, sizeof kUnder);
+  }
+};
+
+// Win32 works a mix on the whole 32-bit pixel: a shape's interior and a
+// painted region through each SetROP2 mix take the brush's fourth byte (0)
+// against the pixel's, so R2_NOT inverts it, R2_XORPEN keeps it and
+// R2_WHITE sets it.  The values are the reference's, for the brush colour
+// 0x3CF00F over the pixel 0x44332211; the other pixels are left alone.
+TEST(DibSection, MixesWorkOnTheWholePixelOfA32BitSection) {
+  const uint32_t expected[16] = {
+      0x00000000, 0xBBC00DE0, 0x44030210, 0xFFC30FF0, 0x000CD00E, 0xBBCCDDEE,
+      0x440FD21E, 0xFFCFDFFE, 0x00302001, 0xBBF02DE1, 0x44332211, 0xFFF32FF1,
+      0x003CF00F, 0xBBFCFDEF, 0x443FF21F, 0xFFFFFFFF,
+  };
+  FourthByteSection s;
+  HBRUSH brush = CreateSolidBrush(RGB(0x3C, 0xF0, 0x0F));
+  HRGN region = CreateRectRgn(0, 0, 1, 1);
+  SelectObject(s.dc, brush);
+  SelectObject(s.dc, GetStockObject(NULL_PEN));
+  struct Drawer {
+    const char* name;
+    void (*draw)(HDC, HRGN);
+  };
+  const Drawer drawers[] = {
+      {"Rectangle", [](HDC dc, HRGN) { Rectangle(dc, 0, 0, 2, 2); }},
+      {"Polygon",
+       [](HDC dc, HRGN) {
+         const POINT square[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+         Polygon(dc, square, 4);
+       }},
+      {"PaintRgn", [](HDC dc, HRGN r) { PaintRgn(dc, r); }},
+  };
+  for (const Drawer& d : drawers) {
+    for (int mix = R2_BLACK; mix <= R2_WHITE; ++mix) {
+      s.reset();
+      SetROP2(s.dc, mix);
+      d.draw(s.dc, region);
+      GdiFlush();
+      EXPECT_EQ(s.pixels[0], expected[mix - 1]) << d.name << " mix " << mix;
+      for (int x = 1; x < 4; ++x)
+        EXPECT_EQ(s.pixels[x], FourthByteSection::kUnder[x]) << d.name << " mix " << mix;
+    }
+  }
+  // A 32-bit bitmap of CreateBitmap keeps its fourth bytes the same way.
+  HBITMAP b = CreateBitmap(4, 1, 1, 32, FourthByteSection::kUnder);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old_bitmap = SelectObject(dc, b);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SetROP2(dc, R2_NOT);
+  Rectangle(dc, 0, 0, 5, 2);
+  uint32_t out[4] = {};
+  ASSERT_EQ(GetBitmapBits(b, sizeof out, out), static_cast<LONG>(sizeof out));
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(out[x], ~FourthByteSection::kUnder[x]) << x;
+  SelectObject(dc, old_bitmap);
+  DeleteObject(b);
+  DeleteDC(dc);
+  SelectObject(s.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(region);
+  DeleteObject(brush);
+}
+
+// StretchBlt between 32-bit sections onto the same size, or enlarging,
+// works on whole pixels as BitBlt does (the reference's values); into a
+// destination that keeps no fourth byte the source's do not travel.
+TEST(DibSection, StretchesThroughRasterOperationsKeepTheFourthByte) {
+  FourthByteSection dest, src;
+  const uint32_t source[4] = {0x5A302010, 0xA5605040, 0xFF908070, 0x00030201};
+  GdiFlush();
+  std::memcpy(src.pixels, source, sizeof source);
+  struct Case {
+    const char* name;
+    DWORD rop;
+    int src_width;
+    uint32_t expected[4];
+  };
+  const Case cases[] = {
+      {"SRCINVERT", SRCINVERT, 4, {0x1E030201, 0x2D173615, 0x332B2AE9, 0x00FCECDC}},
+      {"NOTSRCCOPY", NOTSRCCOPY, 4, {0xA5CFDFEF, 0x5A9FAFBF, 0x006F7F8F, 0xFFFCFDFE}},
+      {"DSTINVERT", DSTINVERT, 4, {0xBBCCDDEE, 0x778899AA, 0x33445566, 0xFF001122}},
+      {"SRCINVERT doubled", SRCINVERT, 2, {0x1E030201, 0xD2474645, 0x69DBFAD9, 0xA59FBE9D}},
+  };
+  for (const Case& k : cases) {
+    dest.reset();
+    ASSERT_TRUE(StretchBlt(dest.dc, 0, 0, 4, 1, src.dc, 0, 0, k.src_width, 1, k.rop)) << k.name;
+    GdiFlush();
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dest.pixels[x], k.expected[x]) << k.name << " " << x;
+  }
+  // Through a 24-bit section and back: nothing of the fourth bytes remains.
+  Info info(4, -1, 24);
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP b = CreateDIBSection(dc, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, b);
+  for (DWORD rop : {SRCCOPY, SRCINVERT}) {
+    PatBlt(dc, 0, 0, 4, 1, BLACKNESS);
+    ASSERT_TRUE(StretchBlt(dc, 0, 0, 4, 1, src.dc, 0, 0, 4, 1, rop));
+    dest.reset();
+    BitBlt(dest.dc, 0, 0, 4, 1, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(dest.pixels[x], source[x] & 0x00FFFFFF) << std::hex << rop << " " << x;
+  }
+  SelectObject(dc, old);
+  DeleteObject(b);
+  DeleteDC(dc);
+}
+
 }  // namespace

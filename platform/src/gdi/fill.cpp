@@ -90,15 +90,18 @@ void set_brush_origin(DeviceContext& dc, int x, int y, POINT* previous) {
   dc.fill_stale = true;  // the selected brush is anchored again
 }
 
-bool frame_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushObject& brush) {
+bool frame_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushObject& brush,
+                int across, int down) {
   const long long l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
   if (r <= l || b <= t) return false;
   const RealisedBrush& fill = realised(dc, handle, brush);
   if (fill.null) return true;
-  // The top and bottom rows, then the columns between them; a frame one
-  // pixel wide or high paints its cells twice, with the same result.
-  const RECT sides[4] = {to_rect(l, t, r, t + 1), to_rect(l, b - 1, r, b),
-                         to_rect(l, t + 1, l + 1, b - 1), to_rect(r - 1, t + 1, r, b - 1)};
+  // The top and bottom rows, then the columns between them; a frame as
+  // wide or high as its rectangle paints cells twice, with the same result.
+  const long long w = across < 1 ? 1 : across, h = down < 1 ? 1 : down;
+  const RECT sides[4] = {to_rect(l, t, r, std::min(t + h, b)), to_rect(l, std::max(b - h, t), r, b),
+                         to_rect(l, t + h, std::min(l + w, r), b - h),
+                         to_rect(std::max(r - w, l), t + h, r, b - h)};
   for (const RECT& side : sides)
     for_each_clip_rect(dc, side, [&](const RECT& piece) { paint_pattern(dc, fill, piece); });
   if (dc.surface) dc.surface->touch();
@@ -170,7 +173,7 @@ bool flood_fill(DeviceContext& dc, int x, int y, COLORREF color, UINT type) {
   // plain copy is the pattern fill of a one-row rectangle; the rest go
   // through the mix a cell at a time.
   const raster::Pattern pattern = fill.pattern();
-  const raster::SpanBrush brush{pattern, limiting_lines(dc, fill), dc.rop2};
+  const raster::SpanBrush brush{pattern, limiting_lines(dc, fill), dc.rop2, has_fourth_byte(dc)};
   const bool copy = !brush.lines && brush.rop2 == R2_COPYPEN;
   const raster::Target target{s.pixels, s.pitch, area};
   raster::FloodStats stats;

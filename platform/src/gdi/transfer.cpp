@@ -153,10 +153,11 @@ void each_chunk(DeviceContext& dest, const raster::StretchTransfer& base, const 
 namespace {
 
 // StretchBlt's work from `source` (null when the operation reads none),
-// its cells read through `map` when not null.
+// its cells read through `map` when not null; `source_fourth`: the
+// source's cells may carry a fourth byte.
 void stretch_from(DeviceContext& dest, int x, int y, int width, int height, const Surface* source,
                   const raster::Recolour* map, int src_x, int src_y, int src_width, int src_height,
-                  uint8_t code) {
+                  uint8_t code, bool source_fourth = false) {
   const RealisedBrush* fill = nullptr;
   if (raster::rop_uses_pattern(code)) {
     fill = &selected_fill(dest);
@@ -175,6 +176,8 @@ void stretch_from(DeviceContext& dest, int x, int y, int width, int height, cons
                             map,
                             fill ? &pattern : nullptr,
                             dest.brush_origin};
+  t.keep_fourth = dest.format->fourth_byte;
+  t.source_fourth = source_fourth;
   for_each_clip_rect(dest, p.bounds, [&](const RECT& r) {
     t.rect = r;
     raster::stretch(t);
@@ -189,7 +192,7 @@ void stretch_blt(DeviceContext& dest, int x, int y, int width, int height, const
   const bool convert = src && raster::converts(*src->format, *dest.format);
   const raster::Recolour map = convert ? recolour(dest, *src) : raster::Recolour{};
   stretch_from(dest, x, y, width, height, src ? src->surface : nullptr, convert ? &map : nullptr,
-               src_x, src_y, src_width, src_height, code);
+               src_x, src_y, src_width, src_height, code, src && src->format->fourth_byte);
 }
 
 int stretch_dib(DeviceContext& dest, int x, int y, int width, int height, int src_x, int src_y,

@@ -422,9 +422,16 @@ void stretch(const StretchTransfer& t) {
   const Runs rows = runs_of(*t.rows, pick, r.top, r.bottom);
   std::vector<uint32_t> source, pattern(t.pattern ? static_cast<size_t>(n) : 0);
   // A stretch onto the same size reads cell for cell, as a block transfer
-  // does: whole cells, fourth byte included.
-  const bool block = t.src && !t.recolour && cols.consecutive && rows.consecutive;
-  const Reader rd(t);
+  // does: whole cells, fourth byte included, unless the source's fourth
+  // bytes would reach cells that keep none (those go through the reader,
+  // which drops them).
+  const bool block = t.src && !t.recolour && cols.consecutive && rows.consecutive &&
+                     (t.keep_fourth || !t.source_fourth);
+  const uint32_t keep = t.keep_fourth ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  Reader rd(t);
+  // Enlarging reads each destination cell from one source cell, whole, as
+  // the same size does.
+  if (t.keep_fourth && !t.recolour && rows.single && cols.single) rd.mask = 0xFFFFFFFFu;
   std::vector<uint32_t> line;
   if (t.src && !block && (!rows.single || !cols.single))
     line.resize(static_cast<size_t>(cols.high - cols.low + 1));
@@ -456,7 +463,7 @@ void stretch(const StretchTransfer& t) {
       s = source.data();
     }
     if (t.pattern) pattern_row(t, y, r.left, n, pattern.data());
-    rop3_row(t.code, drow, s, t.pattern ? pattern.data() : nullptr, n);
+    rop3_row(t.code, drow, s, t.pattern ? pattern.data() : nullptr, n, keep);
   }
 }
 

@@ -69,6 +69,12 @@ struct StretchTransfer {
   const Pattern* pattern;    // null when the operation uses none
   POINT pattern_origin;      // where the pattern repeats from
   bool keep_alpha = false;   // gathered cells keep their top (alpha) byte
+  // The destination's cells carry a fourth byte (raster/format.h): the
+  // operation works on all 32 bits of them, as Transfer::keep_fourth.
+  bool keep_fourth = false;
+  // The source's cells may carry a fourth byte, which a destination that
+  // keeps none must not take.
+  bool source_fourth = false;
 };
 void stretch(const StretchTransfer& t);
 

@@ -276,6 +276,125 @@ void fourth_byte() {
   DeleteDC(dest_dc);
 }
 
+// The fourth byte under a mix: a shape's interior, a region painted and a
+// line drawn through each SetROP2 mix into a 32-bit section whose pixels
+// carry fourth bytes, and same-size stretches through raster operations
+// that read the destination.
+void fourth_byte_mixes() {
+  Info info = header(4, -1, 32);
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(dc, as_info(info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old_bitmap = SelectObject(dc, section);
+  const BYTE under[16] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88,
+                          0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x00};
+  HBRUSH brush = CreateSolidBrush(RGB(0x3C, 0xF0, 0x0F));
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0x3C, 0xF0, 0x0F));
+  HGDIOBJ old_brush = SelectObject(dc, brush);
+  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+  HRGN region = CreateRectRgn(0, 0, 4, 1);
+  for (int mix = R2_BLACK; mix <= R2_WHITE; ++mix) {
+    const std::string key = "fourth.mix." + report::num(mix);
+    SetROP2(dc, mix);
+    memcpy(bits, under, 16);
+    Rectangle(dc, 0, 0, 5, 2);  // the null pen: the interior 0..3 of row 0
+    GdiFlush();
+    report::line(key + ".rectangle", bytes(static_cast<BYTE*>(bits), 16));
+    memcpy(bits, under, 16);
+    PaintRgn(dc, region);
+    GdiFlush();
+    report::line(key + ".paint_rgn", bytes(static_cast<BYTE*>(bits), 16));
+    memcpy(bits, under, 16);
+    SelectObject(dc, pen);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 4, 0);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    GdiFlush();
+    report::line(key + ".line", bytes(static_cast<BYTE*>(bits), 16));
+  }
+  // FillRgn under a mix, InvertRgn.
+  SetROP2(dc, R2_NOT);
+  memcpy(bits, under, 16);
+  FillRgn(dc, region, brush);
+  GdiFlush();
+  report::line("fourth.mix.fill_rgn_not", bytes(static_cast<BYTE*>(bits), 16));
+  SetROP2(dc, R2_COPYPEN);
+  memcpy(bits, under, 16);
+  InvertRgn(dc, region);
+  GdiFlush();
+  report::line("fourth.invert_rgn", bytes(static_cast<BYTE*>(bits), 16));
+  // A hatch in opaque mode under an inverting mix: the pattern's cells.
+  {
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0x3C, 0xF0, 0x0F));
+    SelectObject(dc, hatch);
+    SetBkColor(dc, RGB(0x80, 0x40, 0x20));
+    SetROP2(dc, R2_XORPEN);
+    memcpy(bits, under, 16);
+    Rectangle(dc, 0, 0, 5, 2);
+    GdiFlush();
+    report::line("fourth.mix.hatch_xor", bytes(static_cast<BYTE*>(bits), 16));
+    SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, brush);
+    DeleteObject(hatch);
+  }
+  // Same-size stretches from another section with its own fourth bytes.
+  {
+    HDC src_dc = CreateCompatibleDC(nullptr);
+    void* src_bits = nullptr;
+    HBITMAP src = CreateDIBSection(src_dc, as_info(info), DIB_RGB_COLORS, &src_bits, nullptr, 0);
+    HGDIOBJ old_src = SelectObject(src_dc, src);
+    const BYTE source[16] = {0x10, 0x20, 0x30, 0x5A, 0x40, 0x50, 0x60, 0xA5,
+                             0x70, 0x80, 0x90, 0xFF, 0x01, 0x02, 0x03, 0x00};
+    memcpy(src_bits, source, 16);
+    const struct {
+      const char* name;
+      DWORD rop;
+    } rops[] = {{"SRCINVERT", SRCINVERT},
+                {"NOTSRCCOPY", 0x00330008},
+                {"DSTINVERT", DSTINVERT},
+                {"SRCAND", SRCAND},
+                {"PATINVERT", PATINVERT}};
+    for (const auto& r : rops) {
+      memcpy(bits, under, 16);
+      StretchBlt(dc, 0, 0, 4, 1, src_dc, 0, 0, 4, 1, r.rop);
+      GdiFlush();
+      report::line(std::string("fourth.stretch_same.") + r.name,
+                   bytes(static_cast<BYTE*>(bits), 16));
+    }
+    // Enlarging two source cells to four through an inversion.
+    memcpy(bits, under, 16);
+    StretchBlt(dc, 0, 0, 4, 1, src_dc, 0, 0, 2, 1, SRCINVERT);
+    GdiFlush();
+    report::line("fourth.stretch_double.SRCINVERT", bytes(static_cast<BYTE*>(bits), 16));
+    SelectObject(src_dc, old_src);
+    DeleteObject(src);
+    DeleteDC(src_dc);
+  }
+  DeleteObject(region);
+  SelectObject(dc, old_pen);
+  SelectObject(dc, old_brush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+  // A 32-bit bitmap of CreateBitmap: the same inversion of its fourth bytes.
+  {
+    HBITMAP b = CreateBitmap(4, 1, 1, 32, under);
+    SelectObject(dc, b);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    SetROP2(dc, R2_NOT);
+    Rectangle(dc, 0, 0, 5, 2);
+    SetROP2(dc, R2_COPYPEN);
+    BYTE out[16] = {};
+    const LONG got = GetBitmapBits(b, 16, out);
+    report::line("fourth.mix.bitmap_not", report::num(got) + ": " + bytes(out, 16));
+    SelectObject(dc, old_bitmap);
+    DeleteObject(b);
+  }
+  SelectObject(dc, old_bitmap);
+  DeleteObject(section);
+  DeleteDC(dc);
+}
+
 // A colour bitmap read out at each depth, with the colour table written.
 void read_at_depths() {
   Surface s(4, 2);
@@ -427,6 +546,7 @@ int main(int argc, char** argv) {
   drawn_into();
   kept_in_step();
   fourth_byte();
+  fourth_byte_mixes();
   read_at_depths();
   to_device();
   file_round_trip();
