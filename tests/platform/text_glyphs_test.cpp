@@ -1,6 +1,7 @@
 // The raster primitives of text, on plain pixel buffers: glyph masks land
-// bit for bit where they are placed and stay inside the clip, and the cell
-// box fills its (turned) rectangle.
+// bit for bit where they are placed and stay inside the clip, coverage
+// masks blend by their share, and the cell box fills its (turned)
+// rectangle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,6 +96,44 @@ TEST(TextGlyphs, ClippedMasksKeepExactlyTheirPartInsideTheClip) {
       }
     EXPECT_EQ(inked > 0, c.visible);
   }
+}
+
+TEST(TextGlyphs, CoverageBlendsEachChannelByItsShare) {
+  // One row of five coverages over a ground with a fourth byte.
+  const uint8_t cover[] = {0, 1, 128, 254, 255, 77 /* past the width */};
+  struct Case {
+    const char* label;
+    uint32_t ground, ink;
+    uint32_t want[5];
+  } cases[] = {
+      // (ink * a + ground * (255 - a) + 127) / 255 a channel.
+      {"black on white", 0xFFFFFF, 0x000000, {0xFFFFFF, 0xFEFEFE, 0x7F7F7F, 0x010101, 0x000000}},
+      {"channels apart", 0x10FF00, 0xF000FF, {0x10FF00, 0x11FE01, 0x807F80, 0xEF01FE, 0xF000FF}},
+      // The fourth byte under ink goes, as under a 1-bit glyph's ink.
+      {"fourth byte cleared",
+       0xAA000000,
+       0xFFFFFF,
+       {0xAA000000, 0x010101, 0x808080, 0xFEFEFE, 0xFFFFFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<uint32_t> px(8, c.ground);
+    draw_coverage_mask(Target{px.data(), 8, RECT{0, 0, 8, 1}}, CoverageMask{cover, 6, 5, 1}, 1, 0,
+                       c.ink);
+    EXPECT_EQ(px[0], c.ground);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(px[1 + i], c.want[i]) << i;
+    EXPECT_EQ(px[6], c.ground);  // the byte past the width paints nothing
+  }
+  // Clipped: only the columns inside the clip change, and a mask far off
+  // the surface touches nothing.
+  std::vector<uint32_t> px(8, 0xFFFFFF);
+  draw_coverage_mask(Target{px.data(), 8, RECT{3, 0, 5, 1}}, CoverageMask{cover, 6, 5, 1}, 1, 0,
+                     0x000000);
+  EXPECT_EQ(px, (std::vector<uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x7F7F7F, 0x010101, 0xFFFFFF,
+                                       0xFFFFFF, 0xFFFFFF}));
+  draw_coverage_mask(Target{px.data(), 8, RECT{0, 0, 8, 1}}, CoverageMask{cover, 6, 5, 1},
+                     -1000000000000LL, 1000000000000LL, 0x000000);
+  EXPECT_EQ(px[3], 0x7F7F7Fu);
 }
 
 TEST(TextGlyphs, QuarterTurnedCellsFillTheirTurnedRectangle) {

@@ -126,7 +126,7 @@ TEST_F(TextLayout, MetricsDescribeTheSelectedFont) {
   EXPECT_EQ(a.tmUnderlined, 255);
   EXPECT_EQ(a.tmStruckOut, 255);
   EXPECT_EQ(a.tmPitchAndFamily & (TMPF_FIXED_PITCH | 0xF0), FF_MODERN);
-  EXPECT_EQ(a.tmAveCharWidth, a.tmMaxCharWidth);
+  EXPECT_LE(a.tmAveCharWidth, a.tmMaxCharWidth);  // the widest is the face's box
   EXPECT_EQ(w.tmHeight, a.tmHeight);
   EXPECT_EQ(w.tmAveCharWidth, a.tmAveCharWidth);
   EXPECT_EQ(w.tmPitchAndFamily, a.tmPitchAndFamily);
@@ -532,9 +532,14 @@ TEST_F(TextLayout, EndEllipsisShortensALineThatDoesNotFit) {
   DrawTextA(dc_, "The quick brown fox jumps", -1, &r, DT_END_ELLIPSIS);
   const Box b = ink();
   EXPECT_LE(b.right, 90);
+  // The rectangle measures the line as shortened, the dots with it.
+  char shown[64] = "The quick brown fox jumps";
   RECT calc{10, 10, 90, 140};
-  DrawTextA(dc_, "The quick brown fox jumps", -1, &calc, DT_END_ELLIPSIS | DT_CALCRECT);
-  EXPECT_EQ(calc.right, 90);
+  DrawTextExA(dc_, shown, -1, &calc, DT_END_ELLIPSIS | DT_CALCRECT | DT_MODIFYSTRING, nullptr);
+  EXPECT_EQ(std::string(shown).substr(std::strlen(shown) - 3), "...");
+  EXPECT_EQ(calc.right, 10 + width(shown));
+  EXPECT_LE(calc.right, 90);
+  EXPECT_GT(calc.right, 90 - width("W..."));
   // The dots are there: the last ink is the last dot, at the baseline.
   int dots = 0;
   for (int x = b.right - 1; x >= b.left && dots < 3; --x) {
@@ -546,6 +551,317 @@ TEST_F(TextLayout, EndEllipsisShortensALineThatDoesNotFit) {
       ++dots;
   }
   EXPECT_EQ(dots, 3);
+}
+
+// The same layout in a face of one advance for every character, 8 pixels
+// at a cell height of 16, so that lines read as counts of characters.
+class MonoLayout : public TextLayout {
+ protected:
+  void SetUp() override {
+    TextLayout::SetUp();
+    if (IsSkipped()) return;
+    REQUIRE_FAMILY("Liberation Mono", "fonts-liberation");
+    mono_ = CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, NONANTIALIASED_QUALITY,
+                        FIXED_PITCH | FF_MODERN, "Liberation Mono");
+    ASSERT_NE(mono_, nullptr);
+    SelectObject(dc_, mono_);
+    ASSERT_TRUE(GetTextMetricsA(dc_, &tm_));
+    if (width("a") != 8 || width(".") != 8 || width("\\") != 8 || tm_.tmHeight != 16)
+      GTEST_SKIP() << "the face's advances differ from the ones these cases are made for";
+  }
+  void TearDown() override {
+    SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+    if (mono_) DeleteObject(mono_);
+    TextLayout::TearDown();
+  }
+  // The width of each line's cells, in characters, shown by an opaque
+  // background, for `lines` lines from the rectangle's top at y = 0.
+  std::vector<int> cells_per_line(int lines) const {
+    std::vector<int> out;
+    for (int i = 0; i < lines; ++i) {
+      const Box b = ink(i * 16, (i + 1) * 16, kRed);
+      out.push_back(b.empty() ? 0 : (b.right - b.left) / 8);
+    }
+    return out;
+  }
+
+  HFONT mono_ = nullptr;
+};
+
+TEST_F(MonoLayout, WordBreaksFallWhereWin32BreaksLines) {
+  // In a rectangle six characters wide: after white space, after a hyphen
+  // or slash not before a digit, after '!', '?', '|' and '}', before a
+  // backslash, '$', '%' or '+' not after a digit; a word with nowhere to
+  // break runs on to the next white space.
+  const struct {
+    const char* text;
+    std::vector<int> lines;  // characters in each line's cells
+  } cases[] = {
+      {"aaaa bbbb", {5, 4}},
+      {"aaaa-bbbb", {5, 4}},
+      {"1111-bbbb", {5, 4}},
+      {"aaaa-1111", {6}},  // one line, cut at the edge
+      {"aaaa/bbbb", {5, 4}},
+      {"aaaa/1111", {6}},
+      {"aaaa?bbbb", {5, 4}},
+      {"aaaa!bbbb", {5, 4}},
+      {"aaaa|bbbb", {5, 4}},
+      {"aaaa}bbbb", {5, 4}},
+      {"aaaa\\bbbb", {4, 5}},
+      {"aaaa$1111", {4, 5}},
+      {"aaaa%bbbb", {4, 5}},
+      {"aaaa+bbbb", {4, 5}},
+      {"1111\\2222", {6}},
+      {"1111$bbbb", {6}},
+      {"aaaa.bbbb", {6}},
+      {"aaaa(bbbb", {6}},
+      {"aaaa--bbbb", {6, 4}},
+      {"aaaa- bbbb", {6, 4}},
+      {"aa\\bbbbbbbbbb\\cc", {2, 6}},  // the long part does not break again
+      {"a\\\\\\\\\\\\b", {6, 2}},      // before each backslash
+  };
+  SetBkMode(dc_, OPAQUE);
+  SetBkColor(dc_, RGB(255, 0, 0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    clear();
+    const int n = static_cast<int>(c.lines.size());
+    RECT r{0, 0, 50, kH};
+    EXPECT_EQ(DrawTextA(dc_, c.text, -1, &r, DT_WORDBREAK), 16 * n);
+    EXPECT_EQ(cells_per_line(n + 1), [&] {
+      std::vector<int> want = c.lines;
+      want.push_back(0);
+      return want;
+    }());
+    r = RECT{0, 0, 50, kH};
+    EXPECT_EQ(DrawTextA(dc_, c.text, -1, &r, DT_WORDBREAK | DT_CALCRECT), 16 * n);
+  }
+}
+
+TEST_F(MonoLayout, EllipsesShortenLinesAndModifyStringShowsThem) {
+  // Each case: the text, the rectangle's right and bottom (left and top
+  // 0), the flags; the string DT_MODIFYSTRING leaves (the text itself when
+  // no ellipsis was drawn), the height drawn, and the height and width
+  // DT_CALCRECT gives (all lines measured, none below the rectangle).
+  const struct {
+    const char* text;
+    int right, bottom;
+    UINT format;
+    const char* shown;
+    int height, calc_height, calc_width;
+  } cases[] = {
+      // Cut where the line passes the edge, the dots within it.
+      {"abc defghijkl", 50, 100, DT_END_ELLIPSIS, "abc...", 16, 16, 48},
+      {"ab    cdefghijkl", 80, 100, DT_END_ELLIPSIS, "ab    c...", 16, 16, 80},
+      {"abcdefghijkl", 50, 100, DT_END_ELLIPSIS | DT_RIGHT, "abc...", 16, 16, 48},
+      {"abcdefgh", 20, 100, DT_END_ELLIPSIS, "...", 16, 16, 24},          // the dots alone
+      {"abcdef", 50, 100, DT_END_ELLIPSIS, "abcdef", 16, 16, 48},         // it fits
+      {"&abcdefghijkl", 50, 100, DT_END_ELLIPSIS, "abc...", 16, 16, 48},  // the prefix gone
+      // Only the end of the text, or the last line above the bottom.
+      {"abcdefghij\nklmnopqrstu\nvw", 50, 100, DT_END_ELLIPSIS, nullptr, 48, 48, 88},
+      {"abc\nklmnopqrstu\nvw", 50, 20, DT_END_ELLIPSIS, "klm...", 32, 48, 88},
+      {"abc\nklm\nvw", 50, 20, DT_END_ELLIPSIS, "klm...", 32, 48, 24},
+      {"abcdef\nklm\nvw", 50, 10, DT_END_ELLIPSIS, "abc...", 16, 48, 48},
+      {"abc\nklm\nvw", 50, 20, DT_END_ELLIPSIS | DT_NOCLIP, nullptr, 48, 48, 24},
+      {"abc\nklm\nvw", 50, 20, DT_WORD_ELLIPSIS, nullptr, 32, 48, 24},
+      {"abc\nklm\nvw", 50, 20, DT_PATH_ELLIPSIS, nullptr, 32, 48, 24},
+      {"abc klm vwxyz", 50, 20, DT_END_ELLIPSIS | DT_WORDBREAK, "klm...", 32, 48, 40},
+      // Any line, and a word too long for its line.
+      {"abcd efghijkl mn", 50, 100, DT_WORD_ELLIPSIS, "abc...", 16, 16, 48},
+      {"abcd efghijkl mn", 50, 100, DT_WORD_ELLIPSIS | DT_WORDBREAK, "efg...", 48, 48, 48},
+      {"abcd efghijkl mn", 50, 100, DT_END_ELLIPSIS | DT_WORDBREAK, nullptr, 48, 48, 64},
+      // A path keeps its last part and as much of the rest as fits.
+      {"ab\\cdefgh\\ij", 80, 100, DT_PATH_ELLIPSIS, "ab\\c...\\ij", 16, 16, 80},
+      {"abc\\def\\ghi", 50, 100, DT_PATH_ELLIPSIS, "...\\ghi", 16, 16, 56},
+      {"abc\\def\\ghijklmn", 50, 100, DT_PATH_ELLIPSIS | DT_END_ELLIPSIS, "......", 16, 16, 48},
+      {"Program Files", 50, 100, DT_PATH_ELLIPSIS, "...Program Files", 16, 16, 128},
+      {"abc\\def", 80, 100, DT_PATH_ELLIPSIS, "abc\\def", 16, 16, 56},  // it fits
+      // Without an ellipsis flag the string stays.
+      {"abcdefghijkl", 50, 100, 0, nullptr, 16, 16, 96},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.format);
+    const std::string want = c.shown ? c.shown : c.text;
+    char buffer[64];
+    std::memset(buffer, 'Z', sizeof buffer);
+    std::strcpy(buffer, c.text);
+    RECT r{0, 0, c.right, c.bottom};
+    clear();
+    EXPECT_EQ(DrawTextExA(dc_, buffer, -1, &r, c.format | DT_MODIFYSTRING, nullptr), c.height);
+    EXPECT_EQ(std::string(buffer), want);
+    // Nothing past the terminator is written.
+    const size_t end = std::strlen(buffer);
+    for (size_t i = std::max(end, std::strlen(c.text)) + 1; i < sizeof buffer; ++i)
+      ASSERT_EQ(buffer[i], 'Z') << i;
+    // What is drawn is what the string shows (one line of it here).
+    if (c.height == 16 && !(c.format & DT_WORDBREAK) && !std::strchr(c.text, '&')) {
+      const std::vector<uint32_t> drawn = pixels();
+      clear();
+      RECT whole{0, 0, c.right, c.bottom};
+      DrawTextA(dc_, want.c_str(), -1, &whole, (c.format & DT_RIGHT) | DT_NOPREFIX);
+      EXPECT_EQ(drawn, pixels());
+    }
+    // Without DT_MODIFYSTRING the string stays; the extent is the same.
+    std::strcpy(buffer, c.text);
+    r = RECT{0, 0, c.right, c.bottom};
+    EXPECT_EQ(DrawTextExA(dc_, buffer, -1, &r, c.format | DT_CALCRECT, nullptr), c.calc_height);
+    EXPECT_EQ(std::string(buffer), c.text);
+    EXPECT_EQ(r.right, c.calc_width);
+  }
+}
+
+TEST_F(MonoLayout, ModifyStringKeepsTheStringsOwnUnits) {
+  // Wide: a surrogate pair is one character, written back whole; DrawText's
+  // constant string is written all the same.
+  const int missing = [&] {
+    SIZE size{};
+    GetTextExtentPoint32W(dc_, L"\xD83D\xDE00", 2, &size);
+    return size.cx;
+  }();
+  if (missing != 8) GTEST_SKIP() << "the face's missing glyph is not one cell wide";
+  wchar_t wide[32] = {0xD83D, 0xDE00, L'a', L'b', L'c', L'd', L'e', L'f', L'g', L'h'};
+  RECT r{0, 0, 50, 100};
+  EXPECT_EQ(DrawTextExW(dc_, wide, -1, &r, DT_END_ELLIPSIS | DT_MODIFYSTRING, nullptr), 16);
+  EXPECT_EQ(std::wstring(wide), (std::wstring{0xD83D, 0xDE00, L'a', L'b', L'.', L'.', L'.'}));
+  wchar_t path[32] = L"ab\\cdefgh\\ij";
+  r = RECT{0, 0, 80, 100};
+  DrawTextW(dc_, path, -1, &r, DT_PATH_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_EQ(std::wstring(path), L"ab\\c...\\ij");
+  char plain[32] = "abcdefghijkl";
+  r = RECT{0, 0, 50, 100};
+  DrawTextA(dc_, plain, -1, &r, DT_WORD_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_EQ(std::string(plain), "abc...");
+  // A count shorter than the string: the line as far as the count goes.
+  char counted[32] = "abcdefghijkl";
+  r = RECT{0, 0, 50, 100};
+  DrawTextExA(dc_, counted, 8, &r, DT_END_ELLIPSIS | DT_MODIFYSTRING, nullptr);
+  EXPECT_EQ(std::string(counted), "abc...");
+}
+
+// GrayString's output function for the tests: records the memory context
+// it was given and draws a block 6 x 3 from (1, 1) in white.
+struct GrayDrawing {
+  BOOL result = TRUE;
+  HDC target = nullptr;
+  int calls = 0, count = 0;
+  bool own_context = false;
+  COLORREF text = CLR_INVALID, background = CLR_INVALID, corner = CLR_INVALID;
+  int bits = 0, width = 0, height = 0;
+};
+
+BOOL CALLBACK draw_block(HDC dc, LPARAM data, int count) {
+  auto* d = reinterpret_cast<GrayDrawing*>(data);
+  ++d->calls;
+  d->count = count;
+  d->own_context = dc != d->target;
+  d->text = GetTextColor(dc);
+  d->background = GetBkColor(dc);
+  d->corner = GetPixel(dc, 0, 0);
+  BITMAP bm{};
+  GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof bm, &bm);
+  d->bits = bm.bmBitsPixel, d->width = bm.bmWidth, d->height = bm.bmHeight;
+  PatBlt(dc, 1, 1, 6, 3, WHITENESS);
+  return d->result;
+}
+
+TEST_F(TextLayout, GrayStringFillsEveryOtherPixelOfWhatIsDrawn) {
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  const struct {
+    const char* name;
+    HBRUSH brush;  // null: the context's, green here
+    int count, width, height;
+    BOOL returns;
+    BOOL result;
+    bool greyed;  // every other pixel, or all of them
+    uint32_t color;
+  } cases[] = {
+      {"drawn", red, 7, 8, 5, TRUE, TRUE, true, 0xFF0000},
+      {"box_confines", red, 7, 4, 3, TRUE, TRUE, true, 0xFF0000},
+      {"context_brush", nullptr, 7, 8, 5, TRUE, TRUE, true, 0x00FF00},
+      {"failed", red, 7, 8, 5, FALSE, FALSE, true, 0xFF0000},
+      {"whole_string_failed", red, -1, 8, 5, FALSE, FALSE, false, 0xFF0000},
+  };
+  HGDIOBJ old_brush = SelectObject(dc_, green);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear();
+    GrayDrawing d;
+    d.result = c.returns;
+    d.target = dc_;
+    const int x = 21, y = 30;  // odd and even: the checkerboard starts at the box
+    EXPECT_EQ(GrayStringA(dc_, c.brush, draw_block, reinterpret_cast<LPARAM>(&d), c.count, x, y,
+                          c.width, c.height),
+              c.result);
+    EXPECT_EQ(d.calls, 1);
+    EXPECT_EQ(d.count, c.count);
+    // A monochrome bitmap of the box's size, black, drawn on in white.
+    EXPECT_TRUE(d.own_context);
+    EXPECT_EQ(d.bits, 1);
+    EXPECT_EQ(d.width, c.width);
+    EXPECT_EQ(d.height, c.height);
+    EXPECT_EQ(d.corner, RGB(0, 0, 0));
+    EXPECT_EQ(d.text, RGB(255, 255, 255));
+    EXPECT_EQ(d.background, RGB(0, 0, 0));
+    for (int row = y - 2; row < y + 8; ++row)
+      for (int col = x - 2; col < x + 10; ++col) {
+        const int bx = col - x, by = row - y;
+        const bool block = bx >= 1 && bx < 7 && by >= 1 && by < 4 && bx < c.width && by < c.height;
+        const bool filled = block && (!c.greyed || (bx + by) % 2 == 0);
+        ASSERT_EQ(px(col, row), filled ? c.color : kPaper) << col << "," << row;
+      }
+  }
+  SelectObject(dc_, old_brush);
+
+  // No output function: the string in the context's font, its length and
+  // extent for a count and size of 0; what is filled is TextOut's ink, on
+  // every other pixel.
+  clear();
+  TextOutA(dc_, 21, 30, "Hello", 5);
+  const std::vector<uint32_t> text = pixels();
+  clear();
+  EXPECT_TRUE(GrayStringA(dc_, red, nullptr, reinterpret_cast<LPARAM>("Hello"), 0, 21, 30, 0, 0));
+  int greyed = 0, inked_pixels = 0;
+  for (int row = 0; row < kH; ++row)
+    for (int col = 0; col < kW; ++col) {
+      const bool inked = text[static_cast<size_t>(row) * kW + col] == kInk;
+      inked_pixels += inked;
+      const bool expected = inked && (col - 21 + row - 30) % 2 == 0;
+      greyed += px(col, row) == 0xFF0000;
+      ASSERT_EQ(px(col, row), expected ? 0xFF0000u : kPaper) << col << "," << row;
+    }
+  EXPECT_GT(greyed, inked_pixels / 3);
+  clear();
+  EXPECT_TRUE(GrayStringW(dc_, red, nullptr, reinterpret_cast<LPARAM>(L"Hello"), 0, 21, 30, 0, 0));
+  for (int row = 0; row < kH; ++row)
+    for (int col = 0; col < kW; ++col)
+      ASSERT_EQ(px(col, row) == 0xFF0000, text[static_cast<size_t>(row) * kW + col] == kInk &&
+                                              (col - 21 + row - 30) % 2 == 0);
+  // A count of 2: "He" only, within its extent.
+  clear();
+  EXPECT_TRUE(GrayStringA(dc_, red, nullptr, reinterpret_cast<LPARAM>("Hello"), 2, 0, 0, 0, 0));
+  EXPECT_LE(ink(0, kH, 0xFF0000).right, width("He"));
+  EXPECT_GT(ink(0, kH, 0xFF0000).right, width("H"));
+  // Nothing to measure: fails.
+  EXPECT_FALSE(GrayStringA(dc_, red, draw_block, 0, 3, 0, 0, 0, 0));
+
+  // Traced: the entry point, with the output function's call inside it.
+  trace::Recorder recorder;
+  GrayDrawing d;
+  d.target = dc_;
+  GrayStringA(dc_, red, draw_block, reinterpret_cast<LPARAM>(&d), 7, 0, 0, 8, 5);
+  const std::vector<std::string>& text_trace = recorder.text();
+  ASSERT_GE(text_trace.size(), 4u);
+  EXPECT_EQ(text_trace.front(), "GrayStringA(" + trace::handle_name(dc_) + ", " +
+                                    trace::handle_name(red) + ", &value, &value, 7, 0, 0, 8, 5) {");
+  EXPECT_EQ(text_trace[1].rfind("  OutputProc(", 0), 0u) << text_trace[1];
+  EXPECT_EQ(text_trace[1].substr(text_trace[1].size() - 6), ", 7) {");
+  EXPECT_EQ(text_trace[text_trace.size() - 3].rfind("    PatBlt(", 0), 0u);
+  EXPECT_EQ(text_trace[text_trace.size() - 2], "  } = 1");
+  EXPECT_EQ(text_trace.back(), "} = 1");
+  DeleteObject(red);
+  DeleteObject(green);
 }
 
 TEST_F(TextLayout, CurrentPositionIsNeitherUsedNorMovedAndCallsAreTraced) {

@@ -1,6 +1,8 @@
 // Text output read back from a 32-bit memory bitmap: colours, cells,
 // placement, turned text, clipping, lengths, failures, the call trace, the
-// stock fonts and the caches.  Faces come from fonts-liberation and
+// stock fonts and the caches; alignment and the current position, character
+// extra and justification, ExtTextOut's options and advances, tabbed text,
+// underline and strike-out, and smoothed glyphs.  Faces come from fonts-liberation and
 // fonts-dejavu-core; tests that need them skip, naming the package.
 #include <gtest/gtest.h>
 
@@ -295,7 +297,7 @@ TEST_F(TextOutput, LengthBoundsWhatIsRead) {
   EXPECT_EQ(size.cx, extent("A").cx);
   ASSERT_TRUE(GetTextExtentPoint32A(dc_, "AVATAR", 0, &size));
   EXPECT_EQ(size.cx, 0);
-  EXPECT_EQ(size.cy, extent("A").cy);
+  EXPECT_EQ(size.cy, 0);  // no text has no cell either, as on the reference
 }
 
 TEST_F(TextOutput, ExtentIsTheSumOfAdvances) {
@@ -384,10 +386,10 @@ TEST_F(TextOutput, StockFontsAreMadeOnceWithTheirLooks) {
   } cases[] = {
       {SYSTEM_FONT, "SYSTEM_FONT", false, true, 16, 16},
       {DEVICE_DEFAULT_FONT, "DEVICE_DEFAULT_FONT", false, true, 16, 16},
-      {ANSI_FIXED_FONT, "ANSI_FIXED_FONT", true, false, 16, 16},
-      {OEM_FIXED_FONT, "OEM_FIXED_FONT", true, false, 16, 16},
+      {ANSI_FIXED_FONT, "ANSI_FIXED_FONT", true, false, 12, 12},
+      {OEM_FIXED_FONT, "OEM_FIXED_FONT", true, false, 12, 12},
       {SYSTEM_FIXED_FONT, "SYSTEM_FIXED_FONT", true, false, 16, 16},
-      {ANSI_VAR_FONT, "ANSI_VAR_FONT", false, false, 13, 13},
+      {ANSI_VAR_FONT, "ANSI_VAR_FONT", false, false, 12, 12},
       {DEFAULT_GUI_FONT, "DEFAULT_GUI_FONT", false, false, 12, 14},
   };
   for (const Case& c : cases) {
@@ -461,6 +463,532 @@ TEST_F(TextOutput, RepeatedTextDoesNoLookupWhileNewFaceNamesComeAndGo) {
   EXPECT_EQ(after.fontconfig_queries, before.fontconfig_queries);
   EXPECT_EQ(after.realisations, before.realisations);
   EXPECT_EQ(after.face_opens, before.face_opens);
+}
+
+// The box of every pixel text output changed (the cells in opaque mode).
+Box changed_box(const std::vector<uint32_t>& pixels) {
+  Box b;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (pixels[y * kW + x] != kSentinel) {
+        b.left = std::min(b.left, x), b.right = std::max(b.right, x + 1);
+        b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y + 1);
+      }
+  return b;
+}
+
+TEST_F(TextOutput, AlignmentPlacesTheCellsAndUpdateCpMovesThePosition) {
+  REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+  use("Arial", -16);
+  TEXTMETRICA tm{};
+  ASSERT_TRUE(GetTextMetricsA(dc_, &tm));
+  const SIZE run = extent("Hxg");
+  ASSERT_EQ(run.cx % 2, 1) << "the centred cases need an odd width";
+  const int x = 80, y = 60;
+  struct Case {
+    UINT align;
+    int left;   // the cells' left edge
+    int top;    // their top edge
+    int moved;  // with TA_UPDATECP, the position after: x + moved
+  } cases[] = {
+      {TA_LEFT | TA_TOP, x, y, run.cx},
+      {TA_LEFT | TA_BASELINE, x, y - tm.tmAscent, run.cx},
+      {TA_LEFT | TA_BOTTOM, x, y - tm.tmHeight, run.cx},
+      {TA_CENTER | TA_TOP, x - run.cx / 2, y, 0},
+      {TA_CENTER | TA_BASELINE, x - run.cx / 2, y - tm.tmAscent, 0},
+      {TA_RIGHT | TA_TOP, x - run.cx, y, -run.cx},
+      {TA_RIGHT | TA_BOTTOM, x - run.cx, y - tm.tmHeight, -run.cx},
+  };
+  for (const Case& c : cases) {
+    for (bool update : {false, true}) {
+      SCOPED_TRACE("align " + std::to_string(c.align) + (update ? " updating" : ""));
+      clear();
+      SetTextAlign(dc_, c.align | (update ? TA_UPDATECP : TA_NOUPDATECP));
+      MoveToEx(dc_, x, y, nullptr);
+      // With TA_UPDATECP the coordinates given are ignored.
+      ASSERT_TRUE(update ? TextOutA(dc_, 3, 3, "Hxg", 3) : TextOutA(dc_, x, y, "Hxg", 3));
+      const Box cells = changed_box(snapshot());
+      EXPECT_EQ(cells.left, c.left);
+      EXPECT_EQ(cells.top, c.top);
+      EXPECT_EQ(cells.width(), run.cx);
+      EXPECT_EQ(cells.height(), tm.tmHeight);
+      POINT p{};
+      GetCurrentPositionEx(dc_, &p);
+      EXPECT_EQ(p.x, update ? x + c.moved : x);
+      EXPECT_EQ(p.y, y);
+    }
+  }
+  // Two runs with TA_UPDATECP | TA_LEFT follow on from each other.
+  clear();
+  SetTextAlign(dc_, TA_UPDATECP);
+  MoveToEx(dc_, 10, 10, nullptr);
+  TextOutA(dc_, 0, 0, "Hx", 2);
+  TextOutA(dc_, 0, 0, "g", 1);
+  const std::vector<uint32_t> pieces = snapshot();
+  clear();
+  SetTextAlign(dc_, TA_NOUPDATECP);
+  TextOutA(dc_, 10, 10, "Hxg", 3);
+  EXPECT_EQ(snapshot(), pieces);
+}
+
+TEST_F(TextOutput, TurnedTextAlignsAlongItsBaseline) {
+  REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+  use("Arial", -16, 900);
+  TEXTMETRICA tm{};
+  ASSERT_TRUE(GetTextMetricsA(dc_, &tm));
+  const SIZE run = extent("Hxg");
+  const int x = 60, y = 80;
+  // Going up the surface: "right" of the run lies above the reference
+  // point's y, "below" the baseline lies to its right.
+  struct Case {
+    UINT align;
+    Box cells;
+    POINT after;
+  } cases[] = {
+      {TA_LEFT | TA_TOP, {x, y - run.cx, x + tm.tmHeight, y}, {x, y - run.cx}},
+      {TA_RIGHT | TA_BASELINE,
+       {x - tm.tmAscent, y, x - tm.tmAscent + tm.tmHeight, y + run.cx},
+       {x, y + run.cx}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("align " + std::to_string(c.align));
+    clear();
+    SetTextAlign(dc_, c.align | TA_UPDATECP);
+    MoveToEx(dc_, x, y, nullptr);
+    ASSERT_TRUE(TextOutA(dc_, 0, 0, "Hxg", 3));
+    const Box cells = changed_box(snapshot());
+    EXPECT_EQ(cells.left, c.cells.left);
+    EXPECT_EQ(cells.top, c.cells.top);
+    EXPECT_EQ(cells.right, c.cells.right);
+    EXPECT_EQ(cells.bottom, c.cells.bottom);
+    POINT p{};
+    GetCurrentPositionEx(dc_, &p);
+    EXPECT_EQ(p.x, c.after.x);
+    EXPECT_EQ(p.y, c.after.y);
+  }
+}
+
+TEST_F(TextOutput, AlignmentValuesAreKeptSavedAndRefusedForNoContext) {
+  EXPECT_EQ(GetTextAlign(dc_), 0u);
+  EXPECT_EQ(SetTextAlign(dc_, TA_RIGHT | TA_BASELINE), 0u);
+  EXPECT_EQ(SetTextAlign(dc_, TA_CENTER | TA_UPDATECP), UINT(TA_RIGHT | TA_BASELINE));
+  const int saved = SaveDC(dc_);
+  SetTextAlign(dc_, TA_BOTTOM);
+  SetTextCharacterExtra(dc_, 4);
+  SetTextJustification(dc_, 9, 2);
+  ASSERT_TRUE(RestoreDC(dc_, saved));
+  EXPECT_EQ(GetTextAlign(dc_), UINT(TA_CENTER | TA_UPDATECP));
+  EXPECT_EQ(GetTextCharacterExtra(dc_), 0);
+  SIZE plain{}, now{};
+  HDC fresh = CreateCompatibleDC(nullptr);
+  GetTextExtentPoint32A(fresh, "a b", 3, &plain);
+  GetTextExtentPoint32A(dc_, "a b", 3, &now);
+  EXPECT_EQ(now.cx, plain.cx);  // no justification came back
+  DeleteDC(fresh);
+
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  for (HDC bad : {static_cast<HDC>(nullptr), gone}) {
+    SetLastError(0);
+    EXPECT_EQ(SetTextAlign(bad, TA_RIGHT), GDI_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(GetTextAlign(bad), GDI_ERROR);
+    EXPECT_EQ(SetTextCharacterExtra(bad, 1), INT_MIN);
+    EXPECT_EQ(GetTextCharacterExtra(bad), INT_MIN);
+    EXPECT_FALSE(SetTextJustification(bad, 4, 2));
+  }
+}
+
+TEST_F(TextOutput, CharacterExtraAndJustificationWidenExtentsAndOutputAlike) {
+  REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+  use("Arial", -16);
+  const int plain = extent("a b c d").cx, two = extent("a b").cx, none = extent("ab").cx;
+  struct Case {
+    const char* label;
+    int extra, break_extra, breaks;
+    const char* text;
+    int added;  // pixels beyond the plain extent
+  } cases[] = {
+      {"extra", 3, 0, 0, "a b c d", 7 * 3},
+      {"negative extra", -1, 0, 0, "a b c d", -7},
+      {"even justification", 0, 9, 3, "a b c d", 9},
+      {"remainder to the first breaks", 0, 11, 3, "a b", 3 + 1},
+      {"no break to justify", 0, 11, 3, "ab", 0},
+      {"negative justification", 0, -7, 2, "a b c d", -3 * 3 - 1},
+      {"no count is no justification", 0, 6, 0, "a b c d", 0},
+      {"extra and justification", 2, 4, 2, "a b", 3 * 2 + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetTextCharacterExtra(dc_, c.extra);
+    SetTextJustification(dc_, c.break_extra, c.breaks);
+    const int base = std::strcmp(c.text, "a b c d") == 0 ? plain
+                     : std::strcmp(c.text, "a b") == 0   ? two
+                                                         : none;
+    const SIZE measured = extent(c.text);
+    EXPECT_EQ(measured.cx, base + c.added);
+    // TextOut's cells are as wide as the extent said.
+    clear();
+    ASSERT_TRUE(TextOutA(dc_, 5, 5, c.text, static_cast<int>(std::strlen(c.text))));
+    EXPECT_EQ(changed_box(snapshot()).width(), base + c.added);
+    SetTextCharacterExtra(dc_, 0);
+    SetTextJustification(dc_, 0, 0);
+  }
+  // The remainder is spent by output: 11 over 3 breaks gives the first two
+  // spaces 4 and the third 3, whether in one run or three.
+  SetTextJustification(dc_, 11, 3);
+  EXPECT_EQ(extent("a b").cx, two + 4);
+  TextOutA(dc_, 0, 0, "a b", 3);
+  EXPECT_EQ(extent("a b").cx, two + 4);
+  TextOutA(dc_, 0, 0, "a b", 3);
+  EXPECT_EQ(extent("a b").cx, two + 3);
+  TextOutA(dc_, 0, 0, "a b", 3);
+  EXPECT_EQ(extent("a b").cx, two + 3);
+  // A call with no extra ends it, remainder and all.
+  SetTextJustification(dc_, 0, 3);
+  EXPECT_EQ(extent("a b").cx, two);
+  // Given advances take the extra but no justification.
+  SetTextCharacterExtra(dc_, 5);
+  SetTextJustification(dc_, 30, 1);
+  clear();
+  const INT dx[] = {12, 12, 12};
+  ASSERT_TRUE(ExtTextOutA(dc_, 5, 5, 0, nullptr, "a b", 3, dx));
+  EXPECT_EQ(changed_box(snapshot()).width(), 3 * (12 + 5));
+}
+
+TEST_F(TextOutput, ExtTextOutOptionsFillAndClipToTheRectangle) {
+  REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+  use("Arial", -16);
+  const SIZE run = extent("Hxgbd");
+  const RECT small{25, 12, 45, 22};  // the text reaches well past it
+  const RECT wide{20, 8, 120, 40};
+  struct Case {
+    const char* label;
+    UINT options;
+    const RECT* rect;
+    bool reversed;  // the rectangle given right to left and bottom to top
+    int mode;
+    const char* text;
+    Box changed;      // every pixel output changed lies in here...
+    bool fills_rect;  // ...and all of the rectangle took the background
+  } cases[] = {
+      {"opaque, no text", ETO_OPAQUE, &wide, false, TRANSPARENT, "", {20, 8, 120, 40}, true},
+      {"opaque, reversed", ETO_OPAQUE, &wide, true, TRANSPARENT, "", {20, 8, 120, 40}, true},
+      {"opaque in transparent mode",
+       ETO_OPAQUE,
+       &wide,
+       false,
+       TRANSPARENT,
+       "Hxgbd",
+       {20, 8, 120, 40},
+       true},
+      {"clipped", ETO_CLIPPED, &small, false, OPAQUE, "Hxgbd", {25, 12, 45, 22}, false},
+      {"opaque and clipped",
+       ETO_OPAQUE | ETO_CLIPPED,
+       &small,
+       false,
+       OPAQUE,
+       "Hxgbd",
+       {25, 12, 45, 22},
+       true},
+      {"opaque past the rectangle",
+       ETO_OPAQUE,
+       &small,
+       false,
+       OPAQUE,
+       "Hxgbd",
+       {20, 10, 20 + static_cast<int>(run.cx), 10 + static_cast<int>(run.cy)},
+       true},
+      {"null rectangle",
+       ETO_OPAQUE | ETO_CLIPPED,
+       nullptr,
+       false,
+       OPAQUE,
+       "Hxgbd",
+       {20, 10, 20 + static_cast<int>(run.cx), 10 + static_cast<int>(run.cy)},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    clear();
+    SetBkMode(dc_, c.mode);
+    RECT r{};
+    if (c.rect)
+      r = c.reversed ? RECT{c.rect->right, c.rect->bottom, c.rect->left, c.rect->top} : *c.rect;
+    ASSERT_TRUE(ExtTextOutA(dc_, 20, 10, c.options, c.rect ? &r : nullptr, c.text,
+                            static_cast<UINT>(std::strlen(c.text)), nullptr));
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool in_changed = x >= c.changed.left && x < c.changed.right && y >= c.changed.top &&
+                                y < c.changed.bottom;
+        const bool in_rect = c.rect && x >= c.rect->left && x < c.rect->right && y >= c.rect->top &&
+                             y < c.rect->bottom;
+        if (!in_changed) {
+          ASSERT_EQ(px(x, y), kSentinel) << x << "," << y;
+        }
+        if (c.fills_rect && in_rect) {
+          ASSERT_NE(px(x, y), kSentinel) << x << "," << y;
+        }
+      }
+    if (*c.text) {
+      EXPECT_GT(count(kWhite), 0);
+    }
+  }
+  SetBkMode(dc_, OPAQUE);
+  // Given advances place each character: the cells span their sum, and a
+  // character moved along draws its glyph there.
+  clear();
+  const INT dx[] = {30, 20, 40};
+  ASSERT_TRUE(ExtTextOutA(dc_, 10, 10, 0, nullptr, "Hxg", 3, dx));
+  EXPECT_EQ(changed_box(snapshot()).width(), 90);
+  const std::vector<uint32_t> spread = snapshot();
+  clear();
+  TextOutA(dc_, 10 + 50, 10, "g", 1);
+  for (int y = 10; y < 10 + run.cy; ++y)
+    for (int x = 56; x < 80; ++x)
+      ASSERT_EQ(spread[y * kW + x] == kWhite, px(x, y) == kWhite) << x << "," << y;
+  // The wide form: a surrogate pair is one cell, advancing by both its units.
+  clear();
+  const wchar_t pair[] = {L'H', 0xD83D, 0xDE00, L'g'};
+  const INT wide_dx[] = {20, 10, 10, 20};
+  ASSERT_TRUE(ExtTextOutW(dc_, 10, 10, 0, nullptr, pair, 4, wide_dx));
+  EXPECT_EQ(changed_box(snapshot()).width(), 60);
+}
+
+TEST_F(TextOutput, ExtTextOutRefusesWhatWin32Refuses) {
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  const RECT r{0, 0, 10, 10};
+  struct Case {
+    const char* label;
+    HDC hdc;
+    const char* text;
+    UINT length;
+    BOOL result;
+    DWORD error;  // 0: left alone
+  } cases[] = {
+      {"no context", gone, "ab", 2, FALSE, ERROR_INVALID_HANDLE},
+      {"null text with a length", dc_, nullptr, 3, FALSE, ERROR_INVALID_PARAMETER},
+      {"a length past INT_MAX", dc_, "ab", 0x80000000u, FALSE, ERROR_INVALID_PARAMETER},
+      {"null text, no length", dc_, nullptr, 0, TRUE, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetLastError(0);
+    EXPECT_EQ(ExtTextOutA(c.hdc, 0, 0, ETO_OPAQUE, &r, c.text, c.length, nullptr), c.result);
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  // Only the call that succeeded filled its rectangle.
+  EXPECT_EQ(count(kBlack), 100);
+}
+
+TEST_F(TextOutput, TabbedTextGoesToItsStops) {
+  REQUIRE_FAMILY("Liberation Mono", "fonts-liberation");
+  use("Courier New", -15, 0, FW_NORMAL, FIXED_PITCH);
+  TEXTMETRICA tm{};
+  ASSERT_TRUE(GetTextMetricsA(dc_, &tm));
+  const int w = extent("a").cx, tab = 8 * tm.tmAveCharWidth, h = tm.tmHeight;
+  const INT one[] = {40}, zero[] = {0}, two[] = {30, 70};
+  struct Case {
+    const char* label;
+    const char* text;
+    int count;
+    const INT* stops;
+    int width;
+  } cases[] = {
+      {"default stops", "a\tb", 0, nullptr, tab + w},
+      {"two default stops", "a\t\tb", 0, nullptr, 2 * tab + w},
+      {"null stops count as none", "a\tb", 3, nullptr, tab + w},
+      {"one stop repeats", "a\tb\tc", 1, one, 80 + w},
+      {"a stop at the origin", "a\tb", 1, zero, w},
+      {"listed stops", "a\tb\tc", 2, two, 70 + w},
+      {"standard stops past the last", "a\tb\tc\td", 2, two, 2 * tab + w},
+      {"a piece past a stop", "abcdefg\tb", 2, two, 70 + w},
+      {"a trailing tab", "a\t", 1, one, 40},
+      {"no tabs", "ab", 1, one, 2 * w},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const DWORD got =
+        GetTabbedTextExtentA(dc_, c.text, static_cast<int>(std::strlen(c.text)), c.count, c.stops);
+    EXPECT_EQ(LOWORD(got), c.width);
+    EXPECT_EQ(HIWORD(got), h);
+  }
+  EXPECT_EQ(GetTabbedTextExtentA(dc_, "", 0, 1, one), 0u);
+  // Drawn: the stops count from the origin given, and in opaque mode the
+  // gap a tab leaves takes the background.
+  const int gap_x = 20 + w + 3;
+  for (int origin : {20, 0}) {
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+      SCOPED_TRACE("origin " + std::to_string(origin) + " mode " + std::to_string(mode));
+      clear();
+      SetBkMode(dc_, mode);
+      const LONG got = TabbedTextOutA(dc_, 20, 10, "a\tb", 3, 1, one, origin);
+      EXPECT_EQ(LOWORD(got), origin + 40 + w - 20);
+      EXPECT_EQ(HIWORD(got), h);
+      EXPECT_EQ(px(gap_x, 11), mode == OPAQUE ? kBlack : kSentinel);
+      // "b" starts at the stop.
+      clear();
+      TextOutA(dc_, origin + 40, 10, "b", 1);
+      const std::vector<uint32_t> b_alone = snapshot();
+      clear();
+      TabbedTextOutA(dc_, 20, 10, "a\tb", 3, 1, one, origin);
+      for (int y = 10; y < 10 + h; ++y)
+        for (int x = origin + 40; x < origin + 40 + w; ++x)
+          ASSERT_EQ(px(x, y), b_alone[y * kW + x]) << x << "," << y;
+    }
+  }
+  // Each piece is output with the context's alignment, the background
+  // behind its span and gap filled from y down a cell: with TA_UPDATECP the
+  // pieces follow on from the current position, which the tabs do not move.
+  SetBkMode(dc_, OPAQUE);
+  struct Aligned {
+    const char* label;
+    UINT align;
+    Box cells;
+    int after_x;
+  } aligned[] = {
+      {"baseline", TA_BASELINE, {20, 40 - tm.tmAscent, 60 + w, 40 + h}, 5},
+      {"right", TA_RIGHT, {20 - w, 40, 60 + w, 40 + h}, 5},
+      {"update cp", TA_UPDATECP, {5, 40, 60 + w, 40 + h}, 5 + 2 * w},
+  };
+  for (const Aligned& a : aligned) {
+    SCOPED_TRACE(a.label);
+    clear();
+    SetTextAlign(dc_, a.align);
+    MoveToEx(dc_, 5, 40, nullptr);
+    const LONG got = TabbedTextOutA(dc_, 20, 40, "a\tb", 3, 1, one, 20);
+    EXPECT_EQ(LOWORD(got), 40 + w);
+    const Box cells = changed_box(snapshot());
+    EXPECT_EQ(cells.left, a.cells.left);
+    EXPECT_EQ(cells.top, a.cells.top);
+    EXPECT_EQ(cells.right, a.cells.right);
+    EXPECT_EQ(cells.bottom, a.cells.bottom);
+    POINT p{};
+    GetCurrentPositionEx(dc_, &p);
+    EXPECT_EQ(p.x, a.after_x);
+  }
+  SetTextAlign(dc_, TA_LEFT);
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  EXPECT_EQ(TabbedTextOutA(gone, 0, 0, "a", 1, 0, nullptr, 0), 0);
+  EXPECT_EQ(GetTabbedTextExtentA(gone, "a", 1, 0, nullptr), 0u);
+  EXPECT_EQ(TabbedTextOutA(dc_, 0, 0, nullptr, 2, 0, nullptr, 0), 0);
+  EXPECT_EQ(GetTabbedTextExtentA(dc_, "a", -1, 0, nullptr), 0u);
+}
+
+TEST_F(TextOutput, UnderlineAndStrikeOutFollowTheFaceMetrics) {
+  REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+  struct Case {
+    const char* label;
+    int height;
+    bool underline, strike_out;
+  } cases[] = {
+      {"underline 16", -16, true, false},
+      {"underline 32", -32, true, false},
+      {"strike-out 16", -16, false, true},
+      {"strike-out 32", -32, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    clear();
+    use(CreateFontA(c.height, 0, 0, 0, FW_NORMAL, 0, c.underline, c.strike_out, DEFAULT_CHARSET, 0,
+                    0, 0, VARIABLE_PITCH, "Arial"));
+    OUTLINETEXTMETRICA otm{};
+    ASSERT_GT(GetOutlineTextMetricsA(dc_, sizeof otm, &otm), 0u);
+    const int position = c.underline ? otm.otmsUnderscorePosition : otm.otmsStrikeoutPosition;
+    const int size = c.underline ? otm.otmsUnderscoreSize : static_cast<int>(otm.otmsStrikeoutSize);
+    const int baseline = 10 + otm.otmTextMetrics.tmAscent;
+    SetBkMode(dc_, TRANSPARENT);
+    SetTextCharacterExtra(dc_, 2);
+    // Spaces have no ink: the bar is all the text colour paints.
+    ASSERT_TRUE(TextOutA(dc_, 10, 10, "    ", 4));
+    const Box bar = bounds_of(kWhite);
+    EXPECT_EQ(bar.left, 10);
+    EXPECT_EQ(bar.width(), extent("    ").cx);  // across the advance, extra included
+    EXPECT_EQ(bar.top, baseline - position - size / 2);
+    EXPECT_EQ(bar.height(), size);
+    EXPECT_EQ(count(kWhite), bar.width() * bar.height());
+    SetTextCharacterExtra(dc_, 0);
+  }
+}
+
+TEST_F(TextOutput, OutputCallsAreTracedWithTheirArguments) {
+  trace::Recorder recorder;
+  const RECT r{1, 2, 3, 4};
+  SetTextAlign(dc_, TA_RIGHT);
+  ExtTextOutA(dc_, 5, 6, ETO_OPAQUE, &r, "ab", 2, nullptr);
+  SetTextCharacterExtra(dc_, 2);
+  SetTextJustification(dc_, 4, 1);
+  const std::string hdc = trace::handle_name(dc_);
+  const std::vector<std::string> got = recorder.only(
+      {"SetTextAlign", "ExtTextOutA", "SetTextCharacterExtra", "SetTextJustification"});
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0], "SetTextAlign(" + hdc + ", 0x00000002) = 0");
+  EXPECT_EQ(got[1], "ExtTextOutA(" + hdc + ", 5, 6, 0x00000002, {1,2,3,4}, \"ab\", 2, null) = 1");
+  EXPECT_EQ(got[2], "SetTextCharacterExtra(" + hdc + ", 2) = 0");
+  EXPECT_EQ(got[3], "SetTextJustification(" + hdc + ", 4, 1) = 1");
+}
+
+TEST_F(TextOutput, SmoothedQualitiesBlendTheEdgesOnColourSurfacesOnly) {
+  REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+  struct Case {
+    const char* label;
+    BYTE quality;
+    bool blends;
+  } cases[] = {
+      {"default", DEFAULT_QUALITY, false},
+      {"draft", DRAFT_QUALITY, false},
+      {"non-antialiased", NONANTIALIASED_QUALITY, false},
+      {"antialiased", ANTIALIASED_QUALITY, true},
+      {"cleartype", CLEARTYPE_QUALITY, true},
+  };
+  // The pixels neither the text colour (white) nor the sentinel under it.
+  const auto blended = [&] {
+    int n = 0;
+    for (uint32_t p : snapshot()) n += p != kWhite && p != kSentinel;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    clear();
+    use(CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, c.quality,
+                    VARIABLE_PITCH, "Arial"));
+    SetBkMode(dc_, TRANSPARENT);
+    ASSERT_TRUE(TextOutA(dc_, 10, 10, "Sow", 3));
+    EXPECT_EQ(blended() > 0, c.blends);
+    EXPECT_GT(count(kWhite), 20);  // the stems stay fully covered
+    if (c.blends) {
+      // Every blended pixel lies between the sentinel and white, channel by
+      // channel.
+      for (uint32_t p : snapshot()) {
+        if (p == kWhite || p == kSentinel) continue;
+        for (int shift : {0, 8, 16}) {
+          ASSERT_GE((p >> shift) & 0xFF, (kSentinel >> shift) & 0xFF) << std::hex << p;
+        }
+      }
+    }
+  }
+  // A monochrome bitmap takes the 1-bit glyphs whatever the quality.
+  HDC mono = CreateCompatibleDC(nullptr);
+  HBITMAP bits = CreateBitmap(64, 32, 1, 1, nullptr);
+  SelectObject(mono, bits);
+  SelectObject(mono, fonts_.back());
+  PatBlt(mono, 0, 0, 64, 32, BLACKNESS);
+  SetTextColor(mono, RGB(255, 255, 255));
+  SetBkMode(mono, TRANSPARENT);
+  ASSERT_TRUE(TextOutA(mono, 2, 2, "Sow", 3));
+  Surface* s = gdi::get_dc(mono)->surface;
+  int white = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint32_t p = s->row(y)[x];
+      ASSERT_TRUE(p == 0 || p == 0xFFFFFF) << x << "," << y << " " << std::hex << p;
+      white += p == 0xFFFFFF;
+    }
+  EXPECT_GT(white, 20);
+  DeleteDC(mono);
+  DeleteObject(bits);
 }
 
 }  // namespace

@@ -208,10 +208,15 @@ class WineSession {
       return fail("Wine could not make its prefix: wineboot " + boot.describe() + ": " +
                   tail(boot.err, 300));
     // Windows inside one virtual desktop: no window manager is needed, and
-    // hiding a window waits for no X server round trip.
+    // hiding a window waits for no X server round trip.  Windows' core faces
+    // are the metric-compatible faces the platform stands in with, so that
+    // both sides lay text out in the same faces.
     const std::vector<std::vector<std::string>> settings = {
         {"HKCU\\Software\\Wine\\Explorer\\Desktops", "Default", "1024x768"},
-        {"HKCU\\Software\\Wine\\Explorer", "Desktop", "Default"}};
+        {"HKCU\\Software\\Wine\\Explorer", "Desktop", "Default"},
+        {"HKCU\\Software\\Wine\\Fonts\\Replacements", "Arial", "Liberation Sans"},
+        {"HKCU\\Software\\Wine\\Fonts\\Replacements", "Times New Roman", "Liberation Serif"},
+        {"HKCU\\Software\\Wine\\Fonts\\Replacements", "Courier New", "Liberation Mono"}};
     for (const auto& s : settings) {
       ProcessRun reg = run_process({wine_, "reg", "add", s[0], "/v", s[1], "/d", s[2], "/f"}, env_,
                                    temp_, 60000);

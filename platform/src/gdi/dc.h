@@ -158,6 +158,18 @@ struct DeviceContext : Object {
   // font reusing the old one's handle, has another serial.
   text::SizedFont* glyph_source = nullptr;
   uint64_t glyph_font_serial = 0;
+
+  // The attributes of text output (gdi/text_draw.h): SetTextAlign's flags,
+  // SetTextCharacterExtra's extra added to every advance, and
+  // SetTextJustification's break extra: `break_count` break characters of
+  // the line share `break_extra`, each taking `break_extra / break_count`
+  // and the first `break_remainder` of them one pixel more (less when the
+  // extra is negative).  Output consumes the remainder as it hands it out.
+  UINT text_align = 0;
+  int char_extra = 0;
+  int break_extra = 0;
+  int break_count = 0;
+  int break_remainder = 0;
 };
 
 namespace detail {

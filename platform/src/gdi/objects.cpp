@@ -181,6 +181,9 @@ void select_defaults(DeviceContext& dc) {
   dc.miter_limit = 10.0f;
   dc.dc_brush_color = RGB(255, 255, 255);
   dc.dc_pen_color = RGB(0, 0, 0);
+  dc.text_align = 0;
+  dc.char_extra = 0;
+  dc.break_extra = dc.break_count = dc.break_remainder = 0;
   dc.mapping = Mapping{};
   reset_clip(dc);
   dc.line_pen_stale = true;

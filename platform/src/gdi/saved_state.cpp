@@ -37,6 +37,9 @@ struct SavedState {
   COLORREF dc_pen_color;
   ClipState clip;
   Mapping mapping;
+  UINT text_align;
+  int char_extra;
+  int break_extra, break_count, break_remainder;
 };
 
 using Stacks = std::unordered_map<const DeviceContext*, std::vector<SavedState>>;
@@ -57,7 +60,8 @@ int save_state(DeviceContext& dc) {
                dc.bitmap,        dc.text_color,   dc.bk_color,     dc.bk_mode,
                dc.rop2,          dc.position,     dc.brush_origin, dc.poly_fill_mode,
                dc.arc_direction, dc.stretch_mode, dc.miter_limit,  dc.dc_brush_color,
-               dc.dc_pen_color,  save_clip(dc),   dc.mapping};
+               dc.dc_pen_color,  save_clip(dc),   dc.mapping,      dc.text_align,
+               dc.char_extra,    dc.break_extra,  dc.break_count,  dc.break_remainder};
   try {
     std::vector<SavedState>& stack = stacks()[&dc];
     stack.push_back(std::move(s));
@@ -111,6 +115,11 @@ bool restore_state(DeviceContext& dc, int level) {
   dc.dc_brush_color = s.dc_brush_color;
   dc.dc_pen_color = s.dc_pen_color;
   dc.mapping = s.mapping;
+  dc.text_align = s.text_align;
+  dc.char_extra = s.char_extra;
+  dc.break_extra = s.break_extra;
+  dc.break_count = s.break_count;
+  dc.break_remainder = s.break_remainder;
   mapping_changed(dc);
   dc.line_pen_stale = true;
   dc.fill_stale = true;

@@ -1,11 +1,13 @@
 // Text drawing as driver work: the font realised into the context's glyph
-// source on first use, the colours resolved, the pen advanced along the
-// turned baseline, and the cells and glyph masks handed to the raster tier.
+// source on first use, the colours resolved, the run placed by the
+// alignment, the pen advanced along the turned baseline, and the cells,
+// bars and glyph masks handed to the raster tier.
 #include "gdi/text_draw.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/code_page.h"
 #include "raster/glyphs.h"
@@ -14,82 +16,292 @@
 namespace zorvic::gdi {
 namespace {
 
-long long total_advance(text::SizedFont& font, const char* text, int length) {
-  long long sum = 0;
-  for (int i = 0; i < length; ++i) sum += font.advance(static_cast<unsigned char>(text[i]));
-  return sum;
-}
+constexpr unsigned char kBreakChar = ' ';
 
 raster::GlyphMask mask_of(const text::Glyph& g) {
   return raster::GlyphMask{g.bits.data(), g.pitch, g.width, g.rows};
 }
 
-// The bounds text output keeps to: `limit` when given, else anywhere.
-RECT output_bounds(const RECT* limit) {
-  return limit ? *limit : RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+raster::CoverageMask coverage_of(const text::GreyGlyph& g) {
+  return raster::CoverageMask{g.coverage.data(), g.pitch, g.width, g.rows};
 }
 
-}  // namespace
+constexpr RECT kAnywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
-text::SizedFont* glyph_source(DeviceContext& dc) {
-  text::FontObject* font = text::font_or_system(dc.font);
-  if (!font) return nullptr;
-  if (dc.glyph_font_serial != font->serial) {
-    dc.glyph_source = &font->realised();
-    dc.glyph_font_serial = font->serial;
+RECT ordered(const RECT& r) {
+  return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+              std::max(r.top, r.bottom)};
+}
+
+// How the characters of a run advance (gdi/text_draw.h).  The break
+// characters seen so far decide which of them take the remainder, so a
+// pass over the run counts them in `breaks`.
+struct Spacing {
+  const INT* dx = nullptr;
+  bool pairs = false;
+  int extra = 0;
+  int per_break = 0;
+  int remainder = 0;  // signed: its sign is the one pixel's
+
+  bool justifies() const { return per_break != 0 || remainder != 0; }
+
+  // The advance of character i along the baseline; `rise` receives how far
+  // the next character moves up the cell.
+  long long step(text::SizedFont& font, const char* text, int i, int& breaks,
+                 long long& rise) const {
+    rise = 0;
+    if (dx) {
+      if (!pairs) return static_cast<long long>(dx[i]) + extra;
+      rise = dx[2 * i + 1];
+      return static_cast<long long>(dx[2 * i]) + extra;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    long long a = static_cast<long long>(font.advance(c)) + extra;
+    if (c == kBreakChar && justifies()) {
+      a += per_break;
+      if (breaks < std::abs(remainder)) a += remainder > 0 ? 1 : -1;
+      ++breaks;
+    }
+    return a;
   }
-  return dc.glyph_source;
+};
+
+Spacing spacing_of(const DeviceContext& dc, const TextRun& run, bool justify) {
+  Spacing s;
+  s.dx = run.dx;
+  s.pairs = run.dx_pairs;
+  s.extra = dc.char_extra;
+  if (justify && dc.break_count > 0) {
+    s.per_break = dc.break_extra / dc.break_count;
+    s.remainder = dc.break_remainder;
+  }
+  return s;
 }
 
-void draw_text(DeviceContext& dc, int x, int y, const char* text, int length, const RECT* limit) {
-  text::SizedFont* font = glyph_source(dc);
-  // Faces and glyph caches are shared between threads.  Taken after the
-  // glyph source is found, which may take the handle lock: never the other
-  // way round.
-  std::lock_guard<std::recursive_mutex> guard(text::font_lock());
+// The run's advance along the baseline, and the break characters it holds.
+long long run_width(text::SizedFont& font, const TextRun& run, const Spacing& sp, int* breaks) {
+  long long sum = 0, rise = 0;
+  int seen = 0;
+  for (int i = 0; i < run.length; ++i) sum += sp.step(font, run.text, i, seen, rise);
+  if (breaks) *breaks = seen;
+  return sum;
+}
+
+// The bars an underlined or struck-out font draws across its runs: their
+// top below the cell's top and their height, in pixels.
+struct Bar {
+  int top;
+  int height;
+};
+
+long scaled_units(const text::SizedFont& font, long units) {
+  const long upem = std::max(1L, font.tables().units_per_em);
+  const double pixels = static_cast<double>(units) * font.em_y26() / (64.0 * upem);
+  return std::lround(pixels);
+}
+
+// A bar at `position` above the baseline (negative below it) `size` high,
+// both font units: each rounded to whole pixels first (as the outline
+// metrics report them), the position the bar's middle, the bar at least a
+// pixel high.
+Bar bar_at(const text::SizedFont& font, long position, long size) {
+  const int height = static_cast<int>(std::max(1L, scaled_units(font, size)));
+  const int above = static_cast<int>(scaled_units(font, position)) + height / 2;
+  return Bar{font.ascent() - above, height};
+}
+
+// Underline: the post table's position and thickness; strike-out: the
+// OS/2 table's.
+Bar underline_bar(const text::SizedFont& font) {
+  const text::FaceTables& t = font.tables();
+  return bar_at(font, t.underline_position, t.underline_thickness);
+}
+
+Bar strike_out_bar(const text::SizedFont& font) {
+  const text::FaceTables& t = font.tables();
+  return bar_at(font, t.strikeout_position, t.strikeout_size);
+}
+
+// The font a context draws with: its glyph source and the request it was
+// made from (for its underline, strike-out and quality).
+struct Source {
+  text::SizedFont* font = nullptr;
+  const LOGFONTA* request = nullptr;
+};
+
+Source source_of(DeviceContext& dc) {
+  text::FontObject* object = text::font_or_system(dc.font);
+  if (!object) return {};
+  if (dc.glyph_font_serial != object->serial) {
+    dc.glyph_source = &object->realised();
+    dc.glyph_font_serial = object->serial;
+  }
+  return Source{dc.glyph_source, &object->logfont};
+}
+
+// Draws a run whose first cell has its top-left corner at (ox, oy): the
+// cells in the background colour when `fill_cells`, the glyphs, then the
+// font's bars, all inside `bounds`.
+void draw_run(DeviceContext& dc, const Source& src, long long ox, long long oy, const TextRun& run,
+              const Spacing& sp, long long width, bool fill_cells, const RECT& bounds) {
+  text::SizedFont& font = *src.font;
   Surface* surface = dc.surface;
-  if (!font || !surface || !surface->pixels) return;
   const uint32_t fg = resolve_color(dc, dc.text_color);
   const uint32_t bg = resolve_color(dc, dc.bk_color);
-  // Drawn once for each rectangle of the clip, cut to it.
-  for_each_clip_rect(dc, output_bounds(limit), [&](const RECT& clip) {
-    const raster::Target target{surface->pixels, surface->pitch, clip};
-    if (dc.bk_mode != TRANSPARENT) {
-      const raster::CellBox cells{x,
-                                  y,
-                                  total_advance(*font, text, length),
-                                  font->height(),
-                                  font->cos_a(),
-                                  font->sin_a(),
-                                  font->angle() % 900 == 0};
-      raster::fill_cell_box(target, cells, bg);
-    }
+  const double c = font.cos_a(), s = font.sin_a();
+  const bool quarter = font.angle() % 900 == 0;
+  // Smoothed qualities blend the glyphs' coverage into surfaces whose cells
+  // are colours; other surfaces take the 1-bit masks.
+  const bool smooth =
+      text::smoothed(src.request->lfQuality) &&
+      (dc.format == &raster::colour_format || dc.format == &raster::colour_bitmap_format);
+  Bar bars[2];
+  int bar_count = 0;
+  if (src.request->lfUnderline) bars[bar_count++] = underline_bar(font);
+  if (src.request->lfStrikeOut) bars[bar_count++] = strike_out_bar(font);
 
-    const double c = font->cos_a(), s = font->sin_a();
-    const long long reach = 2LL * (font->height() + font->avg_width()) + 2;  // glyph overhang bound
-    long long u = 0;  // pen position along the baseline
-    for (int i = 0; i < length; ++i) {
-      unsigned char ch = static_cast<unsigned char>(text[i]);
-      int advance = font->advance(ch);
-      // The pen on the baseline, the ascent down the turned cell from (x, y).
-      double fx = x + u * c + font->ascent() * s;
-      double fy = y - u * s + font->ascent() * c;
-      u += advance;
+  // Drawn once for each rectangle of the clip, cut to it.
+  for_each_clip_rect(dc, bounds, [&](const RECT& clip) {
+    const raster::Target target{surface->pixels, surface->pitch, clip};
+    if (fill_cells) {
+      raster::fill_cell_box(target, raster::CellBox{ox, oy, width, font.height(), c, s, quarter},
+                            bg);
+    }
+    const long long reach = 2LL * (font.height() + font.avg_width()) + 2;  // glyph overhang bound
+    long long u = 0, w = 0;  // the pen along the baseline, and how far it rose
+    int breaks = 0;
+    for (int i = 0; i < run.length; ++i) {
+      const auto ch = static_cast<unsigned char>(run.text[i]);
+      const int natural = font.advance(ch);
+      long long rise = 0;
+      const long long step = sp.step(font, run.text, i, breaks, rise);
+      // The pen on the baseline, the ascent down the turned cell from the
+      // cell's corner.
+      const double down = font.ascent() - static_cast<double>(w);
+      const double fx = ox + u * c + down * s;
+      const double fy = oy - u * s + down * c;
+      u += step;
+      w += rise;
       // Skip characters far outside the clip without rasterising them.
-      if (fx + reach + advance < clip.left || fx - reach - advance > clip.right ||
-          fy + reach + advance < clip.top || fy - reach - advance > clip.bottom)
+      if (fx + reach + natural < clip.left || fx - reach - natural > clip.right ||
+          fy + reach + natural < clip.top || fy - reach - natural > clip.bottom)
         continue;
-      const text::Glyph& g = font->glyph(ch);
+      if (smooth) {
+        const text::GreyGlyph& g = font.grey_glyph(ch);
+        raster::draw_coverage_mask(target, coverage_of(g), std::llround(fx) + g.left,
+                                   std::llround(fy) - g.top, fg);
+        continue;
+      }
+      const text::Glyph& g = font.glyph(ch);
       raster::draw_glyph_mask(target, mask_of(g), std::llround(fx) + g.left,
                               std::llround(fy) - g.top, fg);
+    }
+    for (int b = 0; b < bar_count; ++b) {
+      const raster::CellBox box{std::llround(ox + bars[b].top * s),
+                                std::llround(oy + bars[b].top * c),
+                                width,
+                                bars[b].height,
+                                c,
+                                s,
+                                quarter};
+      raster::fill_cell_box(target, box, fg);
     }
   });
   surface->touch();
 }
 
+bool drawable_surface(const DeviceContext& dc) {
+  return dc.surface && dc.surface->pixels;
+}
+
+}  // namespace
+
+text::SizedFont* glyph_source(DeviceContext& dc) {
+  return source_of(dc).font;
+}
+
+void text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const TextRun& run) {
+  const Source src = source_of(dc);
+  // Faces and glyph caches are shared between threads.  Taken after the
+  // glyph source is found, which may take the handle lock: never the other
+  // way round.
+  std::lock_guard<std::recursive_mutex> guard(text::font_lock());
+  if (!src.font) return;
+  text::SizedFont& font = *src.font;
+  const UINT align = dc.text_align;
+  const bool update_cp = align & TA_UPDATECP;
+  const POINT ref = update_cp ? dc.position : POINT{x, y};
+  const Spacing sp = spacing_of(dc, run, true);
+  int breaks = 0;
+  const long long width = run_width(font, run, sp, &breaks);
+
+  // The cell's corner from the reference point, in text space.
+  long long du = 0;
+  if ((align & TA_CENTER) == TA_CENTER)
+    du = -width / 2;
+  else if (align & TA_RIGHT)
+    du = -width;
+  int dv = 0;
+  if ((align & TA_BASELINE) == TA_BASELINE)
+    dv = -font.ascent();
+  else if (align & TA_BOTTOM)
+    dv = -font.height();
+  const double c = font.cos_a(), s = font.sin_a();
+  const long long ox = std::llround(ref.x + du * c + dv * s);
+  const long long oy = std::llround(ref.y - du * s + dv * c);
+
+  if (update_cp && (align & TA_CENTER) != TA_CENTER) {
+    const long long along = (align & TA_RIGHT) ? -width : width;
+    const auto clamp = [](double v) {
+      return static_cast<LONG>(std::clamp<double>(std::round(v), INT_MIN, INT_MAX));
+    };
+    dc.position = POINT{clamp(ref.x + along * c), clamp(ref.y - along * s)};
+  }
+  // The remainder handed out is spent: the next run continues with the rest.
+  if (!run.dx && sp.remainder != 0) {
+    const int used = std::min(breaks, std::abs(sp.remainder));
+    dc.break_remainder = sp.remainder > 0 ? sp.remainder - used : sp.remainder + used;
+  }
+
+  if (!drawable_surface(dc)) return;
+  RECT bounds = kAnywhere;
+  if (rect) {
+    const RECT box = ordered(*rect);
+    if (options & ETO_OPAQUE) {
+      const uint32_t bg = resolve_color(dc, dc.bk_color);
+      const raster::CellBox fill{box.left,
+                                 box.top,
+                                 static_cast<long long>(box.right) - box.left,
+                                 box.bottom - box.top,
+                                 1.0,
+                                 0.0,
+                                 true};
+      for_each_clip_rect(dc, box, [&](const RECT& clip) {
+        raster::fill_cell_box(raster::Target{dc.surface->pixels, dc.surface->pitch, clip}, fill,
+                              bg);
+      });
+      dc.surface->touch();
+    }
+    if (options & ETO_CLIPPED) bounds = box;
+  }
+  if (run.length > 0) draw_run(dc, src, ox, oy, run, sp, width, dc.bk_mode != TRANSPARENT, bounds);
+}
+
+void draw_text(DeviceContext& dc, int x, int y, const char* text, int length, const RECT* limit) {
+  const Source src = source_of(dc);
+  std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in text_out
+  if (!src.font || !drawable_surface(dc) || length <= 0) return;
+  TextRun run;
+  run.text = text;
+  run.length = length;
+  const Spacing sp = spacing_of(dc, run, false);
+  const long long width = run_width(*src.font, run, sp, nullptr);
+  draw_run(dc, src, x, y, run, sp, width, dc.bk_mode != TRANSPARENT, limit ? *limit : kAnywhere);
+}
+
 void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT* limit) {
   text::SizedFont* font = glyph_source(dc);
-  std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in draw_text
+  std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in text_out
   Surface* surface = dc.surface;
   if (!font || !surface || !surface->pixels || to <= from) return;
   const double c = font->cos_a(), s = font->sin_a();
@@ -102,7 +314,7 @@ void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT
                             s,
                             font->angle() % 900 == 0};
   const uint32_t fg = resolve_color(dc, dc.text_color);
-  for_each_clip_rect(dc, output_bounds(limit), [&](const RECT& clip) {
+  for_each_clip_rect(dc, limit ? *limit : kAnywhere, [&](const RECT& clip) {
     raster::fill_cell_box(raster::Target{surface->pixels, surface->pitch, clip}, bar, fg);
   });
   surface->touch();
@@ -120,13 +332,86 @@ std::string cells_of_wide(const wchar_t* text, int length) {
   return out;
 }
 
+int spaced_advance(DeviceContext& dc, text::SizedFont& font, unsigned char c) {
+  std::lock_guard<std::recursive_mutex> guard(text::font_lock());
+  return font.advance(c) + dc.char_extra;
+}
+
 bool text_extent(DeviceContext& dc, const char* text, int length, SIZE* size) {
   text::SizedFont* font = glyph_source(dc);
-  std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in draw_text
+  std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in text_out
   if (!font) return false;
-  size->cx = static_cast<LONG>(std::min<long long>(total_advance(*font, text, length), INT_MAX));
+  if (length <= 0) {  // no text: no cell either
+    *size = SIZE{0, 0};
+    return true;
+  }
+  TextRun run;
+  run.text = text;
+  run.length = length;
+  const long long width = run_width(*font, run, spacing_of(dc, run, true), nullptr);
+  size->cx = static_cast<LONG>(std::clamp<long long>(width, 0, INT_MAX));
   size->cy = font->height();
   return true;
+}
+
+DWORD tabbed_text(DeviceContext& dc, int x, int y, const char* text, int length, int count,
+                  const INT* stops, int origin, bool draw) {
+  const Source src = source_of(dc);
+  // Measured under the font lock, drawn without it: text_out finds the
+  // glyph source again, which may take the handle lock.
+  std::unique_lock<std::recursive_mutex> guard(text::font_lock());
+  if (!src.font || length <= 0) return 0;
+  text::SizedFont& font = *src.font;
+  if (!stops) count = 0;
+  const int standard = 8 * font.avg_width();
+  const int every = count <= 0 ? standard : count == 1 ? stops[0] : 0;
+  const int height = font.height();
+  const bool opaque = dc.bk_mode != TRANSPARENT;
+
+  long long pen = x;
+  int next_stop = 0;  // with a list of stops, the first one not yet passed
+  int start = 0;
+  for (int i = 0; i <= length; ++i) {
+    if (i < length && text[i] != '\t') continue;
+    TextRun piece;
+    piece.text = text + start;
+    piece.length = i - start;
+    const long long from = pen;
+    pen += run_width(font, piece, spacing_of(dc, piece, false), nullptr);
+    start = i + 1;
+    if (i < length) {
+      // The tab: on to the next stop past the pen.
+      const auto next_of = [&](long long step) {
+        const long long past = pen - origin;
+        return origin + (past >= 0 ? past / step + 1 : past / step) * step;
+      };
+      long long to;
+      if (count == 1 && every == 0) {
+        to = origin;  // a stop at the origin itself: every tab goes back there
+      } else if (count > 1) {
+        while (next_stop < count && origin + static_cast<long long>(stops[next_stop]) <= pen)
+          ++next_stop;
+        to = next_stop < count ? origin + static_cast<long long>(stops[next_stop])
+                               : next_of(std::max(1, standard));
+      } else {
+        to = next_of(std::max(1, every));
+      }
+      pen = count == 1 && every == 0 ? to : std::max(pen, to);
+    }
+    // Each piece is output as ExtTextOut outputs it, with the context's
+    // alignment; in opaque mode its span and the gap after it, from the
+    // reference point down a cell, take the background.
+    if (draw && from >= INT_MIN && from <= INT_MAX) {
+      const RECT span{
+          static_cast<LONG>(from), y, static_cast<LONG>(std::clamp<long long>(pen, from, INT_MAX)),
+          static_cast<LONG>(std::min<long long>(static_cast<long long>(y) + height, INT_MAX))};
+      guard.unlock();
+      text_out(dc, static_cast<int>(from), y, opaque ? ETO_OPAQUE : 0, &span, piece);
+      guard.lock();
+    }
+  }
+  const long long extent = std::clamp<long long>(pen - x, 0, 0xFFFF);
+  return static_cast<DWORD>(extent) | static_cast<DWORD>(height & 0xFFFF) << 16;
 }
 
 }  // namespace zorvic::gdi

@@ -1,6 +1,15 @@
-// Text on a device context: the selected font's glyph source, TextOutA's
-// drawing and GetTextExtentPoint32A's measure.  Arguments arrive checked;
-// nothing here reports to the call trace or sets the last error.
+// Text on a device context: the selected font's glyph source, the output of
+// TextOut, ExtTextOut and TabbedTextOut, and the extents that measure them.
+// Arguments arrive checked; nothing here reports to the call trace or sets
+// the last error.  Positions and rectangles are device coordinates: the
+// entry points convert logical ones before they call in.
+//
+// How a run lies along its baseline: each character advances the pen by
+// the font's advance plus the context's character extra (SetTextCharacter-
+// Extra), a break character (the space) by the justification's share too
+// (SetTextJustification).  Advances the caller gives (ExtTextOut's lpDx)
+// replace the font's and take no justification, but still the extra.  A turned font (escapement)
+// turns the whole run about its reference point, alignment included.
 #pragma once
 
 #include <string>
@@ -15,13 +24,36 @@ namespace zorvic::gdi {
 // until another font is selected.  Null only when no font can be made.
 text::SizedFont* glyph_source(DeviceContext& dc);
 
-// TextOutA's work for `length` >= 1 characters at `text`: in the default
-// alignment (TA_TOP | TA_LEFT) (x, y) is the top-left corner of the first
-// character cell and the baseline lies the font's ascent below it; a turned
-// font turns the whole run about (x, y).  In opaque background mode the
-// cells are filled with the background colour first.  `limit`, when given,
-// confines the output further to that rectangle (device coordinates), as
-// DrawText confines it to its rectangle.
+// The characters of one output call and how they advance.
+struct TextRun {
+  const char* text = nullptr;
+  int length = 0;
+  // The caller's advances, one a character (ExtTextOut's lpDx), or with
+  // `dx_pairs` (ETO_PDY) an x and a y offset a character, the y offset
+  // moving the next character up the cell; the character extra is added to
+  // each.  Null: the font's advances with the extra and justification.
+  const INT* dx = nullptr;
+  bool dx_pairs = false;
+};
+
+// ExtTextOut's work (TextOut's with no options and no rectangle).  The
+// reference point is (x, y), or the current position with TA_UPDATECP; the
+// context's alignment places the run's cells against it: TA_LEFT,
+// TA_CENTER or TA_RIGHT along the baseline, TA_TOP, TA_BASELINE or
+// TA_BOTTOM across it.  With TA_UPDATECP the current position moves to the
+// far end of the run for TA_LEFT, to its start for TA_RIGHT, and stays for
+// TA_CENTER.  With a rectangle (else both are ignored) ETO_OPAQUE fills it
+// with the background colour first, whatever the background mode, and
+// ETO_CLIPPED confines the text to it.  In opaque background mode the cells
+// are filled too.  An underlined or struck-out font draws its bars across
+// the run.  Justification consumes the remainder it hands out.
+void text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const TextRun& run);
+
+// DrawText's way of drawing one line: (x, y) is the top-left corner of the
+// first character cell whatever the context's alignment, the current
+// position stays, no justification is applied, and `limit`, when given,
+// confines the output to that rectangle.  In opaque background mode the
+// cells are filled with the background colour first.
 void draw_text(DeviceContext& dc, int x, int y, const char* text, int length,
                const RECT* limit = nullptr);
 
@@ -35,8 +67,29 @@ void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT
 // becomes one of its unused bytes, which draws the face's missing glyph.
 std::string cells_of_wide(const wchar_t* text, int length);
 
-// GetTextExtentPoint32A's work: the sum of the advances (at most INT_MAX)
-// by the font's cell height.  False when the context has no font at all.
+// The advance of one character as output lays it: the font's advance with
+// the context's character extra (justification not included).
+int spaced_advance(DeviceContext& dc, text::SizedFont& font, unsigned char c);
+
+// GetTextExtentPoint32A's work: the run's advances as text_out lays them
+// (character extra and the justification still to hand out included), at
+// most INT_MAX, by the font's cell height; no text measures 0 by 0.  False
+// when the context has no font at all.
 bool text_extent(DeviceContext& dc, const char* text, int length, SIZE* size);
+
+// TabbedTextOutA's work, or with `draw` false GetTabbedTextExtentA's: the
+// text is drawn in pieces between its tabs, each tab moving the pen to the
+// next tab stop past it.  Stops are counted from `origin`: with no stops
+// (`count` 0 or `stops` null) one every eight average character widths;
+// with one, one every stops[0] (a stop of 0 sends every tab back to the
+// origin); with more, those, then the standard ones past the last.  Each
+// piece is output as text_out outputs it at its place in that layout (the
+// context's alignment and current position apply to it as to any run),
+// and in opaque background mode the piece's span with the gap after it,
+// from y down a cell, is filled first.  The result packs the width from x
+// to the pen's end (low word) and the cell height (high word); 0 for no
+// text or when the context has no font.
+DWORD tabbed_text(DeviceContext& dc, int x, int y, const char* text, int length, int count,
+                  const INT* stops, int origin, bool draw);
 
 }  // namespace zorvic::gdi

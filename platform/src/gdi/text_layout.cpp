@@ -1,7 +1,8 @@
 // DrawText's layout: prefixes resolved into underlined characters, the text
 // cut into lines at line breaks and between words, every line measured with
-// the font's advances and tab stops, placed in the rectangle and drawn
-// through TextOut's path (gdi::draw_text), confined to the rectangle.
+// the font's advances and tab stops, shortened by ellipses, placed in the
+// rectangle and drawn through TextOut's path (gdi::draw_text), confined to
+// the rectangle.  And GrayString's greying through a memory bitmap.
 #include "gdi/text_layout.h"
 
 #include <algorithm>
@@ -10,26 +11,40 @@
 #include <string>
 #include <vector>
 
+#include "core/relay.h"
+#include "gdi/attributes.h"
+#include "gdi/bitmaps.h"
+#include "gdi/driver.h"
+#include "gdi/objects.h"
+#include "gdi/region.h"
 #include "gdi/text_draw.h"
+#include "gdi/text_metrics.h"
+#include "raster/format.h"
+#include "text/font_metrics.h"
 #include "text/font_object.h"
 
 namespace zorvic::gdi {
 namespace {
 
 constexpr unsigned char kTab = '\t';
+constexpr int kDot = -1;  // an item of an ellipsis: one '.'
 
 // A character to draw and whether a prefix underlines it.
 struct Cell {
   unsigned char ch;
   bool underline;
   int source;  // where in the text the character (or its prefix) begins
+  int at;      // where in the text the character itself is
 };
 
-// One line: cells [begin, end), drawn and measured alike.
+// One line: cells [begin, end) as the text gives them.
 struct Line {
   size_t begin, end;
-  bool ellipsis = false;  // "..." follows the cells (DT_END_ELLIPSIS)
 };
+
+// A line as it is shown: its cells by index, with kDot for each dot an
+// ellipsis puts among them.
+using Items = std::vector<int>;
 
 // The characters after prefix processing: "&&" is "&", "&x" an underlined
 // x; a lone "&" at the very end stays, as Win32 draws it.
@@ -44,7 +59,7 @@ std::vector<Cell> cells_of(const char* text, int length, UINT format) {
     unsigned char ch = static_cast<unsigned char>(text[i]);
     if (prefixes && ch == '&' && i + 1 < length) {
       if (text[i + 1] == '&') {
-        cells.push_back({'&', underline_next, start});
+        cells.push_back({'&', underline_next, start, i});
         underline_next = false;
         ++i;
         start = i + 1;
@@ -53,7 +68,7 @@ std::vector<Cell> cells_of(const char* text, int length, UINT format) {
       }
       continue;
     }
-    cells.push_back({ch, underline_next, start});
+    cells.push_back({ch, underline_next, start, i});
     underline_next = false;
     start = i + 1;
   }
@@ -63,36 +78,89 @@ std::vector<Cell> cells_of(const char* text, int length, UINT format) {
 class Measure {
  public:
   Measure(text::SizedFont& font, const std::vector<Cell>& cells, bool expand_tabs, int tab_width)
-      : font_(font), cells_(cells), expand_tabs_(expand_tabs), tab_width_(tab_width) {}
+      : font_(font),
+        cells_(cells),
+        expand_tabs_(expand_tabs),
+        tab_width_(tab_width),
+        dot_(font.advance('.')) {}
 
-  // The advance of cell i with the pen `pos` pixels from the line's start.
-  long long advance(size_t i, long long pos) const {
-    if (expand_tabs_ && cells_[i].ch == kTab) return (pos / tab_width_ + 1) * tab_width_ - pos;
-    return font_.advance(cells_[i].ch);
+  // The advance of cell i (or of a dot) with the pen `pos` pixels from the
+  // line's start.
+  long long advance(int i, long long pos) const {
+    if (i == kDot) return dot_;
+    const unsigned char ch = cells_[static_cast<size_t>(i)].ch;
+    if (expand_tabs_ && ch == kTab) return (pos / tab_width_ + 1) * tab_width_ - pos;
+    return font_.advance(ch);
   }
   long long width(size_t begin, size_t end) const {
     long long pos = 0;
-    for (size_t i = begin; i < end; ++i) pos += advance(i, pos);
+    for (size_t i = begin; i < end; ++i) pos += advance(static_cast<int>(i), pos);
     return pos;
   }
+  long long width(const Items& items) const {
+    long long pos = 0;
+    for (int i : items) pos += advance(i, pos);
+    return pos;
+  }
+  long long dots() const { return 3 * dot_; }
 
  private:
   text::SizedFont& font_;
   const std::vector<Cell>& cells_;
   bool expand_tabs_;
   long long tab_width_;
+  long long dot_;
 };
 
 bool is_break(unsigned char ch) {
   return ch == '\r' || ch == '\n';
 }
+bool is_space(unsigned char ch) {
+  return ch == ' ' || ch == kTab;
+}
+bool is_digit(unsigned char ch) {
+  return ch >= '0' && ch <= '9';
+}
 
-// Lines of [begin, end) broken between words to fit `max_width`.  A line
-// takes the characters that fit; where that cuts a word, it ends at the
-// space before the word (the space a left-aligned line keeps when it fits,
-// the break otherwise), and where it ends inside a run of spaces, the
-// space that did not fit is the break.  A word wider than the line stays
-// whole, on a line of its own up to the space after it.
+// Whether a line may break between cells k - 1 and k, neither of them
+// white space: after a hyphen or a slash not followed by a digit, after
+// '!', '?', '|' and '}', and before a backslash, '$', '%' or '+' that no
+// digit precedes.
+bool breaks_between(const std::vector<Cell>& cells, size_t k) {
+  const unsigned char before = cells[k - 1].ch, after = cells[k].ch;
+  if (is_space(before) || is_space(after)) return false;
+  switch (before) {
+    case '-':
+    case '/':
+      if (!is_digit(after)) return true;
+      break;
+    case '!':
+    case '?':
+    case '|':
+    case '}':
+      return true;
+    default:
+      break;
+  }
+  switch (after) {
+    case '\\':
+    case '$':
+    case '%':
+    case '+':
+      return !is_digit(before);
+    default:
+      return false;
+  }
+}
+
+// Lines of [begin, end) broken to fit `max_width`.  A line takes the
+// characters that fit; where that cuts a word, it ends at the last place a
+// line may break: after the white space before the word (a tab, or the
+// space of a left-aligned line, kept where it fits; the break otherwise) or, later,
+// between the word's characters (see breaks_between); where it ends inside
+// a run of white space, the space that did not fit is the break.  A word
+// wider than the line with nowhere to break stays whole, on a line of its
+// own up to the white space after it.
 void wrap(const Measure& m, const std::vector<Cell>& cells, size_t begin, size_t end,
           long long max_width, bool left_aligned, std::vector<Line>& lines) {
   size_t s = begin;
@@ -100,7 +168,7 @@ void wrap(const Measure& m, const std::vector<Cell>& cells, size_t begin, size_t
     long long pos = 0;
     size_t i = s;
     while (i < end) {
-      long long a = m.advance(i, pos);
+      long long a = m.advance(static_cast<int>(i), pos);
       if (pos + a > max_width && i > s) break;
       pos += a;
       ++i;
@@ -110,25 +178,66 @@ void wrap(const Measure& m, const std::vector<Cell>& cells, size_t begin, size_t
       return;
     }
     // i > s: the first character that did not fit.
-    if (cells[i].ch == ' ' && cells[i - 1].ch == ' ') {
+    if (is_space(cells[i].ch) && is_space(cells[i - 1].ch)) {
       lines.push_back({s, i});
       s = i + 1;
     } else {
-      size_t j = i;
-      while (j > s && cells[j - 1].ch != ' ') --j;
-      if (j > s) {  // the space at j - 1 ends the line
-        const bool keep_space = left_aligned && m.width(s, j) <= max_width;
+      size_t j = i;  // just after the last white space
+      while (j > s && !is_space(cells[j - 1].ch)) --j;
+      size_t p = i;  // the last break between other characters
+      while (p > j && p > s && !breaks_between(cells, p)) --p;
+      if (p > j && p > s) {
+        lines.push_back({s, p});
+        s = p;
+      } else if (j > s) {  // the white space at j - 1 ends the line
+        const bool keep_space =
+            (left_aligned || cells[j - 1].ch == kTab) && m.width(s, j) <= max_width;
         lines.push_back({s, keep_space ? j : j - 1});
         s = j;
-      } else {  // one word wider than the line: up to the space after it
+      } else {  // one word wider than the line: up to the white space after it
         size_t k = i;
-        while (k < end && cells[k].ch != ' ') ++k;
+        while (k < end && !is_space(cells[k].ch)) ++k;
         lines.push_back({s, k});
         s = k + 1;
       }
     }
     if (s >= end) return;
   }
+}
+
+// The most of `items` that fits `room` with an ellipsis after it, and the
+// ellipsis.
+void end_ellipsis(const Measure& m, Items& items, long long room) {
+  long long pos = 0;
+  size_t keep = 0;
+  for (size_t k = 0; k < items.size(); ++k) {
+    pos += m.advance(items[k], pos);
+    if (pos + m.dots() > room) break;
+    keep = k + 1;
+  }
+  items.resize(keep);
+  items.insert(items.end(), 3, kDot);
+}
+
+// A path shortened in its middle: the part from the last backslash on
+// (the whole line when it has none) kept after an ellipsis, and before
+// them the most of the rest that fits `room`.
+void path_ellipsis(const Measure& m, const std::vector<Cell>& cells, Items& items, long long room) {
+  size_t slash = 0;
+  for (size_t k = items.size(); k-- > 0;)
+    if (items[k] != kDot && cells[static_cast<size_t>(items[k])].ch == '\\') {
+      slash = k;
+      break;
+    }
+  Items tail(3, kDot);
+  tail.insert(tail.end(), items.begin() + static_cast<long>(slash), items.end());
+  Items shown;
+  for (size_t keep = slash + 1; keep-- > 0;) {
+    shown.assign(items.begin(), items.begin() + static_cast<long>(keep));
+    shown.insert(shown.end(), tail.begin(), tail.end());
+    if (keep == 0 || m.width(shown) <= room) break;
+  }
+  items = std::move(shown);
 }
 
 // One piece of output: a run of cells at (x, y) through TextOut's path, or
@@ -140,10 +249,10 @@ struct Piece {
   int from = 0, to = 0;
 };
 
-// The pieces of a line whose first cell is at (x, y): runs between tabs,
+// The pieces of a line whose first item is at (x, y): runs between tabs,
 // then the prefixes' underlines, last so that an opaque run's background
 // does not cover them.
-void line_pieces(const Measure& m, const std::vector<Cell>& cells, const Line& line, int x, int y,
+void line_pieces(const Measure& m, const std::vector<Cell>& cells, const Items& items, int x, int y,
                  bool expand_tabs, bool underlines_only, std::vector<Piece>& out) {
   std::string run;
   long long pos = 0, run_start = 0;
@@ -152,23 +261,23 @@ void line_pieces(const Measure& m, const std::vector<Cell>& cells, const Line& l
       out.push_back({static_cast<int>(x + run_start), y, std::move(run)});
     run.clear();
   };
-  for (size_t i = line.begin; i < line.end; ++i) {
+  for (int i : items) {
     long long a = m.advance(i, pos);
-    if (expand_tabs && cells[i].ch == kTab) {
+    const unsigned char ch = i == kDot ? '.' : cells[static_cast<size_t>(i)].ch;
+    if (expand_tabs && i != kDot && ch == kTab) {
       flush();
       run_start = pos + a;
     } else {
       if (run.empty()) run_start = pos;
-      run += static_cast<char>(cells[i].ch);
+      run += static_cast<char>(ch);
     }
     pos += a;
   }
   flush();
-  if (line.ellipsis && !underlines_only) out.push_back({static_cast<int>(x + pos), y, "..."});
   pos = 0;
-  for (size_t i = line.begin; i < line.end; ++i) {
+  for (int i : items) {
     long long a = m.advance(i, pos);
-    if (cells[i].underline)
+    if (i != kDot && cells[static_cast<size_t>(i)].underline)
       out.push_back({x, y, std::string(), static_cast<int>(pos), static_cast<int>(pos + a)});
     pos += a;
   }
@@ -177,38 +286,9 @@ void line_pieces(const Measure& m, const std::vector<Cell>& cells, const Line& l
 }  // namespace
 
 bool text_metrics(DeviceContext& dc, TEXTMETRICA* tm) {
-  text::SizedFont* font = glyph_source(dc);
-  text::FontObject* object = text::font_or_system(dc.font);
-  std::lock_guard<std::recursive_mutex> guard(text::font_lock());
-  if (!font || !object) return false;
-  const LOGFONTA& lf = object->logfont;
-  *tm = TEXTMETRICA{};
-  tm->tmHeight = font->height();
-  tm->tmAscent = font->ascent();
-  tm->tmDescent = font->descent();
-  tm->tmInternalLeading = std::max(0, font->height() - font->em_pixels());
-  tm->tmExternalLeading = font->external_leading();
-  tm->tmAveCharWidth = font->avg_width();
-  tm->tmMaxCharWidth = font->max_advance();
-  tm->tmWeight = lf.lfWeight > 0 ? std::min<LONG>(lf.lfWeight, 1000) : FW_NORMAL;
-  tm->tmOverhang = 0;
-  tm->tmDigitizedAspectX = 96;
-  tm->tmDigitizedAspectY = 96;
-  // The faces are scalable and hold the code page from the space up; the
-  // character before the space stands for the default character.
-  tm->tmFirstChar = 0x1E;
-  tm->tmLastChar = 0xFF;
-  tm->tmDefaultChar = 0x1F;
-  tm->tmBreakChar = 0x20;
-  tm->tmItalic = lf.lfItalic ? 0xFF : 0;
-  tm->tmUnderlined = lf.lfUnderline ? 0xFF : 0;
-  tm->tmStruckOut = lf.lfStrikeOut ? 0xFF : 0;
-  int family = lf.lfPitchAndFamily & 0xF0;
-  if (family == FF_DONTCARE) family = font->fixed_pitch() ? FF_MODERN : FF_SWISS;
-  // TMPF_FIXED_PITCH set means a variable pitch.
-  tm->tmPitchAndFamily = static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR |
-                                           (font->fixed_pitch() ? 0 : TMPF_FIXED_PITCH));
-  tm->tmCharSet = ANSI_CHARSET;
+  TEXTMETRICW wide;
+  if (!font_metrics(dc, &wide)) return false;
+  text::narrow_metrics(wide, tm);
   return true;
 }
 
@@ -282,32 +362,47 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
     y = box.top + (static_cast<long long>(box.bottom) - box.top - line_height + 1) / 2;
   const RECT clip = *rect;
   const RECT* limit = (format & DT_NOCLIP) ? nullptr : &clip;
+  // Lines wholly below the rectangle are not laid out when drawing.
+  const auto laid_out = [&](size_t li, long long top) {
+    return li == 0 || calc || !limit || top <= clip.bottom;
+  };
   long long widest = 0;
+  Items items;
   for (size_t li = 0; li < lines.size(); ++li) {
-    Line& line = lines[li];
-    // Lines wholly below the rectangle are not laid out when drawing.
-    if (li > 0 && !calc && limit && y > clip.bottom) {
+    const Line& line = lines[li];
+    if (!laid_out(li, y)) {
       if (layout.processed && line.begin < cells.size())
         *layout.processed = cells[line.begin].source;
       break;
     }
-    long long width = measure.width(line.begin, line.end);
-    if ((format & DT_END_ELLIPSIS) && width > box_width) {
-      // As much of the line as fits with "..." after it.
-      const long long dots = 3LL * font->advance('.');
-      line.ellipsis = true;
-      long long pos = 0;
-      size_t end = line.begin;
-      while (end < line.end) {
-        const long long a = measure.advance(end, pos);
-        if (pos + a + dots > box_width) break;
-        pos += a;
-        ++end;
-      }
-      line.end = end;
-      width = pos + dots;
-      widest = std::max(widest, box_width);  // the line fills the rectangle
+    items.clear();
+    for (size_t i = line.begin; i < line.end; ++i) items.push_back(static_cast<int>(i));
+    long long width = measure.width(items);
+    // Ellipses: a path shortened in its middle and any word cut short
+    // wherever a line does not fit; the end of the text cut short where it
+    // does not, and the last line laid out ended with one when more text
+    // follows below the rectangle.
+    const bool last = li + 1 == lines.size();
+    const bool more_below = !last && !laid_out(li + 1, y + line_height);
+    bool shortened = false;
+    if ((format & DT_PATH_ELLIPSIS) && width > box_width) {
+      path_ellipsis(measure, cells, items, box_width);
+      shortened = true;
     }
+    if ((format & DT_WORD_ELLIPSIS) && measure.width(items) > box_width) {
+      end_ellipsis(measure, items, box_width);
+      shortened = true;
+    }
+    if ((format & DT_END_ELLIPSIS) && ((last && measure.width(items) > box_width) || more_below)) {
+      end_ellipsis(measure, items, box_width);
+      shortened = true;
+    }
+    if (shortened && layout.shown) {
+      layout.shown->clear();
+      for (int i : items)
+        layout.shown->push_back(i == kDot ? -1 : cells[static_cast<size_t>(i)].at);
+    }
+    width = measure.width(items);
     widest = std::max(widest, width);
     if (!calc) {
       long long x = box.left;
@@ -316,7 +411,7 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
       else if (format & DT_RIGHT)
         x = box.right - width;
       if (x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX)
-        line_pieces(measure, cells, line, static_cast<int>(x), static_cast<int>(y), expand_tabs,
+        line_pieces(measure, cells, items, static_cast<int>(x), static_cast<int>(y), expand_tabs,
                     format & DT_PREFIXONLY, pieces);
     }
     y += line_height;
@@ -336,6 +431,74 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
       draw_text_bar(dc, p.x, p.y, p.from, p.to, limit);
   }
   return static_cast<int>(std::clamp<long long>(height, INT_MIN, INT_MAX));
+}
+
+bool gray_string(HDC hdc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int count,
+                 const char* cells, int cell_count, int x, int y, int width, int height) {
+  DeviceContext* dc = get_dc(hdc);
+  if (!dc) return false;
+  if (width == 0 || height == 0) {  // the text's extent
+    SIZE size{};
+    if (!cells || !text_extent(*dc, cells, cell_count, &size)) return false;
+    if (width == 0) width = size.cx;
+    if (height == 0) height = size.cy;
+  }
+  if (width <= 0 || height <= 0 || !bitmap_size_ok(width, height)) return false;
+  HDC mem = create_memory_dc();
+  if (!mem) return false;
+  const HBITMAP bitmap = make_bitmap(width, height, raster::monochrome_format);
+  bool drawn = false;
+  Region marked;
+  if (bitmap) {
+    // A monochrome bitmap cleared to black, drawn on in white in the
+    // context's font.
+    DeviceContext* m = get_dc(mem);
+    select_object(*m, bitmap);
+    select_object(*m, current_object(*dc, OBJ_FONT));
+    set_text_color(*m, RGB(255, 255, 255));
+    set_bk_color(*m, RGB(0, 0, 0));
+    set_bk_mode(*m, OPAQUE);
+    if (output) {
+      drawn = relay::callback(
+          "OutputProc", [&] { return output(mem, data, count) != FALSE; }, mem, relay::Opaque{data},
+          count);
+    } else {
+      SurfaceUse use(*m);
+      if (cell_count > 0) draw_text(*m, 0, 0, cells, cell_count);
+      drawn = true;
+    }
+    // Every other pixel drawn, in a checkerboard from the box's corner;
+    // all of them when a function asked to draw the whole string failed.
+    const bool greyed = drawn || count != -1;
+    m = get_dc(mem);
+    if (m && m->surface && m->surface->pixels) {
+      SurfaceRead read(*m);
+      const Surface& surface = *m->surface;
+      std::vector<RegionSpan> spans;
+      for (int row = 0; row < std::min(height, surface.height); ++row) {
+        const uint32_t* pixels = surface.row(row);
+        for (int col = 0; col < std::min(width, surface.width); ++col) {
+          if (!(pixels[col] & 0xFFFFFF) || (greyed && ((row + col) & 1))) continue;
+          if (!spans.empty() && spans.back().y == row && spans.back().x1 == col)
+            ++spans.back().x1;
+          else
+            spans.push_back({row, col, col + 1});
+        }
+      }
+      marked = region_from_spans(spans.data(), spans.size());
+      offset(marked, x, y);
+    }
+  }
+  delete_memory_dc(mem);
+  if (bitmap) delete_object(bitmap);
+  dc = get_dc(hdc);  // the output function may have done anything
+  if (dc && !marked.empty()) {
+    // No brush: the one the context holds.
+    if (!brush) brush = static_cast<HBRUSH>(current_object(*dc, OBJ_BRUSH));
+    SurfaceUse use(*dc);
+    fill_region(hdc, marked, brush);
+  }
+  return drawn;
 }
 
 }  // namespace zorvic::gdi

@@ -1,8 +1,12 @@
-// Text laid out in a rectangle (DrawText's work) and the metrics of a
-// context's font (GetTextMetrics' work).  Arguments arrive checked; nothing
-// here reports to the call trace or sets the last error.  The characters
-// are Windows-1252 cells, as the glyphs draw them.
+// Text laid out in a rectangle (DrawText's work), greyed text
+// (GrayString's) and the metrics of a context's font (GetTextMetrics'
+// work).  Arguments arrive checked; nothing here sets the last error or
+// reports to the call trace, but for the program's own output function,
+// reported as a callback.  The characters are Windows-1252 cells, as the
+// glyphs draw them.
 #pragma once
+
+#include <vector>
 
 #include "gdi/dc.h"
 #include "windows.h"
@@ -24,6 +28,10 @@ struct TextLayout {
   // When given, receives how many characters of the text were laid out:
   // all of them, or up to the first line below the rectangle.
   int* processed = nullptr;
+  // When given, receives the last line an ellipsis shortened as it is
+  // shown: each character by its place in the text, -1 for a dot of the
+  // ellipsis (DT_MODIFYSTRING's string).  Left alone when none was.
+  std::vector<int>* shown = nullptr;
 };
 
 // DrawText's work for `length` >= 0 characters: lines broken at "\r\n",
@@ -32,12 +40,29 @@ struct TextLayout {
 // placed by the horizontal flags one font height below the last (plus the
 // external leading with DT_EXTERNALLEADING); a single line is placed
 // vertically by DT_VCENTER or DT_BOTTOM.  "&x" underlines x and "&&" is one
-// "&" unless DT_NOPREFIX.  With DT_CALCRECT nothing is drawn and `rect`
+// "&" unless DT_NOPREFIX.  Ellipses: DT_PATH_ELLIPSIS shortens a line that
+// does not fit in its middle, keeping the part from its last backslash;
+// DT_WORD_ELLIPSIS cuts short any line that does not fit; DT_END_ELLIPSIS
+// cuts short the text's last line where it does not fit, and ends the last
+// line drawn with an ellipsis when more text follows below the rectangle.
+// With DT_CALCRECT nothing is drawn and `rect`
 // becomes the text's extent from its left and top; otherwise the output is
 // confined to `rect` unless DT_NOCLIP, and lines below the rectangle are
 // not laid out.  Returns the text's height from the rectangle's top (to the
 // bottom of the last line); 0 when the context has no font.
 int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* rect,
                         const TextLayout& layout);
+
+// GrayString's work on the checked context `hdc`: what `output` draws
+// (called with `data` and `count`), or else the `cell_count` cells at
+// `cells`, drawn in white into a monochrome memory context of
+// `width` x `height` (0: the cells' extent) cleared to black with the
+// context's font selected, then every other pixel of it (those an even
+// number of steps from its corner) filled with `brush` (null: the
+// context's brush) at (x, y); every pixel drawn when an output function
+// asked for the whole string (count -1) fails.  False when nothing could
+// be drawn or the output function failed.
+bool gray_string(HDC hdc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int count,
+                 const char* cells, int cell_count, int x, int y, int width, int height);
 
 }  // namespace zorvic::gdi

@@ -1,6 +1,7 @@
 // Glyph-mask composition and the cell box fill.  Text is stored, not mixed:
 // the text and background colours replace what was there, whatever the
-// context's raster operation.
+// context's raster operation; only a smoothed glyph's partly covered
+// pixels blend with what was there.
 #include "raster/glyphs.h"
 
 #include <algorithm>
@@ -20,6 +21,35 @@ void draw_glyph_mask(const Target& target, const GlyphMask& mask, long long left
     const uint8_t* bits = mask.bits + r * mask.pitch;
     for (long long col = c0; col < c1; ++col) {
       if (bits[col >> 3] & (0x80 >> (col & 7))) row[left + col] = pixel;
+    }
+  }
+}
+
+void draw_coverage_mask(const Target& target, const CoverageMask& mask, long long left,
+                        long long top, uint32_t pixel) {
+  const RECT& clip = target.clip;
+  const long long c0 = std::max<long long>(0, clip.left - left);
+  const long long c1 = std::min<long long>(mask.width, clip.right - left);
+  const long long r0 = std::max<long long>(0, clip.top - top);
+  const long long r1 = std::min<long long>(mask.rows, clip.bottom - top);
+  for (long long r = r0; r < r1; ++r) {
+    uint32_t* row = target.pixels + (top + r) * target.pitch;
+    const uint8_t* cover = mask.bits + r * mask.pitch;
+    for (long long col = c0; col < c1; ++col) {
+      const uint32_t a = cover[col];
+      if (a == 0) continue;
+      uint32_t& cell = row[left + col];
+      if (a == 255) {
+        cell = pixel;
+        continue;
+      }
+      uint32_t out = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t under = (cell >> shift) & 0xFF, over = (pixel >> shift) & 0xFF;
+        const uint32_t mixed = (over * a + under * (255 - a) + 127) / 255;
+        out |= mixed << shift;
+      }
+      cell = out;
     }
   }
 }

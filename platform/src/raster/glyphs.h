@@ -24,6 +24,25 @@ struct GlyphMask {
 void draw_glyph_mask(const Target& target, const GlyphMask& mask, long long left, long long top,
                      uint32_t pixel);
 
+// An 8-bit coverage mask (smoothed glyphs): `rows` rows of `pitch` bytes,
+// one a pixel, 0 for none of the pixel covered to 255 for all of it.
+struct CoverageMask {
+  const uint8_t* bits = nullptr;
+  int pitch = 0;
+  int width = 0;
+  int rows = 0;
+};
+
+// Blends `pixel` (0x00RRGGBB) into the target at every covered pixel of
+// the mask placed with its top-left pixel at (left, top), inside the
+// target's clip: each channel moves from what was there towards the
+// pixel's by the coverage (rounded to nearest), a full coverage storing
+// the pixel itself and none leaving the target as it was.  The target's
+// cells are colours; the fourth byte of a blended cell is 0, as the text
+// colour's own cells are.
+void draw_coverage_mask(const Target& target, const CoverageMask& mask, long long left,
+                        long long top, uint32_t pixel);
+
 // The character cells of a run of text: a rectangle `width` pixels along
 // the baseline and `height` down the cell, whose top-left corner is at
 // (x, y) and which turns about it.  The text-space point (u, v) lies at

@@ -1,14 +1,17 @@
 // FreeType faces, sizes and glyphs.  A face file is opened once per process
 // and shared by every size made from it (each size is its own FT_Size);
 // glyphs are rendered in FreeType's monochrome mode, so every pixel is ink
-// or not, as on a 16-colour display.  When no scalable face exists at all,
-// characters are drawn as hollow boxes so that text never vanishes.
+// or not, as on a 16-colour display, and in its greyscale mode for fonts
+// asked for smoothed.  Advances are the outlines' own, rounded.  When no scalable face exists at
+// all, characters are drawn as hollow boxes so that text never vanishes.
 #include "text/font_face.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -42,6 +45,7 @@ struct Face {
   // beyond that header's ascender and descender.  And the widest advance.
   long line_gap = 0;
   long max_advance = 0;  // 0 when the face does not say
+  FaceTables tables;
 };
 
 namespace {
@@ -100,8 +104,144 @@ FT_Library library() {
 
 std::shared_ptr<Face> builtin_face() {
   State& s = state();
-  if (!s.builtin) s.builtin = std::make_shared<Face>();
+  if (!s.builtin) {
+    s.builtin = std::make_shared<Face>();
+    FaceTables& t = s.builtin->tables;
+    t.family_name = "System";
+    t.style_name = "Regular";
+    t.full_name = "System";
+    t.fixed_pitch = true;
+    t.family = FF_MODERN;
+  }
   return s.builtin;
+}
+
+// A name of the face's naming table: the Windows English one, else any
+// Windows one, else FreeType's own; UTF-16 read as Windows-1252 where it can.
+std::string face_name(FT_Face ft, FT_UShort id, const char* fallback) {
+  FT_UInt count = FT_Get_Sfnt_Name_Count(ft);
+  int best = -1, best_rank = 0;
+  for (FT_UInt i = 0; i < count; ++i) {
+    FT_SfntName name;
+    if (FT_Get_Sfnt_Name(ft, i, &name) != 0 || name.name_id != id) continue;
+    int rank = 0;
+    if (name.platform_id == TT_PLATFORM_MICROSOFT)
+      rank = name.language_id == 0x409 ? 3 : 2;
+    else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == 0)
+      rank = 1;
+    if (rank > best_rank) best = static_cast<int>(i), best_rank = rank;
+  }
+  if (best < 0) return fallback ? fallback : "";
+  FT_SfntName name;
+  FT_Get_Sfnt_Name(ft, static_cast<FT_UInt>(best), &name);
+  std::string out;
+  if (name.platform_id == TT_PLATFORM_MICROSOFT) {
+    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2) {
+      uint32_t unit = static_cast<uint32_t>(name.string[i] << 8 | name.string[i + 1]);
+      int ansi = code_page::to_ansi(unit);
+      out += static_cast<char>(ansi >= 0 ? ansi : '?');
+    }
+  } else {
+    out.assign(reinterpret_cast<const char*>(name.string), name.string_len);
+  }
+  return out;
+}
+
+// The face's family as Win32 reads it: from the OS/2 family class, the
+// PANOSE kind for a face that gives none, and FF_MODERN for a fixed pitch.
+int family_of(const TT_OS2* os2, bool fixed) {
+  if (fixed) return FF_MODERN;
+  if (os2 && os2->version != 0xFFFF) {
+    switch ((os2->sFamilyClass >> 8) & 0xFF) {
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+      case 5:
+      case 7:
+        return FF_ROMAN;
+      case 8:
+        return FF_SWISS;
+      case 10:
+        return FF_SCRIPT;
+      case 9:
+      case 12:
+        return FF_DECORATIVE;
+      default:
+        break;
+    }
+    if (os2->panose[0] == 3) return FF_SCRIPT;
+    if (os2->panose[0] == 4 || os2->panose[0] == 5) return FF_DECORATIVE;
+    if (os2->panose[0] == 2)
+      return os2->panose[1] >= 11 && os2->panose[1] <= 13 ? FF_SWISS : FF_ROMAN;
+  }
+  return FF_DONTCARE;
+}
+
+void read_tables(Face& face, const TT_OS2* os2, const TT_HoriHeader* hhea) {
+  FT_Face ft = face.ft;
+  FaceTables& t = face.tables;
+  t.outline = FT_IS_SFNT(ft) && FT_IS_SCALABLE(ft);
+  t.units_per_em = face.units_per_em;
+  t.win_ascent = face.win_ascent;
+  t.win_descent = face.win_descent;
+  t.avg_char_width = face.avg_char_width;
+  t.box[0] = ft->bbox.xMin, t.box[1] = ft->bbox.yMin, t.box[2] = ft->bbox.xMax,
+  t.box[3] = ft->bbox.yMax;
+  t.hhea_ascender = ft->ascender, t.hhea_descender = ft->descender;
+  t.hhea_line_gap = hhea ? hhea->Line_Gap : ft->height - (ft->ascender - ft->descender);
+  t.typo_ascender = ft->ascender, t.typo_descender = ft->descender,
+  t.typo_line_gap = t.hhea_line_gap;
+  t.underline_position = ft->underline_position;
+  t.underline_thickness = ft->underline_thickness;
+  t.strikeout_size = t.underline_thickness;
+  t.strikeout_position = face.units_per_em / 4;
+  t.fixed_pitch = FT_IS_FIXED_WIDTH(ft);
+  const bool has_os2 = os2 && os2->version != 0xFFFF;
+  if (has_os2) {
+    t.typo_ascender = os2->sTypoAscender, t.typo_descender = os2->sTypoDescender,
+    t.typo_line_gap = os2->sTypoLineGap;
+    if (os2->version >= 2) t.x_height = os2->sxHeight, t.cap_height = os2->sCapHeight;
+    t.strikeout_size = os2->yStrikeoutSize, t.strikeout_position = os2->yStrikeoutPosition;
+    t.subscript[0] = os2->ySubscriptXSize, t.subscript[1] = os2->ySubscriptYSize;
+    t.subscript[2] = os2->ySubscriptXOffset, t.subscript[3] = os2->ySubscriptYOffset;
+    t.superscript[0] = os2->ySuperscriptXSize, t.superscript[1] = os2->ySuperscriptYSize;
+    t.superscript[2] = os2->ySuperscriptXOffset, t.superscript[3] = os2->ySuperscriptYOffset;
+    // Weight classes 1..9 are the old scale of hundreds.
+    int weight = os2->usWeightClass;
+    if (weight > 0 && weight < 10) weight *= 100;
+    t.weight_class = std::clamp(weight, 1, 1000);
+    t.fs_selection = os2->fsSelection;
+    t.fs_type = os2->fsType;
+    t.first_char = os2->usFirstCharIndex;
+    t.last_char = os2->usLastCharIndex;
+    if (os2->version >= 2 && os2->usBreakChar) t.break_char = os2->usBreakChar;
+    std::memcpy(t.panose, os2->panose, sizeof t.panose);
+    t.unicode_ranges[0] = static_cast<uint32_t>(os2->ulUnicodeRange1);
+    t.unicode_ranges[1] = static_cast<uint32_t>(os2->ulUnicodeRange2);
+    t.unicode_ranges[2] = static_cast<uint32_t>(os2->ulUnicodeRange3);
+    t.unicode_ranges[3] = static_cast<uint32_t>(os2->ulUnicodeRange4);
+    t.code_pages[0] = static_cast<uint32_t>(os2->ulCodePageRange1);
+    t.code_pages[1] = static_cast<uint32_t>(os2->ulCodePageRange2);
+    if (os2->panose[3] == 9) t.fixed_pitch = true;
+  } else {
+    t.weight_class = (ft->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
+    t.fs_selection = (ft->style_flags & FT_STYLE_FLAG_BOLD ? 0x20 : 0) |
+                     (ft->style_flags & FT_STYLE_FLAG_ITALIC ? 0x01 : 0);
+    if (!t.fs_selection) t.fs_selection = 0x40;
+  }
+  if (const TT_Postscript* post =
+          static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST))) {
+    t.italic_angle = static_cast<int>(std::lround(post->italicAngle / 65536.0 * 10));
+    t.underline_position = post->underlinePosition;
+    t.underline_thickness = post->underlineThickness;
+  }
+  t.family = family_of(has_os2 ? os2 : nullptr, t.fixed_pitch);
+  if (t.family == FF_DONTCARE) t.family = FF_SWISS;
+  t.family_name = face_name(ft, TT_NAME_ID_FONT_FAMILY, ft->family_name);
+  t.style_name = face_name(ft, TT_NAME_ID_FONT_SUBFAMILY, ft->style_name);
+  t.full_name = face_name(ft, TT_NAME_ID_FULL_NAME, nullptr);
+  if (t.full_name.empty()) t.full_name = t.family_name + " " + t.style_name;
 }
 
 std::shared_ptr<Face> open_face(const FaceFile& file, bool bold, bool italic) {
@@ -146,6 +286,7 @@ std::shared_ptr<Face> open_face(const FaceFile& file, bool bold, bool italic) {
     face->line_gap = std::max(0L, static_cast<long>(hhea->Line_Gap) - std::max(0L, beyond));
   }
   face->max_advance = ft->max_advance_width > 0 ? ft->max_advance_width : 0;
+  read_tables(*face, os2, hhea);
   s.by_file.emplace(key, face);
   return face;
 }
@@ -298,6 +439,62 @@ const char* SizedFont::family() const {
   return size_ ? face_->file.family.c_str() : "built-in boxes";
 }
 
+const FaceTables& SizedFont::tables() const {
+  return face_->tables;
+}
+
+bool SizedFont::synthetic_italic() const {
+  return size_ && face_->oblique;
+}
+
+bool SizedFont::load_level(uint32_t unicode) {
+  if (!size_) return false;
+  FT_Face ft = face_->ft;
+  FT_Activate_Size(static_cast<FT_Size>(size_));
+  FT_Set_Transform(ft, nullptr, nullptr);
+  ++state().glyph_loads;
+  return FT_Load_Glyph(ft, FT_Get_Char_Index(ft, unicode),
+                       FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0;
+}
+
+int SizedFont::advance_of(uint32_t unicode) {
+  const int ansi = code_page::to_ansi(unicode);
+  if (ansi >= 0) return advance(static_cast<unsigned char>(ansi));
+  if (!size_) return std::max(1, avg_width_);
+  if (!load_level(unicode)) return 0;
+  return outline_advance(face_->ft->glyph->linearHoriAdvance);
+}
+
+int SizedFont::outline_advance(long linear16) const {
+  // The outline's own advance rounded to whole pixels, as Win32 lays out
+  // the metric-compatible faces (hinting never moves an advance), widened
+  // by a synthetic bold's thickening.
+  long long adv16 = static_cast<long long>(linear16) + static_cast<long long>(embolden_) * 1024;
+  return static_cast<int>(std::clamp<long long>((adv16 + 32768) >> 16, 0, 4 * kMaxPixelSize));
+}
+
+CharWidths SizedFont::widths_of(uint32_t unicode) {
+  CharWidths w;
+  const int adv = advance_of(unicode);
+  if (!load_level(unicode)) {
+    // The built-in boxes: a box a pixel in from either side.
+    w.a = adv >= 3 ? 1 : 0;
+    w.b = std::max(1, adv - 2 * w.a);
+    w.c = adv - w.a - w.b;
+    return w;
+  }
+  const FT_Glyph_Metrics& m = face_->ft->glyph->metrics;
+  // The outline's ink widened to whole pixels; a blank character still has
+  // one column of "ink", as Win32 counts it.
+  long left = m.horiBearingX >> 6;
+  long right = (m.horiBearingX + m.width + embolden_ + 63) >> 6;
+  w.a = static_cast<int>(left);
+  w.b = static_cast<int>(std::max(1L, right - left));
+  if (m.width == 0) w.a = 0;
+  w.c = adv - w.a - w.b;
+  return w;
+}
+
 int SizedFont::advance(unsigned char c) {
   if (advances_[c] < 0) load(c, false);
   return advances_[c];
@@ -345,6 +542,83 @@ void SizedFont::render_box(unsigned char c, Glyph& g) {
   }
 }
 
+bool smoothed(BYTE quality) {
+  return quality == ANTIALIASED_QUALITY || quality == CLEARTYPE_QUALITY ||
+         quality == CLEARTYPE_NATURAL_QUALITY;
+}
+
+void SizedFont::set_transform() {
+  FT_Matrix m;
+  bool transform = angle_ != 0 || face_->oblique;
+  if (transform) {
+    // Rotation (counter-clockwise, y up) after an optional 1:5 slant.
+    double slant = face_->oblique ? 0.2 : 0.0;
+    m.xx = static_cast<FT_Fixed>(std::lround(cos_ * 65536));
+    m.xy = static_cast<FT_Fixed>(std::lround((slant * cos_ - sin_) * 65536));
+    m.yx = static_cast<FT_Fixed>(std::lround(sin_ * 65536));
+    m.yy = static_cast<FT_Fixed>(std::lround((slant * sin_ + cos_) * 65536));
+  }
+  FT_Set_Transform(face_->ft, transform ? &m : nullptr, nullptr);
+}
+
+const GreyGlyph& SizedFont::grey_glyph(unsigned char c) {
+  if (!grey_) grey_.reset(new GreyGlyph[256]);
+  if (!grey_[c].ready) load_grey(c);
+  return grey_[c];
+}
+
+void SizedFont::load_grey(unsigned char c) {
+  GreyGlyph& g = grey_[c];
+  grey_bytes_ -= std::min(grey_bytes_, g.coverage.size());
+  g = GreyGlyph{};
+  g.ready = true;
+  if (!size_) {
+    // The built-in boxes: the monochrome box, every ink pixel full.
+    const Glyph& mono = glyph(c);
+    g.left = mono.left, g.top = mono.top, g.width = mono.width, g.rows = mono.rows;
+    g.pitch = mono.width;
+    g.coverage.assign(static_cast<size_t>(g.pitch) * g.rows, 0);
+    for (int row = 0; row < g.rows; ++row) {
+      for (int col = 0; col < g.width; ++col)
+        if (mono.ink(col, row)) g.coverage[static_cast<size_t>(row) * g.pitch + col] = 255;
+    }
+    return;
+  }
+  FT_Face ft = face_->ft;
+  FT_Activate_Size(static_cast<FT_Size>(size_));
+  FT_UInt index = FT_Get_Char_Index(ft, unicode_of(c));
+  set_transform();
+  ++state().glyph_loads;
+  if (FT_Load_Glyph(ft, index, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP) != 0) return;
+  FT_GlyphSlot slot = ft->glyph;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && embolden_)
+    FT_Outline_EmboldenXY(&slot->outline, embolden_, embolden_ / 2);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+  const FT_Bitmap& bm = slot->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
+  const size_t bytes = static_cast<size_t>(bm.width) * bm.rows;
+  if (grey_bytes_ + bytes > kGlyphBytesPerSize) {
+    for (int other = 0; other < 256; ++other) {
+      if (&grey_[other] != &g) grey_[other] = GreyGlyph{};
+    }
+    grey_bytes_ = 0;
+  }
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.rows = static_cast<int>(bm.rows);
+  g.pitch = g.width;
+  g.coverage.resize(bytes);
+  const int levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
+  for (int row = 0; row < g.rows; ++row) {
+    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+    for (int col = 0; col < g.width; ++col)
+      g.coverage[static_cast<size_t>(row) * g.pitch + col] =
+          static_cast<uint8_t>(levels == 255 ? src[col] : src[col] * 255 / levels);
+  }
+  grey_bytes_ += bytes;
+}
+
 void SizedFont::load(unsigned char c, bool render) {
   Glyph& g = glyphs_[c];
   if (!size_) {
@@ -356,24 +630,13 @@ void SizedFont::load(unsigned char c, bool render) {
   FT_Face ft = face_->ft;
   FT_Activate_Size(static_cast<FT_Size>(size_));
   FT_UInt index = FT_Get_Char_Index(ft, unicode_of(c));  // 0: the face's missing-glyph shape
-  FT_Matrix m;
-  bool transform = angle_ != 0 || face_->oblique;
-  if (transform) {
-    // Rotation (counter-clockwise, y up) after an optional 1:5 slant.
-    double slant = face_->oblique ? 0.2 : 0.0;
-    m.xx = static_cast<FT_Fixed>(std::lround(cos_ * 65536));
-    m.xy = static_cast<FT_Fixed>(std::lround((slant * cos_ - sin_) * 65536));
-    m.yx = static_cast<FT_Fixed>(std::lround(sin_ * 65536));
-    m.yy = static_cast<FT_Fixed>(std::lround((slant * sin_ + cos_) * 65536));
-  }
-  FT_Set_Transform(ft, transform ? &m : nullptr, nullptr);
+  set_transform();
   ++state().glyph_loads;
   FT_Error error = FT_Load_Glyph(ft, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP);
   FT_GlyphSlot slot = ft->glyph;
   if (advances_[c] < 0) {
     // The untransformed advance: turned text keeps the widths of level text.
-    long adv26 = error ? 0 : slot->metrics.horiAdvance + embolden_;
-    advances_[c] = static_cast<int>(std::clamp<long>((adv26 + 32) >> 6, 0, 4 * kMaxPixelSize));
+    advances_[c] = error ? 0 : outline_advance(slot->linearHoriAdvance);
   }
   if (!render) return;
   size_t old_bytes = g.bits.size();
@@ -416,29 +679,21 @@ std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {
   const double cell_units = static_cast<double>(face->win_ascent + face->win_descent);
 
   // Heights as Win32 reads them: negative is the em (character height),
-  // positive the cell (ascent + descent), zero a 16-pixel cell.
+  // positive the cell (ascent + descent), zero a 16-pixel cell.  A cell
+  // height becomes the whole-pixel em nearest to it, so the cell may come
+  // out a pixel off the height asked for.  The ascent and the descent are
+  // each the face's "win" extent at that em, rounded.
   long long h = lf.lfHeight;
-  long long cell = 0;  // the cell height asked for, 0 when the em was asked
   double em_y;
   if (h < 0) {
     em_y = static_cast<double>(clamp_pixels(-h));
   } else {
-    cell = clamp_pixels(h == 0 ? 16 : h);
-    em_y = std::max(1.0, cell * upem / cell_units);
-    if (em_y > kMaxPixelSize) {
-      em_y = kMaxPixelSize;
-      cell = 0;
-    }
+    const long long cell = clamp_pixels(h == 0 ? 16 : h);
+    em_y = static_cast<double>(clamp_pixels(std::llround(cell * upem / cell_units)));
   }
   long em_y26 = std::lround(em_y * 64);
-  int ascent, descent;
-  if (cell > 0) {
-    ascent = static_cast<int>(std::lround(cell * face->win_ascent / cell_units));
-    descent = static_cast<int>(cell - ascent);
-  } else {
-    ascent = static_cast<int>(std::lround(em_y * face->win_ascent / upem));
-    descent = static_cast<int>(std::lround(em_y * face->win_descent / upem));
-  }
+  const int ascent = static_cast<int>(std::lround(em_y * face->win_ascent / upem));
+  const int descent = static_cast<int>(std::lround(em_y * face->win_descent / upem));
 
   // The width is the average character width: scale the face sideways so
   // that its own average becomes that many pixels.
@@ -449,10 +704,12 @@ std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {
     long natural = natural_avg_width26(*face, em_y26);
     avg_width = static_cast<int>(std::max(1L, (natural + 32) >> 6));
   } else {
+    // The em width in whole pixels: the em height scaled by the width asked
+    // for over the face's own average at that height (rounded first).
     long long wanted = clamp_pixels(w);
-    long natural = natural_avg_width26(*face, em_y26);
-    double scale = static_cast<double>(wanted) * 64 / natural;
-    em_x26 = std::lround(std::clamp(em_y26 * scale, 64.0, 64.0 * kMaxPixelSize));
+    long natural = std::max(1L, (natural_avg_width26(*face, em_y26) + 32) >> 6);
+    double em_x = std::round(em_y * static_cast<double>(wanted) / natural);
+    em_x26 = std::lround(std::clamp(em_x, 1.0, static_cast<double>(kMaxPixelSize)) * 64);
     avg_width = static_cast<int>(wanted);
   }
 

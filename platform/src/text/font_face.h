@@ -1,5 +1,6 @@
 // Realised fonts: a LOGFONTA turned into a FreeType face at a pixel size and
-// angle, with its cell metrics and a cache of monochrome glyph bitmaps.
+// angle, with its cell metrics and caches of its glyphs: monochrome bitmaps,
+// and 8-bit coverage for fonts asked for smoothed (lfQuality).
 // Faces, sizes and glyphs are shared process-wide, so that drawing text in
 // unchanged settings does no font work at all.
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "windows.h"
@@ -34,7 +36,67 @@ struct Glyph {
   bool ink(int col, int row) const { return bits[row * pitch + (col >> 3)] & (0x80 >> (col & 7)); }
 };
 
+// One glyph as 8-bit coverage, one byte a pixel (0 no ink .. 255 all
+// ink), placed as Glyph is: its top-left pixel at (pen_x + left,
+// pen_y - top).  The smoothed form of a font whose request asks for it
+// (smoothed() below); already turned by the font's angle.
+struct GreyGlyph {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int rows = 0;
+  int pitch = 0;  // bytes per row
+  std::vector<uint8_t> coverage;
+  bool ready = false;
+
+  uint8_t at(int col, int row) const { return coverage[row * pitch + col]; }
+};
+
+// Whether a request's lfQuality asks for smoothed glyphs: ANTIALIASED_QUALITY,
+// CLEARTYPE_QUALITY and CLEARTYPE_NATURAL_QUALITY do (drawn as greyscale
+// coverage); DEFAULT, DRAFT, PROOF and NONANTIALIASED_QUALITY draw every
+// pixel as ink or none.
+bool smoothed(BYTE quality);
+
 struct Face;  // a loaded face file (or the built-in boxes), see font_face.cpp
+
+// What a face's own tables say, in font units, for the metrics records
+// (TEXTMETRIC, OUTLINETEXTMETRIC, the enumeration's).  The built-in boxes
+// give made-up values of the same kind, with `outline` false.
+struct FaceTables {
+  bool outline = false;  // a scalable TrueType or OpenType face
+  long units_per_em = 1000;
+  long avg_char_width = 500;                        // OS/2 xAvgCharWidth, 0 when not given
+  long win_ascent = 800, win_descent = 200;         // OS/2 usWinAscent, usWinDescent
+  long typo_ascender = 800, typo_descender = -200;  // OS/2 sTypoAscender, sTypoDescender
+  long typo_line_gap = 0;
+  long hhea_ascender = 800, hhea_descender = -200, hhea_line_gap = 0;
+  long x_height = 0, cap_height = 0;   // 0 when the face does not say
+  long box[4] = {0, -200, 1000, 800};  // xMin, yMin, xMax, yMax of the head table
+  long underline_position = -100, underline_thickness = 50;
+  long strikeout_position = 250, strikeout_size = 50;
+  long subscript[4] = {0, 0, 0, 0};  // x size, y size, x offset, y offset
+  long superscript[4] = {0, 0, 0, 0};
+  int weight_class = 400;  // OS/2 usWeightClass, read as 100..900
+  unsigned fs_selection = 0x40, fs_type = 0;
+  int italic_angle = 0;  // tenths of a degree, counter-clockwise from vertical
+  unsigned first_char = 0x20, last_char = 0xFF;  // OS/2 usFirstCharIndex, usLastCharIndex
+  unsigned break_char = 0x20;                    // OS/2 usBreakChar
+  int family = 0x20;  // FF_ROMAN, FF_SWISS, FF_MODERN... as Win32 reads the face
+  bool fixed_pitch = false;
+  BYTE panose[10] = {};
+  uint32_t unicode_ranges[4] = {}, code_pages[2] = {};
+  std::string family_name, style_name, full_name;
+};
+
+// One character's widths at a size: the blank before its ink, its ink and
+// the blank after it (negative when the ink overhangs), which add up to
+// its advance.
+struct CharWidths {
+  int a = 0;
+  int b = 0;
+  int c = 0;
+};
 
 // A face at one size and angle.  Immutable metrics; glyphs load lazily.
 class SizedFont {
@@ -65,17 +127,36 @@ class SizedFont {
 
   // Advance of a Windows-1252 character along the baseline, in pixels.
   int advance(unsigned char c);
+  // The same for any Unicode character (the face's missing glyph for one it
+  // lacks), and its widths of blank and ink, as level text lays them out.
+  int advance_of(uint32_t unicode);
+  CharWidths widths_of(uint32_t unicode);
+  // The face's own tables; the same for every size of the face.
+  const FaceTables& tables() const;
   // The glyph of a Windows-1252 character.  The reference stays valid until
   // the next glyph() call on this font (the cache may be flushed then).
   const Glyph& glyph(unsigned char c);
+  // The same glyph as coverage, with the same placement rules and the same
+  // lifetime (until the next grey_glyph() call).  The built-in boxes give
+  // their monochrome box at full coverage.
+  const GreyGlyph& grey_glyph(unsigned char c);
 
   // Key fields of the process-wide cache.
   const Face* face_ptr() const { return face_.get(); }
+  bool synthetic_bold() const { return embolden_ > 0; }
+  bool synthetic_italic() const;
   long em_x26() const { return em_x26_; }
   long em_y26() const { return em_y26_; }
 
  private:
   void load(unsigned char c, bool render);
+  void load_grey(unsigned char c);
+  // Sets the face's transform for this font's angle and slant.
+  void set_transform();
+  // Loads a glyph by Unicode character, level and hinted, into the slot.
+  bool load_level(uint32_t unicode);
+  // A glyph's linear advance (16.16 pixels) as the whole pixels text uses.
+  int outline_advance(long linear16) const;
   void render_box(unsigned char c, Glyph& g);
 
   std::shared_ptr<Face> face_;
@@ -88,6 +169,8 @@ class SizedFont {
   int advances_[256];
   Glyph glyphs_[256];
   size_t glyph_bytes_ = 0;
+  std::unique_ptr<GreyGlyph[]> grey_;  // made on the first grey_glyph() call
+  size_t grey_bytes_ = 0;
 };
 
 // The realised font of a font request; cached process-wide.  Never null.

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string_view>
@@ -66,7 +67,7 @@ const Alias kAliases[] = {
     {"microsoft sans serif", {"Liberation Sans", "DejaVu Sans"}, "sans-serif", false},
     {"ms shell dlg", {"Liberation Sans", "DejaVu Sans"}, "sans-serif", false},
     {"small fonts", {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"}, "sans-serif", false},
-    {"system", {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"}, "sans-serif", false},
+    {"system", {"Liberation Sans", "DejaVu Sans", "Nimbus Sans"}, "sans-serif", false},
     {"courier new", {"Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono"}, "monospace", false},
     {"courier new bold",
      {"Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono"},
@@ -78,8 +79,8 @@ const Alias kAliases[] = {
      {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"},
      "monospace",
      false},
-    {"fixedsys", {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}, "monospace", false},
-    {"terminal", {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}, "monospace", false},
+    {"fixedsys", {"Liberation Mono", "DejaVu Sans Mono", "Noto Sans Mono"}, "monospace", false},
+    {"terminal", {"Liberation Mono", "DejaVu Sans Mono", "Noto Sans Mono"}, "monospace", false},
     // Script faces: a chancery when one is installed, a serif otherwise.
     {"script", {"Z003", "URW Chancery L", "TeX Gyre Chorus"}, "serif", false},
 };
@@ -299,6 +300,51 @@ FaceFile match_face(const char* face_name, bool bold, bool italic, int pitch_and
   if (query(nullptr, bold, italic, Check::any, &out)) return out;
   if (any_scalable(&out)) return out;
   return FaceFile{};
+}
+
+std::vector<FaceFile> installed_faces(const std::string& family) {
+  std::vector<FaceFile> faces;
+  FcConfig* c = config();
+  if (!c) return faces;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
+                                          FC_SPACING, FC_SCALABLE, nullptr);
+  if (!pattern || !objects) {
+    if (pattern) FcPatternDestroy(pattern);
+    if (objects) FcObjectSetDestroy(objects);
+    return faces;
+  }
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  if (!family.empty())
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcFontSet* set = FcFontList(c, pattern, objects);
+  FcPatternDestroy(pattern);
+  FcObjectSetDestroy(objects);
+  if (!set) return faces;
+  for (int i = 0; i < set->nfont; ++i) {
+    FaceFile face;
+    if (!describe(set->fonts[i], &face) || face.family.empty()) continue;
+    if (!family.empty() && !has_family(set->fonts[i], family.c_str())) continue;
+    if (!family.empty()) face.family = family;  // as asked, whatever its other names
+    faces.push_back(face);
+  }
+  FcFontSetDestroy(set);
+  std::sort(faces.begin(), faces.end(), [](const FaceFile& a, const FaceFile& b) {
+    std::string la = lower_case(a.family), lb = lower_case(b.family);
+    if (la != lb) return la < lb;
+    auto rank = [](const FaceFile& f) { return (f.italic ? 2 : 0) + (f.bold ? 1 : 0); };
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    return std::tie(a.path, a.index) < std::tie(b.path, b.index);
+  });
+  // One face a style: the same style again (another file of the family)
+  // is left out.
+  faces.erase(std::unique(faces.begin(), faces.end(),
+                          [](const FaceFile& a, const FaceFile& b) {
+                            return lower_case(a.family) == lower_case(b.family) &&
+                                   a.bold == b.bold && a.italic == b.italic;
+                          }),
+              faces.end());
+  return faces;
 }
 
 }  // namespace zorvic::text

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zorvic::text {
 
@@ -23,6 +24,12 @@ struct FaceFile {
 // A name that is neither an installed family nor a look-alike name makes
 // none once its weight, slant and kind have been resolved before.
 FaceFile match_face(const char* face_name, bool bold, bool italic, int pitch_and_family);
+
+// Installed scalable faces, as font enumerations list them: every face of
+// `family` (compared without case), or every face of every family when it
+// is empty; by family, and within a family regular, bold, italic and bold
+// italic.  Each entry is a FaceFile of its own.
+std::vector<FaceFile> installed_faces(const std::string& family);
 
 // Number of fontconfig match queries made in this process (tests check that
 // repeated drawing makes none).

@@ -17,20 +17,30 @@ struct StockFont {
   int index;
   const char* stock_name;
   LONG height;
+  LONG width;
   LONG weight;
+  BYTE charset;
   BYTE pitch_and_family;
   const char* face;
 };
 
+// The records GetObject gives for them, as Windows keeps them: cell heights
+// of 12 and 16 pixels, the system font's 7-pixel average width.  Their
+// faces are the metric-compatible sans and monospace the matcher finds.
 const StockFont kStock[] = {
-    {OEM_FIXED_FONT, "OEM_FIXED_FONT", 16, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Terminal"},
-    {ANSI_FIXED_FONT, "ANSI_FIXED_FONT", 16, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier"},
-    {ANSI_VAR_FONT, "ANSI_VAR_FONT", 13, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"},
-    {SYSTEM_FONT, "SYSTEM_FONT", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System"},
-    {DEVICE_DEFAULT_FONT, "DEVICE_DEFAULT_FONT", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System"},
-    {SYSTEM_FIXED_FONT, "SYSTEM_FIXED_FONT", 16, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Fixedsys"},
-    {DEFAULT_GUI_FONT, "DEFAULT_GUI_FONT", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS,
-     "MS Shell Dlg"},
+    {OEM_FIXED_FONT, "OEM_FIXED_FONT", 12, 0, FW_NORMAL, OEM_CHARSET, FIXED_PITCH | FF_MODERN,
+     "Terminal"},
+    {ANSI_FIXED_FONT, "ANSI_FIXED_FONT", 12, 0, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN,
+     "Courier"},
+    {ANSI_VAR_FONT, "ANSI_VAR_FONT", 12, 0, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS,
+     "MS Sans Serif"},
+    {SYSTEM_FONT, "SYSTEM_FONT", 16, 7, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System"},
+    {DEVICE_DEFAULT_FONT, "DEVICE_DEFAULT_FONT", 16, 0, FW_BOLD, ANSI_CHARSET,
+     VARIABLE_PITCH | FF_SWISS, "System"},
+    {SYSTEM_FIXED_FONT, "SYSTEM_FIXED_FONT", 16, 0, FW_NORMAL, ANSI_CHARSET,
+     FIXED_PITCH | FF_MODERN, "Fixedsys"},
+    {DEFAULT_GUI_FONT, "DEFAULT_GUI_FONT", -11, 0, FW_NORMAL, ANSI_CHARSET,
+     VARIABLE_PITCH | FF_SWISS, "MS Shell Dlg"},
 };
 
 }  // namespace
@@ -47,8 +57,9 @@ HFONT stock_font(int index) {
     if (!made[i].load(std::memory_order_relaxed)) {
       LOGFONTA lf{};
       lf.lfHeight = s.height;
+      lf.lfWidth = s.width;
       lf.lfWeight = s.weight;
-      lf.lfCharSet = DEFAULT_CHARSET;
+      lf.lfCharSet = s.charset;
       lf.lfPitchAndFamily = s.pitch_and_family;
       std::strncpy(lf.lfFaceName, s.face, LF_FACESIZE - 1);
       made[i].store(create_font(lf, s.stock_name), std::memory_order_release);

@@ -207,6 +207,412 @@ void run_case(HDC dc, Surface& s, const Case& c, const TEXTMETRICA& tm) {
                                               " for widest " + report::num(e.widest));
 }
 
+// The layout table: each face at two cell heights, each string in each
+// rectangle under each set of flags.  Both systems draw these faces with
+// the same advances, so the places are reported as numbers: DrawText's
+// result, the rectangle DT_CALCRECT gives (and its result), and what each
+// line's band holds, left,top..right,bottom, read back from the surface:
+// the box of the opaque background, the line's cells, which the face's
+// advances fix, rather than its glyphs' pixels.
+struct TableFace {
+  const char* key;
+  const char* name;
+  int height;  // the cell height asked for
+};
+const TableFace kTableFaces[] = {
+    {"sans13", "Liberation Sans", 13},
+    {"sans16", "Liberation Sans", 16},
+    {"mono13", "Liberation Mono", 13},
+    {"mono16", "Liberation Mono", 16},
+};
+struct TableText {
+  const char* key;
+  const char* text;
+};
+const TableText kTableTexts[] = {
+    {"plain", "Hello, world"},
+    {"sentence", "The quick brown fox jumps over the lazy dog"},
+    {"path", "C:\\Program Files\\Zorvic\\palette.txt"},
+    {"lines", "First line\nSecond\r\n\r\nLast one here"},
+    {"tabs", "a\tbc\tdef\tg"},
+    {"prefix", "&Open && save &as"},
+    {"long_word", "Antidisestablishmentarianism is long"},
+    {"spaces", "  two  spaces  "},
+};
+struct TableRect {
+  const char* key;
+  RECT rect;
+};
+const TableRect kTableRects[] = {
+    {"wide", {8, 8, 232, 232}},
+    {"narrow", {8, 8, 72, 232}},
+    {"short", {8, 8, 100, 30}},
+};
+struct TableFlags {
+  const char* key;
+  UINT format;
+};
+const TableFlags kTableFlags[] = {
+    {"left", DT_LEFT},
+    {"center", DT_CENTER},
+    {"right", DT_RIGHT},
+    {"vcenter", DT_VCENTER | DT_SINGLELINE},
+    {"bottom", DT_BOTTOM | DT_SINGLELINE | DT_RIGHT},
+    {"single", DT_SINGLELINE},
+    {"wordbreak", DT_WORDBREAK},
+    {"wordbreak_center", DT_WORDBREAK | DT_CENTER},
+    {"wordbreak_right", DT_WORDBREAK | DT_RIGHT},
+    {"wordbreak_bottom", DT_WORDBREAK | DT_BOTTOM},
+    {"expandtabs", DT_EXPANDTABS},
+    {"tabstop", DT_EXPANDTABS | DT_TABSTOP | (3 << 8)},
+    {"noclip", DT_NOCLIP},
+    {"noprefix", DT_NOPREFIX},
+    {"hideprefix", DT_HIDEPREFIX},
+    {"prefixonly", DT_PREFIXONLY},
+    {"end_ellipsis", DT_END_ELLIPSIS},
+    {"path_ellipsis", DT_PATH_ELLIPSIS},
+    {"word_ellipsis", DT_WORD_ELLIPSIS},
+    {"wordbreak_end_ellipsis", DT_WORDBREAK | DT_END_ELLIPSIS},
+    {"wordbreak_word_ellipsis", DT_WORDBREAK | DT_WORD_ELLIPSIS},
+    {"single_end_ellipsis", DT_SINGLELINE | DT_END_ELLIPSIS | DT_VCENTER},
+    {"external_leading", DT_EXTERNALLEADING},
+    {"internal", DT_INTERNAL},
+};
+
+// The surface's pixels, a row at a time, top first; true where the
+// background colour (red) is: the cells of the text, whatever the glyphs
+// drawn over them.
+std::vector<bool> inked(const Surface& s) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = s.width;
+  info.bmiHeader.biHeight = -s.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> bits(static_cast<size_t>(s.width) * s.height);
+  GetDIBits(s.dc, s.bitmap, 0, s.height, bits.data(), &info, DIB_RGB_COLORS);
+  std::vector<bool> out(bits.size());
+  for (size_t i = 0; i < bits.size(); ++i) out[i] = (bits[i] & 0xFFFFFF) == 0xFF0000;
+  return out;
+}
+
+// The ink of each band `h` rows high from `top`, as far as the surface
+// goes: "l,t..r,b" for a band with ink, "-" for one without, trailing
+// empty bands left out; "none" for no ink at all.
+std::string bands(const Surface& s, int top, int h) {
+  const std::vector<bool> ink = inked(s);
+  std::vector<std::string> out;
+  size_t used = 0;
+  for (int band = top; band < s.height; band += h) {
+    int l = s.width, t = s.height, r = -1, b = -1;
+    for (int y = std::max(0, band); y < std::min(s.height, band + h); ++y)
+      for (int x = 0; x < s.width; ++x)
+        if (ink[static_cast<size_t>(y) * s.width + x])
+          l = std::min(l, x), r = std::max(r, x + 1), t = std::min(t, y), b = std::max(b, y + 1);
+    if (r < 0) {
+      out.push_back("-");
+      continue;
+    }
+    out.push_back(report::num(l) + "," + report::num(t) + ".." + report::num(r) + "," +
+                  report::num(b));
+    used = out.size();
+  }
+  // Ink above the first band.
+  std::string above;
+  for (int y = 0; y < std::min(top, s.height) && above.empty(); ++y)
+    for (int x = 0; x < s.width; ++x)
+      if (ink[static_cast<size_t>(y) * s.width + x]) above = "ink above ";
+  if (used == 0) return above.empty() ? "none" : above;
+  std::string joined = above;
+  for (size_t i = 0; i < used; ++i) joined += (i ? " " : "") + out[i];
+  return joined;
+}
+
+std::string rect_text(const RECT& r) {
+  return report::num(r.left) + "," + report::num(r.top) + ".." + report::num(r.right) + "," +
+         report::num(r.bottom);
+}
+
+void run_table(Surface& s) {
+  for (const TableFace& face : kTableFaces) {
+    HFONT font = CreateFontA(face.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                             DEFAULT_PITCH, face.name);
+    HGDIOBJ old = SelectObject(s.dc, font);
+    SetBkMode(s.dc, OPAQUE);
+    SetBkColor(s.dc, RGB(255, 0, 0));
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(s.dc, &tm);
+    report::line(std::string("table.metrics.") + face.key,
+                 report::num(tm.tmHeight) + " " + report::num(tm.tmAscent) + " " +
+                     report::num(tm.tmExternalLeading) + " " + report::num(tm.tmAveCharWidth));
+    for (const TableText& text : kTableTexts)
+      for (const TableRect& rect : kTableRects)
+        for (const TableFlags& flags : kTableFlags) {
+          // table.FLAGS.WHAT.FACE.TEXT.RECT
+          const std::string flag = std::string("table.") + flags.key + ".";
+          const std::string place = std::string(".") + face.key + "." + text.key + "." + rect.key;
+          const UINT format = flags.format;
+          int h = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+          int top = rect.rect.top;
+          if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) top = rect.rect.bottom - h;
+          if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+            top = rect.rect.top + (rect.rect.bottom - rect.rect.top - h + 1) / 2;
+          s.clear(RGB(255, 255, 255));
+          RECT r = rect.rect;
+          const int result = DrawTextA(s.dc, text.text, -1, &r, format);
+          report::line(flag + "result" + place, report::num(result));
+          report::line(flag + "ink" + place, bands(s, top, h));
+          r = rect.rect;
+          const int calc = DrawTextA(s.dc, text.text, -1, &r, format | DT_CALCRECT);
+          report::line(flag + "calc" + place, report::num(calc) + " " + rect_text(r));
+        }
+    SetBkMode(s.dc, TRANSPARENT);
+    SelectObject(s.dc, old);
+    DeleteObject(font);
+  }
+}
+
+// A string on one report line: line breaks as "\n".
+std::string visible(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return out;
+}
+
+// DT_MODIFYSTRING: with an ellipsis flag the string becomes the text drawn.
+void run_modify(Surface& s) {
+  HFONT font =
+      CreateFontA(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Liberation Sans");
+  HGDIOBJ old = SelectObject(s.dc, font);
+  SetBkMode(s.dc, OPAQUE);
+  SetBkColor(s.dc, RGB(255, 0, 0));
+  const struct {
+    const char* key;
+    const char* text;
+    int right, bottom;
+    UINT format;
+  } cases[] = {
+      {"end", "The quick brown fox", 80, 100, DT_END_ELLIPSIS},
+      {"end_fits", "The quick", 200, 100, DT_END_ELLIPSIS},
+      {"path", "C:\\Program Files\\Zorvic\\palette.txt", 150, 100, DT_PATH_ELLIPSIS},
+      {"path_narrow", "C:\\Program Files\\Zorvic\\palette.txt", 70, 100, DT_PATH_ELLIPSIS},
+      {"path_no_backslash", "Program Files Zorvic palette", 90, 100, DT_PATH_ELLIPSIS},
+      {"word", "The quick brown fox", 80, 100, DT_WORD_ELLIPSIS},
+      {"none", "The quick brown fox", 80, 100, 0},
+      {"calc", "The quick brown fox", 80, 100, DT_END_ELLIPSIS | DT_CALCRECT},
+      {"prefix", "&The quick brown fox", 80, 100, DT_END_ELLIPSIS},
+      // The last line above the bottom, ended with an ellipsis.
+      {"below", "First\nSecond line\nThird", 120, 30, DT_END_ELLIPSIS},
+      {"below_broken", "The quick brown fox jumps over", 80, 30, DT_END_ELLIPSIS | DT_WORDBREAK},
+      {"below_word", "First\nSecond line\nThird", 120, 30, DT_WORD_ELLIPSIS},
+  };
+  for (const auto& c : cases) {
+    const std::string key = std::string("modify.") + c.key;
+    char buffer[64] = {};
+    strcpy(buffer, c.text);
+    memset(buffer + strlen(c.text) + 1, 'Z', 8);
+    RECT r = {8, 8, c.right, c.bottom};
+    s.clear(RGB(255, 255, 255));
+    const int result = DrawTextExA(s.dc, buffer, -1, &r, c.format | DT_MODIFYSTRING, nullptr);
+    report::line(key + ".result", report::num(result));
+    std::string shown;
+    for (size_t i = 0; i < strlen(c.text) + 6; ++i)
+      shown += buffer[i] == 0 ? std::string("\\0") : visible(std::string(1, buffer[i]));
+    report::line(key + ".buffer", shown);
+    report::line(key + ".rect", rect_text(r));
+    report::line(key + ".ink", bands(s, 8, 1000));
+    wchar_t wide[64] = {};
+    for (size_t i = 0; c.text[i]; ++i) wide[i] = static_cast<unsigned char>(c.text[i]);
+    r = {8, 8, c.right, c.bottom};
+    DrawTextExW(s.dc, wide, -1, &r, c.format | DT_MODIFYSTRING, nullptr);
+    std::string back;
+    for (size_t i = 0; wide[i]; ++i) back += static_cast<char>(wide[i]);
+    report::line(key + ".wide", visible(back));
+    // DrawText's string is constant in its declaration, and written all the same.
+    char plain[64] = {};
+    strcpy(plain, c.text);
+    r = {8, 8, c.right, c.bottom};
+    DrawTextA(s.dc, plain, -1, &r, c.format | DT_MODIFYSTRING);
+    report::line(key + ".draw_text", visible(plain));
+  }
+  SetBkMode(s.dc, TRANSPARENT);
+  SelectObject(s.dc, old);
+  DeleteObject(font);
+}
+
+// GrayString: the text (or what an output function draws) copied through
+// a memory bitmap and greyed, drawn in the brush on every other pixel of
+// it, in a checkerboard.
+struct GrayCall {
+  int calls = 0;
+  int count = 0;
+  bool own_context = false;
+  std::string white_before;
+  std::string state;  // the context's colours and mode
+  BOOL result = TRUE;
+  DWORD rop = WHITENESS;
+};
+HDC gray_target = nullptr;
+
+BOOL CALLBACK gray_output(HDC dc, LPARAM data, int count) {
+  GrayCall* call = reinterpret_cast<GrayCall*>(data);
+  ++call->calls;
+  call->count = count;
+  call->own_context = dc != gray_target;
+  call->white_before = report::color(GetPixel(dc, 0, 0));
+  call->state = report::color(GetTextColor(dc)) + " on " + report::color(GetBkColor(dc)) +
+                (GetBkMode(dc) == OPAQUE ? " opaque" : " transparent");
+  BITMAP bm = {};
+  GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof bm, &bm);
+  call->state += " " + report::num(bm.bmWidth) + "x" + report::num(bm.bmHeight) + "x" +
+                 report::num(bm.bmBitsPixel);
+  // A block 6 x 3 from (1, 1).
+  PatBlt(dc, 1, 1, 6, 3, call->rop);
+  return call->result;
+}
+
+// The box's pixels, a row each: '#' for `color`, '.' for white, '?' else.
+std::string gray_rows(HDC dc, int x, int y, int w, int h, COLORREF color) {
+  std::string out;
+  for (int row = y; row < y + h; ++row) {
+    if (!out.empty()) out += ' ';
+    for (int col = x; col < x + w; ++col) {
+      const COLORREF p = GetPixel(dc, col, row);
+      out += p == color ? '#' : p == RGB(255, 255, 255) ? '.' : '?';
+    }
+  }
+  return out;
+}
+
+void run_gray(Surface& s) {
+  HFONT font =
+      CreateFontA(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Liberation Mono");
+  HGDIOBJ old = SelectObject(s.dc, font);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  gray_target = s.dc;
+  SetTextColor(s.dc, RGB(0, 0, 255));  // not used: the brush colours the text
+  SetBkMode(s.dc, OPAQUE);
+
+  // The text, against TextOut's pixels for it at the same place.
+  s.clear(RGB(255, 255, 255));
+  TextOutA(s.dc, 11, 150, "Hello", 5);
+  std::vector<POINT> text;
+  for (int y = 140; y < 180; ++y)
+    for (int x = 0; x < 80; ++x)
+      if (GetPixel(s.dc, x, y) != RGB(255, 255, 255)) text.push_back({x, y});
+  s.clear(RGB(255, 255, 255));
+  report::line("gray.text.result",
+               report::num(GrayStringA(s.dc, red, nullptr, reinterpret_cast<LPARAM>("Hello"), 0, 11,
+                                       150, 0, 0)));
+  int on_even = 0, on_odd = 0, off = 0, others = 0;
+  for (const POINT& p : text) {
+    const COLORREF c = GetPixel(s.dc, p.x, p.y);
+    if (c == RGB(255, 0, 0))
+      ((p.x - 11 + p.y - 150) % 2 ? on_odd : on_even)++;
+    else
+      off++;
+  }
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      const COLORREF c = GetPixel(s.dc, x, y);
+      if (c != RGB(255, 255, 255) && c != RGB(255, 0, 0)) others++;
+    }
+  int red_pixels = 0;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) red_pixels += GetPixel(s.dc, x, y) == RGB(255, 0, 0);
+  // Which of the text's pixels are greyed: those an even or an odd number
+  // of steps from the box's corner.
+  report::line("gray.text.greyed", on_even && !on_odd   ? "even"
+                                   : on_odd && !on_even ? "odd"
+                                   : on_odd             ? "mixed"
+                                                        : "none");
+  report::line(
+      "gray.text.all_of_that_parity",
+      text.empty() ? "no text"
+      : static_cast<size_t>(on_even + on_odd) + off == text.size() && red_pixels == on_even + on_odd
+          ? "yes"
+          : "no");
+  report::line("gray.text.other_colors", report::num(others));
+
+  // An output function's drawing, in a box of a given size.
+  GrayCall call;
+  s.clear(RGB(255, 255, 255));
+  report::line("gray.output.result",
+               report::num(GrayStringA(s.dc, red, gray_output, reinterpret_cast<LPARAM>(&call), 7,
+                                       20, 20, 8, 5)));
+  report::line("gray.output.calls", report::num(call.calls));
+  report::line("gray.output.count", report::num(call.count));
+  report::line("gray.output.own_context", call.own_context ? "yes" : "no");
+  report::line("gray.output.white_before", call.white_before);
+  report::line("gray.output.state", call.state);
+  report::line("gray.output.pixels", gray_rows(s.dc, 19, 19, 10, 7, RGB(255, 0, 0)));
+  // The box confines it.
+  s.clear(RGB(255, 255, 255));
+  call = GrayCall{};
+  GrayStringA(s.dc, red, gray_output, reinterpret_cast<LPARAM>(&call), 7, 20, 20, 4, 3);
+  report::line("gray.small_box.pixels", gray_rows(s.dc, 19, 19, 10, 7, RGB(255, 0, 0)));
+  // What the context holds before is not greyed.
+  s.clear(RGB(255, 255, 255));
+  call = GrayCall{};
+  call.rop = BLACKNESS;
+  GrayStringA(s.dc, red, gray_output, reinterpret_cast<LPARAM>(&call), 7, 20, 20, 8, 5);
+  report::line("gray.blackness.pixels", gray_rows(s.dc, 19, 19, 10, 7, RGB(255, 0, 0)));
+  // An output function that fails: nothing drawn.
+  s.clear(RGB(255, 255, 255));
+  call = GrayCall{};
+  call.result = FALSE;
+  report::line("gray.failed.result",
+               report::num(GrayStringA(s.dc, red, gray_output, reinterpret_cast<LPARAM>(&call), 7,
+                                       20, 20, 8, 5)));
+  report::line("gray.failed.pixels", gray_rows(s.dc, 19, 19, 10, 7, RGB(255, 0, 0)));
+  // No brush: the window text's colour.
+  s.clear(RGB(255, 255, 255));
+  call = GrayCall{};
+  GrayStringA(s.dc, nullptr, gray_output, reinterpret_cast<LPARAM>(&call), 7, 20, 20, 8, 5);
+  report::line("gray.no_brush.pixels",
+               gray_rows(s.dc, 19, 19, 10, 7, GetSysColor(COLOR_WINDOWTEXT)));
+  // ... whatever brush the context holds.
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  HGDIOBJ old_brush = SelectObject(s.dc, blue);
+  s.clear(RGB(255, 255, 255));
+  call = GrayCall{};
+  GrayStringA(s.dc, nullptr, gray_output, reinterpret_cast<LPARAM>(&call), 7, 20, 20, 8, 5);
+  report::line("gray.no_brush_selected.pixels",
+               gray_rows(s.dc, 19, 19, 10, 7, GetSysColor(COLOR_WINDOWTEXT)));
+  SelectObject(s.dc, old_brush);
+  DeleteObject(blue);
+  // A count of -1 and an output function that fails: shown, not greyed.
+  s.clear(RGB(255, 255, 255));
+  call = GrayCall{};
+  call.result = FALSE;
+  report::line("gray.failed_all.result",
+               report::num(GrayStringA(s.dc, red, gray_output, reinterpret_cast<LPARAM>(&call), -1,
+                                       20, 20, 8, 5)));
+  report::line("gray.failed_all.pixels", gray_rows(s.dc, 19, 19, 10, 7, RGB(255, 0, 0)));
+  // A count of 0 is the string's length; a size of 0 its extent.
+  s.clear(RGB(255, 255, 255));
+  RECT box = {0, 0, 0, 0};
+  DrawTextA(s.dc, "Hi", -1, &box, DT_CALCRECT | DT_NOPREFIX);
+  GrayStringA(s.dc, red, nullptr, reinterpret_cast<LPARAM>("Hi there"), 2, 0, 0, 0, 0);
+  int right = 0, bottom = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x)
+      if (GetPixel(s.dc, x, y) == RGB(255, 0, 0))
+        right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+  report::line("gray.count.within_extent",
+               right <= box.right && bottom <= box.bottom && right > box.right / 2 ? "yes" : "no");
+
+  SetBkMode(s.dc, TRANSPARENT);
+  SetTextColor(s.dc, RGB(0, 0, 0));
+  SelectObject(s.dc, old);
+  DeleteObject(red);
+  DeleteObject(font);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -367,6 +773,9 @@ int main(int argc, char** argv) {
   SetBkMode(s.dc, TRANSPARENT);
 
   SelectObject(s.dc, old);
+  run_table(s);
+  run_modify(s);
+  run_gray(s);
   DeleteObject(named);
   DeleteObject(styled);
   DeleteObject(font);

@@ -1,0 +1,428 @@
+// Text output and its attributes: alignment and the current position,
+// character extra, justification, ExtTextOut's options and advances,
+// tabbed text, underline and strike-out, and the font quality.  Glyph
+// pixels differ between rasterisers, so the report gives boxes read back
+// from 32-bit surfaces: the box of the background colour (the cells and
+// opaque rectangles, exact) and the box of the text colour (the ink, which
+// may differ by a pixel at its edges).
+#include <windows.h>
+
+#include <string>
+
+#include "report.h"
+#include "surface.h"
+
+namespace {
+
+const COLORREF kInk = RGB(0, 0, 255);
+const COLORREF kBack = RGB(255, 0, 0);
+const COLORREF kPaper = RGB(255, 255, 255);
+
+HFONT make_font(const char* face, int height, int escapement = 0, bool underline = false,
+                bool strike_out = false, int quality = NONANTIALIASED_QUALITY) {
+  return CreateFontA(height, 0, escapement, escapement, FW_NORMAL, FALSE, underline, strike_out,
+                     ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality, DEFAULT_PITCH,
+                     face);
+}
+
+// A surface with a font selected, text in kInk on kBack.
+struct Scene {
+  Surface s;
+  HFONT font;
+  HGDIOBJ old;
+  Scene(int w, int h, HFONT f) : s(w, h), font(f) {
+    old = SelectObject(s.dc, font);
+    SetTextColor(s.dc, kInk);
+    SetBkColor(s.dc, kBack);
+  }
+  ~Scene() {
+    SelectObject(s.dc, old);
+    DeleteObject(font);
+  }
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The box of the pixels of one colour, "left,top,right,bottom" (right and
+  // bottom exclusive), or "none".
+  std::string box(COLORREF color) const {
+    int l = s.width, t = s.height, r = -1, b = -1;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        if (GetPixel(s.dc, x, y) == color) {
+          if (x < l) l = x;
+          if (x > r) r = x;
+          if (y < t) t = y;
+          if (y > b) b = y;
+        }
+    if (r < 0) return "none";
+    return report::num(l) + "," + report::num(t) + "," + report::num(r + 1) + "," +
+           report::num(b + 1);
+  }
+  // Whether any pixel is neither the paper, the background nor the ink.
+  bool blended() const {
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        const COLORREF c = GetPixel(s.dc, x, y);
+        if (c != kInk && c != kBack && c != kPaper) return true;
+      }
+    return false;
+  }
+  void boxes(const std::string& key) const {
+    report::line(key + ".cells", box(kBack));
+    report::line(key + ".ink", box(kInk));
+  }
+  std::string position() const {
+    POINT p{};
+    GetCurrentPositionEx(s.dc, &p);
+    return report::num(p.x) + "," + report::num(p.y);
+  }
+};
+
+std::string size_of(const SIZE& s) {
+  return report::num(s.cx) + "x" + report::num(s.cy);
+}
+
+std::string extent(HDC dc, const char* text) {
+  SIZE size{-1, -1};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
+  return size_of(size);
+}
+
+std::string packed(DWORD value) {
+  return report::num(LOWORD(value)) + "x" + report::num(HIWORD(value));
+}
+
+void alignment() {
+  const UINT horizontal[] = {TA_LEFT, TA_CENTER, TA_RIGHT};
+  const UINT vertical[] = {TA_TOP, TA_BASELINE, TA_BOTTOM};
+  const char* hnames[] = {"left", "center", "right"};
+  const char* vnames[] = {"top", "baseline", "bottom"};
+  for (int h = 0; h < 3; ++h)
+    for (int v = 0; v < 3; ++v) {
+      Scene sc(200, 100, make_font("Liberation Sans", -16));
+      SetTextAlign(sc.s.dc, horizontal[h] | vertical[v]);
+      TextOutA(sc.s.dc, 100, 50, "Hxg", 3);
+      sc.boxes(std::string("align.") + hnames[h] + "_" + vnames[v]);
+    }
+  // An odd width centred.
+  {
+    Scene sc(200, 100, make_font("Liberation Mono", -15));
+    SetTextAlign(sc.s.dc, TA_CENTER);
+    TextOutA(sc.s.dc, 100, 10, "abc", 3);
+    report::line("align.center_odd.extent", extent(sc.s.dc, "abc"));
+    sc.boxes("align.center_odd");
+  }
+  // Turned a quarter: the run goes up from the reference point.
+  const UINT turned[] = {TA_LEFT | TA_TOP, TA_RIGHT | TA_BASELINE, TA_CENTER | TA_BOTTOM};
+  const char* tnames[] = {"left_top", "right_baseline", "center_bottom"};
+  for (int i = 0; i < 3; ++i) {
+    Scene sc(120, 200, make_font("Liberation Sans", -16, 900));
+    SetTextAlign(sc.s.dc, turned[i]);
+    TextOutA(sc.s.dc, 60, 100, "Hxg", 3);
+    sc.boxes(std::string("align.turned_") + tnames[i]);
+  }
+}
+
+void update_cp() {
+  const UINT horizontal[] = {TA_LEFT, TA_CENTER, TA_RIGHT};
+  const char* names[] = {"left", "center", "right"};
+  for (int h = 0; h < 3; ++h) {
+    Scene sc(240, 60, make_font("Liberation Sans", -16));
+    const std::string key = std::string("cp.") + names[h];
+    report::line(key + ".previous",
+                 report::num(SetTextAlign(sc.s.dc, horizontal[h] | TA_UPDATECP)));
+    MoveToEx(sc.s.dc, 120, 20, nullptr);
+    report::line(key + ".result", report::num(TextOutA(sc.s.dc, 5, 5, "Hxg", 3)));
+    report::line(key + ".after_one", sc.position());
+    TextOutA(sc.s.dc, 5, 5, "ab", 2);
+    report::line(key + ".after_two", sc.position());
+    ExtTextOutA(sc.s.dc, 5, 5, 0, nullptr, "", 0, nullptr);
+    report::line(key + ".after_empty", sc.position());
+    sc.boxes(key);
+  }
+  {
+    Scene sc(120, 200, make_font("Liberation Sans", -16, 900));
+    SetTextAlign(sc.s.dc, TA_UPDATECP);
+    MoveToEx(sc.s.dc, 40, 150, nullptr);
+    TextOutA(sc.s.dc, 0, 0, "Hxg", 3);
+    report::line("cp.turned.after", sc.position());
+    sc.boxes("cp.turned");
+  }
+  {
+    Scene sc(240, 60, make_font("Liberation Sans", -16));
+    SetTextAlign(sc.s.dc, TA_UPDATECP | TA_BASELINE);
+    MoveToEx(sc.s.dc, 10, 30, nullptr);
+    const INT dx[] = {20, 20, 20};
+    ExtTextOutA(sc.s.dc, 0, 0, 0, nullptr, "abc", 3, dx);
+    report::line("cp.dx.after", sc.position());
+    sc.boxes("cp.dx");
+  }
+}
+
+void align_values() {
+  Surface s(10, 10);
+  report::line("align.default", report::num(GetTextAlign(s.dc)));
+  report::line("align.set_first",
+               report::num(SetTextAlign(s.dc, TA_RIGHT | TA_BOTTOM | TA_UPDATECP)));
+  report::line("align.get", report::num(GetTextAlign(s.dc)));
+  SetTextAlign(s.dc, 0xFFFF);
+  report::line("align.all_bits", report::hex(GetTextAlign(s.dc)));
+  SetTextAlign(s.dc, TA_CENTER);
+  const int saved = SaveDC(s.dc);
+  SetTextAlign(s.dc, TA_BASELINE);
+  RestoreDC(s.dc, saved);
+  report::line("align.restored", report::num(GetTextAlign(s.dc)));
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  report::arm();
+  report::line("align.bad_dc.set", report::hex(SetTextAlign(gone, TA_RIGHT)));
+  report::line("align.bad_dc.set.error", report::error());
+  report::arm();
+  report::line("align.bad_dc.get", report::hex(GetTextAlign(gone)));
+  report::line("align.bad_dc.get.error", report::error());
+}
+
+void extra() {
+  {
+    Scene sc(240, 60, make_font("Liberation Sans", -16));
+    HDC dc = sc.s.dc;
+    report::line("extra.default", report::num(GetTextCharacterExtra(dc)));
+    report::line("extra.plain_extent", extent(dc, "abcd"));
+    report::line("extra.set", report::num(SetTextCharacterExtra(dc, 3)));
+    report::line("extra.get", report::num(GetTextCharacterExtra(dc)));
+    report::line("extra.extent", extent(dc, "abcd"));
+    report::line("extra.empty_extent", extent(dc, ""));
+    TextOutA(dc, 10, 10, "abcd", 4);
+    sc.boxes("extra.text");
+    const int saved = SaveDC(dc);
+    SetTextCharacterExtra(dc, 9);
+    RestoreDC(dc, saved);
+    report::line("extra.restored", report::num(GetTextCharacterExtra(dc)));
+    SetTextCharacterExtra(dc, -2);
+    report::line("extra.negative_extent", extent(dc, "abcd"));
+  }
+  {
+    // With advances given, is the extra added to them?
+    Scene sc(240, 60, make_font("Liberation Sans", -16));
+    SetTextCharacterExtra(sc.s.dc, 5);
+    const INT dx[] = {12, 12, 12, 12};
+    ExtTextOutA(sc.s.dc, 10, 10, 0, nullptr, "abcd", 4, dx);
+    sc.boxes("extra.with_dx");
+  }
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  report::arm();
+  report::line("extra.bad_dc.set", report::hex(SetTextCharacterExtra(gone, 2)));
+  report::line("extra.bad_dc.set.error", report::error());
+  report::arm();
+  report::line("extra.bad_dc.get", report::hex(GetTextCharacterExtra(gone)));
+  report::line("extra.bad_dc.get.error", report::error());
+}
+
+void justification() {
+  Scene sc(300, 60, make_font("Liberation Sans", -16));
+  HDC dc = sc.s.dc;
+  const char* line = "a b c d";
+  report::line("justify.plain", extent(dc, line));
+  report::line("justify.set", report::num(SetTextJustification(dc, 11, 3)));
+  report::line("justify.extent", extent(dc, line));
+  report::line("justify.one_break", extent(dc, "a b"));
+  report::line("justify.no_break", extent(dc, "ab"));
+  // Output spends the remainder: the next run gets what is left.
+  TextOutA(dc, 10, 10, "a b", 3);
+  sc.boxes("justify.first_run");
+  report::line("justify.after_first", extent(dc, "c d"));
+  TextOutA(dc, 10, 30, "c d", 3);
+  report::line("justify.after_second", extent(dc, "e f"));
+  report::line("justify.reset", report::num(SetTextJustification(dc, 0, 0)));
+  report::line("justify.after_reset", extent(dc, line));
+  SetTextJustification(dc, -7, 2);
+  report::line("justify.negative", extent(dc, line));
+  SetTextJustification(dc, 6, 0);
+  report::line("justify.no_count", extent(dc, line));
+  SetTextJustification(dc, 9, 3);
+  const int saved = SaveDC(dc);
+  SetTextJustification(dc, 0, 0);
+  RestoreDC(dc, saved);
+  report::line("justify.restored", extent(dc, line));
+  SetTextJustification(dc, 0, 0);
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  report::arm();
+  report::line("justify.bad_dc", report::num(SetTextJustification(gone, 4, 2)));
+  report::line("justify.bad_dc.error", report::error());
+}
+
+void ext_text_out() {
+  struct Case {
+    const char* key;
+    UINT options;
+    bool use_rect;
+    RECT rect;
+    int mode;
+    const char* text;
+  } cases[] = {
+      {"eto.opaque_no_text", ETO_OPAQUE, true, {20, 10, 80, 30}, TRANSPARENT, ""},
+      {"eto.opaque_transparent_mode", ETO_OPAQUE, true, {20, 10, 80, 30}, TRANSPARENT, "Hxg"},
+      {"eto.opaque_past_rect", ETO_OPAQUE, true, {20, 10, 40, 20}, OPAQUE, "Hxgbd"},
+      {"eto.clipped", ETO_CLIPPED, true, {25, 12, 45, 22}, OPAQUE, "Hxgbd"},
+      {"eto.opaque_clipped", ETO_OPAQUE | ETO_CLIPPED, true, {25, 12, 45, 22}, OPAQUE, "Hxgbd"},
+      {"eto.reversed_rect", ETO_OPAQUE, true, {80, 30, 20, 10}, TRANSPARENT, ""},
+      {"eto.null_rect", ETO_OPAQUE | ETO_CLIPPED, false, {0, 0, 0, 0}, OPAQUE, "Hxg"},
+      {"eto.rect_no_options", 0, true, {25, 12, 45, 22}, OPAQUE, "Hxgbd"},
+  };
+  for (const Case& c : cases) {
+    Scene sc(160, 60, make_font("Liberation Sans", -16));
+    SetBkMode(sc.s.dc, c.mode);
+    report::line(std::string(c.key) + ".result",
+                 report::num(ExtTextOutA(sc.s.dc, 20, 10, c.options, c.use_rect ? &c.rect : nullptr,
+                                         c.text, static_cast<UINT>(strlen(c.text)), nullptr)));
+    sc.boxes(c.key);
+  }
+  {
+    Scene sc(200, 60, make_font("Liberation Sans", -16));
+    const INT dx[] = {30, 5, 40};
+    ExtTextOutA(sc.s.dc, 10, 10, 0, nullptr, "Hxg", 3, dx);
+    sc.boxes("eto.dx");
+  }
+  {
+    Scene sc(200, 80, make_font("Liberation Sans", -16));
+    const INT dx[] = {30, 10, 30, -10, 30, 0};
+    ExtTextOutA(sc.s.dc, 10, 30, ETO_PDY, nullptr, "Hxg", 3, dx);
+    sc.boxes("eto.pdy");
+  }
+  {
+    Scene sc(200, 60, make_font("Liberation Sans", -16));
+    const wchar_t text[] = L"Hxg";
+    const INT dx[] = {25, 25, 25};
+    report::line("eto.wide.result",
+                 report::num(ExtTextOutW(sc.s.dc, 10, 10, 0, nullptr, text, 3, dx)));
+    sc.boxes("eto.wide");
+    report::line("eto.textout_wide.result", report::num(TextOutW(sc.s.dc, 10, 35, text, 3)));
+  }
+  Surface s(10, 10);
+  report::arm();
+  report::line("eto.null_text.result",
+               report::num(ExtTextOutA(s.dc, 0, 0, 0, nullptr, nullptr, 3, nullptr)));
+  report::line("eto.null_text.error", report::error());
+  report::arm();
+  report::line("eto.null_text_empty.result",
+               report::num(ExtTextOutA(s.dc, 0, 0, 0, nullptr, nullptr, 0, nullptr)));
+  report::line("eto.null_text_empty.error", report::error());
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  report::arm();
+  report::line("eto.bad_dc.result",
+               report::num(ExtTextOutA(gone, 0, 0, 0, nullptr, "a", 1, nullptr)));
+  report::line("eto.bad_dc.error", report::error());
+}
+
+void tabbed() {
+  Scene sc(300, 80, make_font("Liberation Mono", -15));
+  HDC dc = sc.s.dc;
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  report::line("tab.ave_width", report::num(tm.tmAveCharWidth));
+  report::line("tab.plain", extent(dc, "ab"));
+  report::line("tab.default", packed(GetTabbedTextExtentA(dc, "a\tb", 3, 0, nullptr)));
+  report::line("tab.default_two", packed(GetTabbedTextExtentA(dc, "a\t\tb", 4, 0, nullptr)));
+  const INT one[] = {40};
+  report::line("tab.one", packed(GetTabbedTextExtentA(dc, "a\tb\tc", 5, 1, one)));
+  const INT zero[] = {0};
+  report::line("tab.one_zero", packed(GetTabbedTextExtentA(dc, "a\tb", 3, 1, zero)));
+  const INT two[] = {30, 70};
+  report::line("tab.two", packed(GetTabbedTextExtentA(dc, "a\tb\tc", 5, 2, two)));
+  report::line("tab.past_last", packed(GetTabbedTextExtentA(dc, "a\tb\tc\td", 7, 2, two)));
+  report::line("tab.long_piece", packed(GetTabbedTextExtentA(dc, "abcdefg\tb", 9, 2, two)));
+  report::line("tab.trailing", packed(GetTabbedTextExtentA(dc, "a\t", 2, 1, one)));
+  report::line("tab.empty", packed(GetTabbedTextExtentA(dc, "", 0, 1, one)));
+  report::line("tab.out",
+               packed(static_cast<DWORD>(TabbedTextOutA(dc, 20, 10, "a\tb", 3, 1, one, 20))));
+  sc.boxes("tab.out");
+  sc.s.clear(kPaper);
+  report::line("tab.out_origin0",
+               packed(static_cast<DWORD>(TabbedTextOutA(dc, 20, 10, "a\tb", 3, 1, one, 0))));
+  sc.boxes("tab.out_origin0");
+  report::line("tab.gap_pixel", report::color(GetPixel(dc, 35, 11)));
+  sc.s.clear(kPaper);
+  SetBkMode(dc, TRANSPARENT);
+  TabbedTextOutA(dc, 20, 10, "a\tb", 3, 1, one, 20);
+  report::line("tab.gap_pixel_transparent", report::color(GetPixel(dc, 35, 11)));
+  SetBkMode(dc, OPAQUE);
+  // The context's alignment: vertical, horizontal, and the current position.
+  const struct {
+    const char* key;
+    UINT align;
+  } aligned[] = {{"tab.baseline", TA_BASELINE},
+                 {"tab.right", TA_RIGHT},
+                 {"tab.center_bottom", TA_CENTER | TA_BOTTOM},
+                 {"tab.updatecp", TA_UPDATECP}};
+  for (const auto& a : aligned) {
+    sc.s.clear(kPaper);
+    SetTextAlign(dc, a.align);
+    MoveToEx(dc, 30, 40, nullptr);
+    report::line(a.key, packed(static_cast<DWORD>(TabbedTextOutA(dc, 100, 40, "a\tb", 3, 1, one,
+                                                                 100))));
+    report::line(std::string(a.key) + ".after", sc.position());
+    sc.boxes(a.key);
+  }
+  SetTextAlign(dc, TA_LEFT);
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  report::line("tab.bad_dc.out", report::num(TabbedTextOutA(gone, 0, 0, "a", 1, 0, nullptr, 0)));
+  report::line("tab.bad_dc.extent", report::num(GetTabbedTextExtentA(gone, "a", 1, 0, nullptr)));
+}
+
+void bars() {
+  struct Case {
+    const char* key;
+    const char* face;
+    int height;
+    bool underline, strike_out;
+  } cases[] = {
+      {"bar.underline_16", "Liberation Sans", -16, true, false},
+      {"bar.underline_32", "Liberation Sans", -32, true, false},
+      {"bar.strike_16", "Liberation Sans", -16, false, true},
+      {"bar.strike_32", "Liberation Sans", -32, false, true},
+      {"bar.mono_underline_20", "Liberation Mono", -20, true, false},
+      {"bar.mono_strike_20", "Liberation Mono", -20, false, true},
+  };
+  for (const Case& c : cases) {
+    // Spaces have no ink: what the text colour paints is the bar.
+    Scene sc(200, 80, make_font(c.face, c.height, 0, c.underline, c.strike_out));
+    SetBkMode(sc.s.dc, TRANSPARENT);
+    TextOutA(sc.s.dc, 10, 10, "    ", 4);
+    report::line(std::string(c.key) + ".extent", extent(sc.s.dc, "    "));
+    report::line(std::string(c.key) + ".ink", sc.box(kInk));
+  }
+}
+
+void quality() {
+  const struct {
+    const char* key;
+    int quality;
+  } cases[] = {{"quality.nonantialiased", NONANTIALIASED_QUALITY},
+               {"quality.antialiased", ANTIALIASED_QUALITY}};
+  for (const auto& c : cases) {
+    Scene sc(120, 50, make_font("Liberation Sans", -20, 0, false, false, c.quality));
+    SetBkMode(sc.s.dc, TRANSPARENT);
+    TextOutA(sc.s.dc, 10, 10, "Sow", 3);
+    report::line(std::string(c.key) + ".blended", sc.blended() ? "yes" : "no");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  report::begin(argc, argv);
+  alignment();
+  update_cp();
+  align_values();
+  extra();
+  justification();
+  ext_text_out();
+  tabbed();
+  bars();
+  quality();
+  return 0;
+}
