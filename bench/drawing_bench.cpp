@@ -2,7 +2,8 @@
 // work in the same run, each into its own 640 x 480 32-bit surface, cairo
 // with antialiasing off: solid and 8 x 8 pattern fills of the whole surface,
 // a copy of a whole surface, filled polygons (a five-pointed star, a 50-gon),
-// a filled 200 x 150 ellipse, a flood fill of the whole surface (ours; the
+// a filled 200 x 150 ellipse, ellipse outlines and a 1000-gon's with solid
+// pens one and three pixels wide, a flood fill of the whole surface (ours; the
 // others, which have none, fill the same area solid), stretching by 2 and by
 // 0.5 (ours in the default stretch mode and in COLORONCOLOR), and a blend at
 // half constant alpha.
@@ -582,12 +583,104 @@ void BM_AlphaBlend_half(benchmark::State& state) {
   finish(state, kWhole);
 }
 
+// The outline of an ellipse (its box w x h, centred on the surface) with a
+// solid pen `width` pixels wide and no fill, and a closed ring of 1000
+// corners the same way; pixman, which strokes nothing, fills the band
+// between two 128-gons half the pen's width either side of the outline as
+// triangles.
+std::vector<pixman_triangle_t> ring(const std::vector<POINT>& outer,
+                                    const std::vector<POINT>& inner) {
+  std::vector<pixman_triangle_t> t;
+  const auto fixed = [](const POINT& p) -> pixman_point_fixed_t {
+    return {pixman_int_to_fixed(p.x), pixman_int_to_fixed(p.y)};
+  };
+  for (size_t i = 0; i < outer.size(); ++i) {
+    const size_t j = (i + 1) % outer.size();
+    t.push_back({fixed(outer[i]), fixed(outer[j]), fixed(inner[i])});
+    t.push_back({fixed(inner[i]), fixed(outer[j]), fixed(inner[j])});
+  }
+  return t;
+}
+
+void outline(benchmark::State& state, int w, int h, int width, int corners) {
+  if (!start(state, 0)) return;
+  const std::vector<POINT> path = regular(corners, w / 2.0, h / 2.0);
+  switch (state.range(0)) {
+    case kOurs: {
+      HDC dc = ours().dest;
+      HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 0, 255));
+      HGDIOBJ old_pen = SelectObject(dc, pen);
+      HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+      const int left = (kWidth - w) / 2, top = (kHeight - h) / 2;
+      if (corners == 0) {
+        for (auto _ : state) benchmark::DoNotOptimize(Ellipse(dc, left, top, left + w, top + h));
+      } else {
+        for (auto _ : state)
+          benchmark::DoNotOptimize(Polygon(dc, path.data(), static_cast<int>(path.size())));
+      }
+      SelectObject(dc, old_brush);
+      SelectObject(dc, old_pen);
+      DeleteObject(pen);
+      break;
+    }
+    case kPixman: {
+      const double half = width / 2.0;
+      const int n = corners == 0 ? 128 : corners;
+      const std::vector<pixman_triangle_t> t = ring(regular(n, w / 2.0 + half, h / 2.0 + half),
+                                                    regular(n, w / 2.0 - half, h / 2.0 - half));
+      for (auto _ : state)
+        pixman_composite_triangles(PIXMAN_OP_SRC, pixman().solid, pixman().dest, PIXMAN_a1, 0, 0, 0,
+                                   0, static_cast<int>(t.size()), t.data());
+      break;
+    }
+    default: {
+      cairo_t* cr = cairo().cr;
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_rgb(cr, 0, 0, 1);
+      cairo_set_line_width(cr, width);
+      for (auto _ : state) {
+        if (corners == 0) {
+          cairo_save(cr);
+          cairo_translate(cr, 320, 240);
+          cairo_scale(cr, w / 2.0, h / 2.0);
+          cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+          cairo_restore(cr);
+        } else {
+          cairo_move_to(cr, path[0].x, path[0].y);
+          for (size_t i = 1; i < path.size(); ++i) cairo_line_to(cr, path[i].x, path[i].y);
+          cairo_close_path(cr);
+        }
+        cairo_stroke(cr);
+      }
+      break;
+    }
+  }
+  finish(state, 0);
+}
+
+void BM_Ellipse_600x440_pen1(benchmark::State& state) {
+  outline(state, 600, 440, 1, 0);
+}
+void BM_Ellipse_600x440_pen3(benchmark::State& state) {
+  outline(state, 600, 440, 3, 0);
+}
+void BM_Ellipse_60x40_pen3(benchmark::State& state) {
+  outline(state, 60, 40, 3, 0);
+}
+void BM_Polygon_1000gon_pen3(benchmark::State& state) {
+  outline(state, 440, 440, 3, 1000);
+}
+
 BENCHMARK(BM_FillRect_solid)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillRect_pattern8x8)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BitBlt_copy)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Polygon_star)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Polygon_50gon)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ellipse_filled)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ellipse_600x440_pen1)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ellipse_600x440_pen3)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ellipse_60x40_pen3)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Polygon_1000gon_pen3)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodFill_whole)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StretchBlt_x2)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StretchBlt_half)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

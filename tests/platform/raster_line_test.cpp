@@ -646,6 +646,73 @@ TEST(RasterWide, OverlappingCapsulesAreMixedOnce) {
   }
 }
 
+// A closed ring round (cx, cy) with radii rx, ry, its corners `step`
+// pixels apart at most on each axis (1: the one-pixel steps of an
+// outline, as Ellipse strokes with a wide pen).
+std::vector<POINT> ring(int cx, int cy, double rx, double ry, int step) {
+  std::vector<POINT> pts;
+  const int n = static_cast<int>(8 * (rx + ry)) + 8;
+  for (int i = 0; i <= n; ++i) {
+    const double a = 2 * 3.14159265358979323846 * i / n;
+    const POINT p = {cx + static_cast<LONG>(std::lround(rx * std::cos(a))),
+                     cy + static_cast<LONG>(std::lround(ry * std::sin(a)))};
+    if (!pts.empty() && std::abs(p.x - pts.back().x) < step && std::abs(p.y - pts.back().y) < step)
+      continue;
+    pts.push_back(p);
+  }
+  pts.push_back(pts.front());
+  return pts;
+}
+
+// Long paths of short segments, as outlines are: the union of the
+// segments drawn one by one with flat ends and of the pen's dot at every
+// corner (a round join or end is that dot), each pixel of it mixed once,
+// whatever the width, the length of the steps or the number of segments.
+TEST(RasterWide, OutlinesOfShortStepsAreTheUnionOfTheirSegments) {
+  struct Case {
+    double rx, ry;
+    int step;
+  };
+  const Case cases[] = {{3, 2, 1}, {9, 6, 1}, {40, 27, 1}, {45, 45, 2}, {44, 30, 3}, {20, 44, 1}};
+  for (const Case& k : cases) {
+    const std::vector<POINT> pts = ring(50, 50, k.rx, k.ry, k.step);
+    for (int w : {2, 3, 4, 5, 7, 9, 16, 33, 60, 64}) {
+      Canvas parts(0, 0, 100, 100), xored(0, 0, 100, 100);
+      LinePen flat = geometric(w);
+      flat.cap = PS_ENDCAP_FLAT;
+      for (size_t s = 0; s + 1 < pts.size(); ++s) {
+        draw(parts.target(), flat, {pts[s], pts[s + 1]});
+        draw(parts.target(), geometric(w), {pts[s], pts[s]});
+      }
+      draw(xored.target(), geometric(w, R2_XORPEN), pts);
+      const PixelSet painted = parts.changed();
+      const std::string what = "ring " + std::to_string(k.rx) + " x " + std::to_string(k.ry) +
+                               " of " + std::to_string(pts.size()) + " corners, step " +
+                               std::to_string(k.step) + ", width " + std::to_string(w);
+      EXPECT_EQ(xored.changed(), painted) << what;
+      bool once = true;
+      for (const auto& p : painted) once = once && xored.at(p.first, p.second) == (kBack ^ kInk);
+      EXPECT_TRUE(once) << what;
+    }
+  }
+}
+
+// A path with more pieces over the clip than a call keeps (dashes by the
+// hundred thousand) is drawn row by row instead, to the same pixels as the
+// same path drawn a band of rows at a time.
+TEST(RasterWide, PathsOfVeryManyDashesDrawAsTheirBandsDo) {
+  const std::vector<uint32_t> dashes = {1, 1};
+  std::vector<POINT> pts;
+  for (int i = 0; i < 1200; ++i) pts.push_back({i % 2 ? 300 : -10, (i * 7) % 290});
+  LinePen pen = geometric(2, R2_XORPEN, &dashes);
+  pen.cap = PS_ENDCAP_FLAT;
+  Canvas whole(0, 0, 290, 290), banded(0, 0, 290, 290);
+  draw(whole.target(), pen, pts);
+  for (int y = 0; y < 290; y += 5) draw(banded.target({0, y, 290, y + 5}), pen, pts);
+  EXPECT_FALSE(whole.changed().empty());
+  EXPECT_TRUE(whole.same_pixels(banded));
+}
+
 TEST(RasterWide, HugeWidthsAndCoordinatesStayInsideTheClip) {
   const std::vector<uint32_t> sparse = {1, 15};
   struct Case {

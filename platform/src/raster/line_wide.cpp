@@ -1,10 +1,15 @@
 // Geometric pens: a path of pieces with integer corners (a parallelogram a
 // segment or dash, the discs of round ends and joins, the corners of bevel
 // and miter joins), filled as polygons fill and mixed once a pixel per
-// call; one pixel wide, the cosmetic line with its final point.
+// call; one pixel wide, the cosmetic line with its final point.  The
+// pieces that reach the clip are made once a call and kept (on the stack
+// up to a few score, in one block beyond), ordered by their top rows, so
+// that each row visits only the pieces whose rows hold it: a path costs its
+// segments and the pixels it covers.
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 #include "raster/ellipse.h"
@@ -39,6 +44,9 @@ IPoint operator+(IPoint a, IPoint b) {
 struct Piece {
   bool disc = false;
   bool thin = false;  // steps v[2].x .. v[2].y of the one-pixel segment v[0] -> v[1]
+  // The products of the piece's extents fit 32 bits (2) or 64 (1), or
+  // take 128 (0).
+  int product_bits = 0;
   int count = 0;
   IPoint v[6];
   i64 top = 0, bottom = 0;  // rows top .. bottom - 1 may be covered
@@ -92,10 +100,56 @@ IPoint along(const Frame& f, int sign) {
   return {nearest(vx), nearest(vy)};
 }
 
-// Hands each piece of the path to `sink`, with nothing stored: the path is
-// walked again for every row of the clip, strip by strip, so that nothing
-// is allocated; segments and dashes that cannot reach that row are passed
-// over by arithmetic.
+// The integer offsets of a segment's sides and square ends.
+struct Sides {
+  Sides() = default;
+  explicit Sides(const Frame& f)
+      : left(across(f.nx, f.ny)),
+        right(across(-f.nx, -f.ny)),
+        start(along(f, -1)),
+        end(along(f, 1)) {}
+  IPoint left{}, right{}, start{}, end{};
+};
+
+// The frames and sides of the directions paths take, each made once as
+// far as a small table of the thread's holds them: an outline of one-pixel
+// steps, as Ellipse strokes a piece at a time, turns among eight
+// directions only.
+class Frames {
+ public:
+  struct Entry {
+    Frame frame;
+    Sides sides;
+    // Whether the stretch of a segment one pixel step long lies inside the
+    // discs at its ends (unknown below zero).
+    int inside_discs = -1;
+  };
+  Entry& get(i64 dx, i64 dy, int width) {
+    Slot& s = slots_[static_cast<uint64_t>(dx * 7 + dy + width * 3) & (kSlots - 1)];
+    if (s.width != width || s.dx != dx || s.dy != dy) {
+      s.width = width, s.dx = dx, s.dy = dy;
+      s.entry.frame = frame(dx, dy, width / 2.0L);
+      s.entry.sides = Sides(s.entry.frame);
+      s.entry.inside_discs = -1;
+    }
+    return s.entry;
+  }
+
+ private:
+  static constexpr int kSlots = 64;
+  struct Slot {
+    int width = 0;  // none yet
+    i64 dx = 0, dy = 0;
+    Entry entry;
+  };
+  Slot slots_[kSlots];
+};
+thread_local Frames t_frames;
+
+// Hands each piece of the path to `sink` as it is made: fill_pieces walks
+// the path once over the clip and keeps what reaches it, or, for a path of
+// very many pieces, walks it again for every row, when segments and dashes
+// that cannot reach the row are passed over by arithmetic.
 template <typename Sink>
 class Builder {
  public:
@@ -110,24 +164,14 @@ class Builder {
       p.top = std::min(p.top, v.y), p.bottom = std::max(p.bottom, v.y);
       p.left = std::min(p.left, v.x), p.right = std::max(p.right, v.x);
     }
+    const i64 w = p.right - p.left, h = p.bottom - p.top;
+    constexpr i64 k31 = i64{1} << 31;
+    if (w < k31 && h < k31) p.product_bits = w * h < k31 ? 2 : 1;
     if (p.top < p.bottom && p.left < p.right) sink_(p);
   }
 
-  // The stretch from a to b of a segment whose frame is f; square_start
+  // The stretch from a to b of a segment with these sides; square_start
   // and square_end move its ends out.
-  void stretch(IPoint a, IPoint b, const Frame& f, bool square_start, bool square_end) {
-    stretch(a, b, Sides(f), square_start, square_end);
-  }
-  // The same with the offsets of the segment's sides and square ends made
-  // once for all its dashes.
-  struct Sides {
-    explicit Sides(const Frame& f)
-        : left(across(f.nx, f.ny)),
-          right(across(-f.nx, -f.ny)),
-          start(along(f, -1)),
-          end(along(f, 1)) {}
-    IPoint left, right, start, end;
-  };
   void stretch(IPoint a, IPoint b, const Sides& sides, bool square_start, bool square_end) {
     if (a.x == b.x && a.y == b.y && !square_start && !square_end) return;
     const IPoint s = square_start ? sides.start : IPoint{0, 0};
@@ -259,6 +303,28 @@ void thin_row(const Piece& p, i64 y, Mark mark) {
   mark(x, x + 1);
 }
 
+// Where the edges of polygon p cross row y (at pixel centres, the first
+// column at or right of each edge), in order, with their directions; T
+// holds the products of the piece's coordinates.
+template <typename T>
+int crossings(const Piece& p, i64 y, i64* xs, int* dirs) {
+  int n = 0;
+  for (int k = 0; k < p.count; ++k) {
+    const IPoint a = p.v[k], b = p.v[k + 1 == p.count ? 0 : k + 1];
+    if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
+    T num = static_cast<T>(b.x - a.x) * static_cast<T>(y - a.y), den = static_cast<T>(b.y - a.y);
+    if (den < 0) num = -num, den = -den;
+    T q = num / den;
+    if (num % den != 0 && num > 0) ++q;
+    const i64 x = a.x + static_cast<i64>(q);
+    const int dir = b.y > a.y ? 1 : -1;
+    int j = n++;
+    for (; j > 0 && xs[j - 1] > x; --j) xs[j] = xs[j - 1], dirs[j] = dirs[j - 1];
+    xs[j] = x, dirs[j] = dir;
+  }
+  return n;
+}
+
 // Marks in `bits` (columns x0 .. x1 - 1) the pixels of row y inside piece p.
 void cover_row(const Piece& p, const int* disc_left, int width, i64 y, i64 x0, i64 x1,
                uint64_t* bits) {
@@ -285,18 +351,9 @@ void cover_row(const Piece& p, const int* disc_left, int width, i64 y, i64 x0, i
   }
   i64 xs[6];
   int dirs[6];
-  int n = 0;
-  for (int k = 0; k < p.count; ++k) {
-    const IPoint a = p.v[k], b = p.v[(k + 1) % p.count];
-    if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
-    i128 num = static_cast<i128>(b.x - a.x) * (y - a.y), den = b.y - a.y;
-    if (den < 0) num = -num, den = -den;
-    i64 x = a.x + ceil_div(num, den);
-    int dir = b.y > a.y ? 1 : -1;
-    int j = n++;
-    for (; j > 0 && xs[j - 1] > x; --j) xs[j] = xs[j - 1], dirs[j] = dirs[j - 1];
-    xs[j] = x, dirs[j] = dir;
-  }
+  const int n = p.product_bits == 2   ? crossings<int32_t>(p, y, xs, dirs)
+                : p.product_bits == 1 ? crossings<i64>(p, y, xs, dirs)
+                                      : crossings<i128>(p, y, xs, dirs);
   int winding = 0;
   for (int j = 0; j + 1 < n; ++j) {
     winding += dirs[j];
@@ -304,48 +361,159 @@ void cover_row(const Piece& p, const int* disc_left, int width, i64 y, i64 x0, i
   }
 }
 
+// The disc rows of the common widths, made before any drawing, so that
+// drawing with them asks for no memory.
+constexpr int kCachedDisc = 64;
+struct DiscRows {
+  int left[kCachedDisc + 1][kCachedDisc];
+  DiscRows() {
+    for (int w = 2; w <= kCachedDisc; ++w) disc_rows(w, left[w]);
+  }
+};
+const DiscRows g_disc_rows;
+
+// Whether the stretch of frame e's segment, from (0, 0) a step of at most
+// a pixel on each axis to (dx, dy), lies inside the pen's discs centred at
+// its ends, pixel for pixel; found once per direction and width up to 60.
+bool inside_discs(Frames::Entry& e, int width) {
+  if (e.inside_discs >= 0) return e.inside_discs != 0;
+  const i64 dx = e.frame.dx, dy = e.frame.dy;
+  e.inside_discs = 0;
+  if (width > 60 || dx < -1 || dx > 1 || dy < -1 || dy > 1) return false;
+  Piece pieces[3];
+  int n = 0;
+  auto keep = [&](const Piece& p) { pieces[n++] = p; };
+  Builder<decltype(keep)> b(keep, width);
+  b.stretch({0, 0}, {dx, dy}, e.sides, false, false);
+  if (n == 0) {
+    e.inside_discs = 1;
+    return true;
+  }
+  b.disc({0, 0});
+  b.disc({dx, dy});
+  const int* disc_left = g_disc_rows.left[width];
+  const Piece& stretch = pieces[0];
+  const i64 x0 = stretch.left - 2, x1 = x0 + 128;
+  for (i64 y = stretch.top; y < stretch.bottom; ++y) {
+    uint64_t own[2] = {0, 0}, discs[2] = {0, 0};
+    cover_row(stretch, disc_left, width, y, x0, x1, own);
+    for (int k = 1; k < n; ++k)
+      if (y >= pieces[k].top && y < pieces[k].bottom)
+        cover_row(pieces[k], disc_left, width, y, x0, x1, discs);
+    if ((own[0] & ~discs[0]) != 0 || (own[1] & ~discs[1]) != 0) return false;
+  }
+  e.inside_discs = 1;
+  return true;
+}
+
+// Paints row y of the pieces `each(cover)` hands out, strip by strip, each
+// strip's row until the pieces cover it.
+template <typename Each>
+void paint_row(const Target& t, const LinePen& pen, const int* disc_left, i64 y, Each each) {
+  uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
+  uint64_t bits[kWords];
+  for (i64 x0 = t.clip.left; x0 < t.clip.right; x0 += kStrip) {
+    const i64 x1 = std::min<i64>(t.clip.right, x0 + kStrip);
+    const int whole = static_cast<int>((x1 - x0) >> 6), rest = static_cast<int>((x1 - x0) & 63);
+    const uint64_t rest_mask = rest ? (uint64_t{1} << rest) - 1 : 0;
+    const int words = whole + (rest ? 1 : 0);
+    bool any = false, full = false;
+    auto cover = [&](const Piece& p) {
+      if (full || y < p.top || y >= p.bottom || p.right <= x0 || p.left >= x1) return;
+      if (!any) std::fill(bits, bits + words, 0);
+      any = true;
+      cover_row(p, disc_left, pen.width, y, x0, x1, bits);
+      full = (!rest || (bits[whole] & rest_mask) == rest_mask) &&
+             std::all_of(bits, bits + whole, [](uint64_t w) { return w == ~uint64_t{0}; });
+    };
+    each(cover, x0, x1, &full);
+    if (!any) continue;
+    const Mix fg = pen.fg;
+    for (int w = 0; w < words; ++w) {
+      for (uint64_t m = bits[w]; m != 0; m &= m - 1) {
+        uint32_t* px = row + x0 + w * 64 + __builtin_ctzll(m);
+        *px = apply(fg, *px);
+      }
+    }
+  }
+}
+
+// Paths of up to this many pieces reaching the clip keep them, made once a
+// call (the first few on the stack); longer ones are walked again for
+// every row.
+constexpr size_t kKeptPieces = size_t{1} << 17;
+constexpr size_t kStackPieces = 160;
+
 // Paints the union of the pieces `walk(sink, area, stop)` hands out for
-// `area`: first their rows over the clip, then each row of the clip, strip
-// by strip, until the pieces cover the strip's row (`stop` is set then).
+// `area`.  The pieces that reach the clip are kept, ordered by their top
+// rows, and each row visits only those whose rows include it, so a path
+// costs its pieces once and the pixels they cover.  A path with too many
+// of them (dashes in their thousands across the clip) is walked again for
+// each row of the clip, strip by strip instead, segments and dashes that
+// cannot reach the row passed over by arithmetic, until the pieces cover
+// the strip's row (`stop` is set then).
 template <typename Walk>
 void fill_pieces(const Target& t, const LinePen& pen, const int* disc_left, Walk walk) {
   i64 top = INT64_MAX, bottom = INT64_MIN;
-  auto bounds = [&](const Piece& p) {
-    if (p.right <= t.clip.left || p.left >= t.clip.right || p.bottom <= t.clip.top ||
-        p.top >= t.clip.bottom)
-      return;
+  size_t count = 0;
+  alignas(Piece) unsigned char local[sizeof(Piece) * kStackPieces];
+  Piece* kept = std::launder(reinterpret_cast<Piece*>(local));
+  const auto reaches = [&](const Piece& p) {
+    return p.right > t.clip.left && p.left < t.clip.right && p.bottom > t.clip.top &&
+           p.top < t.clip.bottom;
+  };
+  auto first = [&](const Piece& p) {
+    if (!reaches(p)) return;
+    if (count < kStackPieces) new (&kept[count]) Piece(p);
+    ++count;
     top = std::min(top, p.top), bottom = std::max(bottom, p.bottom);
   };
-  walk(bounds, t.clip, nullptr);
+  walk(first, t.clip, nullptr);
   top = std::max<i64>(top, t.clip.top);
   bottom = std::min<i64>(bottom, t.clip.bottom);
-  uint64_t bits[kWords];
-  for (i64 y = top; y < bottom; ++y) {
-    uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
-    for (i64 x0 = t.clip.left; x0 < t.clip.right; x0 += kStrip) {
-      const i64 x1 = std::min<i64>(t.clip.right, x0 + kStrip);
-      const int whole = static_cast<int>((x1 - x0) >> 6), rest = static_cast<int>((x1 - x0) & 63);
-      const uint64_t rest_mask = rest ? (uint64_t{1} << rest) - 1 : 0;
-      bool any = false, full = false;
-      auto cover = [&](const Piece& p) {
-        if (full || y < p.top || y >= p.bottom || p.right <= x0 || p.left >= x1) return;
-        if (!any) std::fill(bits, bits + kWords, 0);
-        any = true;
-        cover_row(p, disc_left, pen.width, y, x0, x1, bits);
-        full = (!rest || (bits[whole] & rest_mask) == rest_mask) &&
-               std::all_of(bits, bits + whole, [](uint64_t w) { return w == ~uint64_t{0}; });
-      };
-      const RECT area = {static_cast<LONG>(x0), static_cast<LONG>(y), static_cast<LONG>(x1),
-                         static_cast<LONG>(y + 1)};
-      walk(cover, area, &full);
-      if (!any) continue;
-      for (int w = 0; w < kWords; ++w) {
-        for (uint64_t m = bits[w]; m != 0; m &= m - 1) {
-          uint32_t* px = row + x0 + w * 64 + __builtin_ctzll(m);
-          *px = apply(pen.fg, *px);
-        }
-      }
+  if (top >= bottom) return;
+  // The pieces past the stack's and all their indices in one block.
+  std::unique_ptr<unsigned char[]> block;
+  uint32_t local_order[kStackPieces];
+  uint32_t* order = local_order;
+  if (count > kStackPieces && count <= kKeptPieces) {
+    block.reset(new (std::nothrow) unsigned char[count * (sizeof(Piece) + sizeof(uint32_t))]);
+    if (!block) count = kKeptPieces + 1;
+  }
+  if (count > kKeptPieces) {
+    for (i64 y = top; y < bottom; ++y) {
+      paint_row(t, pen, disc_left, y, [&](auto& cover, i64 x0, i64 x1, const bool* full) {
+        const RECT area = {static_cast<LONG>(x0), static_cast<LONG>(y), static_cast<LONG>(x1),
+                           static_cast<LONG>(y + 1)};
+        walk(cover, area, full);
+      });
     }
+    return;
+  }
+  if (count > kStackPieces) {
+    kept = std::launder(reinterpret_cast<Piece*>(block.get()));
+    order = reinterpret_cast<uint32_t*>(block.get() + count * sizeof(Piece));
+    size_t n = 0;
+    auto keep = [&](const Piece& p) {
+      if (reaches(p) && n < count) new (&kept[n++]) Piece(p);
+    };
+    walk(keep, t.clip, nullptr);
+    count = n;
+  }
+  for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
+  std::sort(order, order + count,
+            [&](uint32_t a, uint32_t b) { return kept[a].top < kept[b].top; });
+  // Pieces order[done .. started) are those that have begun by row y: the
+  // ones ended by it are moved to the front and left behind.
+  size_t done = 0, started = 0;
+  for (i64 y = top; y < bottom; ++y) {
+    while (started < count && kept[order[started]].top <= y) ++started;
+    for (size_t i = done; i < started; ++i)
+      if (kept[order[i]].bottom <= y) std::swap(order[i], order[done++]);
+    if (done == started) continue;
+    paint_row(t, pen, disc_left, y, [&](auto& cover, i64, i64, const bool* full) {
+      for (size_t i = done; i < started && !*full; ++i) cover(kept[order[i]]);
+    });
   }
 }
 
@@ -446,16 +614,15 @@ void for_each_segment(const POINT* points, int count, Fn fn) {
 // its pieces lie within twice the pen's half-width and a pixel or two of it
 // there (a square end's corner reaches half-widths along and across at
 // once; a miter's tip may go further).
-bool near(const RECT& area, const POINT& p, const POINT& q, real margin) {
+bool near(const RECT& area, const POINT& p, const POINT& q, i64 margin) {
   const auto apart = [&](LONG a, LONG b, LONG lo, LONG hi) {
-    return static_cast<real>(std::max(a, b)) + margin < lo ||
-           static_cast<real>(std::min(a, b)) - margin >= hi;
+    return i64{std::max(a, b)} + margin < lo || i64{std::min(a, b)} - margin >= hi;
   };
   return !apart(p.x, q.x, area.left, area.right) && !apart(p.y, q.y, area.top, area.bottom);
 }
 
 template <typename B>
-void build_solid(B& b, const LinePen& pen, const POINT* points, int count, real half,
+void build_solid(B& b, Frames& frames, const LinePen& pen, const POINT* points, int count,
                  const RECT& area) {
   int first = -1, last = -1;
   for_each_segment(points, count, [&](int i) {
@@ -468,17 +635,22 @@ void build_solid(B& b, const LinePen& pen, const POINT* points, int count, real 
     return;
   }
   const bool square = pen.cap == PS_ENDCAP_SQUARE;
+  const bool round_join = pen.join != PS_JOIN_BEVEL && pen.join != PS_JOIN_MITER;
   Frame previous;
   bool have_previous = false;
   for_each_segment(points, count, [&](int i) {
     const POINT& p = points[i];
     const POINT& q = points[i + 1];
-    const Frame f = frame(i64{q.x} - p.x, i64{q.y} - p.y, half);
+    Frames::Entry& e = frames.get(i64{q.x} - p.x, i64{q.y} - p.y, pen.width);
+    const Frame& f = e.frame;
     // Far from the area only a miter's tip may reach it.
-    const bool close = near(area, p, q, 2 * half + 3);
+    const bool close = near(area, p, q, i64{pen.width} + 3);
     if (have_previous && (close || pen.join == PS_JOIN_MITER))
       b.join(at(p), previous, f, pen.join, pen.miter_limit);
-    if (close) b.stretch(at(p), at(q), f, square && i == first, square && i == last);
+    // A step between two discs that hold it adds nothing.
+    const bool discs = (i == first ? round : round_join) && (i == last ? round : round_join);
+    if (close && !(discs && inside_discs(e, pen.width)))
+      b.stretch(at(p), at(q), e.sides, square && i == first, square && i == last);
     previous = f;
     have_previous = true;
   });
@@ -503,8 +675,8 @@ struct Element {
 // asks for nothing more once *stop is set: the dash in the middle of the
 // area comes first, the one most likely to cover it.
 template <typename B>
-void build_dashed(B& b, const LinePen& pen, const POINT* points, int count, real half,
-                  const RECT& area, const bool* stop) {
+void build_dashed(B& b, Frames& frames, const LinePen& pen, const POINT* points, int count,
+                  real half, const RECT& area, const bool* stop) {
   const bool round = pen.cap != PS_ENDCAP_SQUARE && pen.cap != PS_ENDCAP_FLAT;
   const bool square = pen.cap == PS_ENDCAP_SQUARE;
   // A piece lies within this of its dash's line across it, and along it
@@ -537,16 +709,16 @@ void build_dashed(B& b, const LinePen& pen, const POINT* points, int count, real
     if (done) return;
     const POINT& p = points[i];
     const POINT& q = points[i + 1];
-    const Frame f = frame(i64{q.x} - p.x, i64{q.y} - p.y, half);
+    const Frames::Entry& e = frames.get(i64{q.x} - p.x, i64{q.y} - p.y, pen.width);
+    const Frame& f = e.frame;
     const real len = std::sqrt(static_cast<real>(f.dx) * f.dx + static_cast<real>(f.dy) * f.dy);
     // A dash running on over the vertex takes the join there; the path's
     // end cuts its last dash with the pen's end.
-    const bool close = near(area, p, q, 2 * half + 3);
+    const bool close = near(area, p, q, i64{pen.width} + 3);
     if (have_previous && walk.dash() && !walk.at_start() && (close || pen.join == PS_JOIN_MITER))
       b.join(at(p), previous, f, pen.join, pen.miter_limit);
     const Element first{walk.index, walk.left - length(walk.index), length(walk.index)};
     const real ux = f.dx / len, uy = f.dy / len;
-    std::optional<typename B::Sides> sides;  // made with the first dash
     // The pieces of dash c: it starts here when it has not run on from the
     // segment before, and ends here unless it runs on into the next.
     const auto emit = [&](const Element& c) {
@@ -557,10 +729,9 @@ void build_dashed(B& b, const LinePen& pen, const POINT* points, int count, real
       }
       const bool starts = c.start >= 0;
       const bool ends = c.end() <= len || i == last;
-      if (!sides) sides.emplace(f);
       const IPoint from = starts ? point_along(p, ux, uy, c.start) : at(p);
       const IPoint to = c.end() < len ? point_along(p, ux, uy, c.end()) : at(q);
-      b.stretch(from, to, *sides, square && starts, square && ends);
+      b.stretch(from, to, e.sides, square && starts, square && ends);
       if (round && starts) b.disc(from);
       if (round && ends) b.disc(to);
     };
@@ -648,17 +819,6 @@ void build_thin(B& b, const LinePen& pen, const POINT* points, int count, bool d
   });
 }
 
-// The disc rows of the common widths, made before any drawing, so that
-// drawing with them asks for no memory.
-constexpr int kCachedDisc = 64;
-struct DiscRows {
-  int left[kCachedDisc + 1][kCachedDisc];
-  DiscRows() {
-    for (int w = 2; w <= kCachedDisc; ++w) disc_rows(w, left[w]);
-  }
-};
-const DiscRows g_disc_rows;
-
 }  // namespace
 
 void polyline_geometric(const Target& t, const LinePen& pen, const POINT* points, int count) {
@@ -677,14 +837,15 @@ void polyline_geometric(const Target& t, const LinePen& pen, const POINT* points
     disc_rows(width, table);
   }
   const real half = width / 2.0L;
+  Frames& frames = t_frames;
   fill_pieces(t, pen, disc_left, [&](auto& sink, const RECT& area, const bool* stop) {
     Builder<std::remove_reference_t<decltype(sink)>> b(sink, width);
     if (width == 1) {
       build_thin(b, pen, points, count, dashed);
     } else if (dashed) {
-      build_dashed(b, pen, points, count, half, area, stop);
+      build_dashed(b, frames, pen, points, count, half, area, stop);
     } else {
-      build_solid(b, pen, points, count, half, area);
+      build_solid(b, frames, pen, points, count, area);
     }
   });
 }
