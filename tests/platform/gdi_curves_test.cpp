@@ -415,6 +415,46 @@ TEST(PolyBezier, StraightControlPointsDrawTheLine) {
       }
 }
 
+// A curve is the polyline through the points the reference's flattening
+// gives (read back from its path): halves in 1/16 pixel with midpoints
+// rounded up, and a piece is flat when its inner points lie within a pixel
+// of the line from its start at the ends' slope cut to 1/16.  So inner
+// points near the true line may still halve the curve, ones a pixel from
+// it may leave it flat, and a run backward with an inner point level with
+// its start is halved down to the smallest pieces there.
+TEST(PolyBezier, FlattensToTheReferencePoints) {
+  struct Case {
+    const char* name;
+    std::vector<POINT> control, points;
+  };
+  const Case cases[] = {
+      {"inner point at the start", {{2, 2}, {2, 2}, {42, 6}, {62, 8}}, {{2, 2}, {25, 4}, {62, 8}}},
+      {"within a pixel of the cut slope", {{2, 2}, {2, 2}, {42, 5}, {62, 8}}, {{2, 2}, {62, 8}}},
+      {"backward, level with the start",
+       {{62, 8}, {62, 8}, {22, 4}, {2, 2}},
+       {{62, 8}, {60, 8}, {55, 7}, {40, 6}, {20, 4}, {2, 2}}},
+      {"loop",
+       {{104, 103}, {50, 53}, {68, 70}, {75, 86}},
+       {{104, 103}, {87, 87}, {76, 77}, {69, 72}, {67, 70}, {69, 75}, {75, 86}}},
+      {"arch",
+       {{66, 69}, {71, 97}, {85, 64}, {69, 60}},
+       {{66, 69}, {68, 77}, {71, 80}, {73, 80}, {75, 77}, {76, 72}, {76, 67}, {74, 63}, {69, 60}}},
+      {"bend",
+       {{65, 96}, {74, 63}, {50, 67}, {102, 54}},
+       {{65, 96}, {67, 85}, {67, 77}, {67, 68}, {70, 64}, {76, 61}, {102, 54}}},
+      {"hook",
+       {{99, 67}, {106, 48}, {109, 88}, {80, 77}},
+       {{99, 67}, {101, 63}, {103, 62}, {103, 69}, {101, 74}, {96, 77}, {89, 79}, {80, 77}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas curve(120, 110), line(120, 110);
+    ASSERT_TRUE(PolyBezier(curve.dc, c.control.data(), 4));
+    Polyline(line.dc, c.points.data(), static_cast<int>(c.points.size()));
+    EXPECT_EQ(curve.map(), line.map());
+  }
+}
+
 }  // namespace
 
 // Arcs and curves trace only what lies near the drawable area: through a

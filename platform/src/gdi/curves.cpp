@@ -11,20 +11,21 @@
 // ellipse inscribed in the box's edges.  Pie closes the path through the
 // box's centre pixel, Chord straight back to its start; these two fill it
 // with the brush first.  AngleArc is ArcTo's arc on the circle's box.
-// A Bezier curve is divided in halves until each piece is within half a
-// pixel of its chord.
+// A Bezier curve is divided in halves, in 1/16 pixel, until each piece
+// is flat (see flat_piece below).
 //
 // The work follows what can be seen: an arc keeps only the pixels on the
 // rows of its outline near the drawable area (the walk itself takes time
-// in proportion to the box's width and height), and a piece of a Bezier
-// curve wholly to one side of that area goes straight to its end.  What is
-// left out lies beyond the pen's reach of the drawable area (a styled pen,
-// whose pattern counts along the whole path, keeps it all), so the pixels
-// drawn are those of the whole path.
+// in proportion to the box's width and height).  What is left out lies
+// beyond the pen's reach of the drawable area (a styled pen, whose
+// pattern counts along the whole path, keeps it all), so the pixels drawn
+// are those of the whole path.  A Bezier curve costs at most its 256
+// pieces, however large.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -43,22 +44,6 @@ constexpr double kMaxExtent = 1 << 20;
 
 LONG held(double v) {
   return static_cast<LONG>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0)));
-}
-
-// Appends the point nearest to (x, y) unless it repeats the last; a
-// point that only turned the corner between two diagonal neighbours is
-// dropped, so that the curve steps diagonally, one pixel thick.
-void add(std::vector<POINT>& path, double x, double y, size_t keep = 0) {
-  const POINT p{held(x), held(y)};
-  if (!path.empty() && path.back().x == p.x && path.back().y == p.y) return;
-  const size_t n = path.size();
-  if (n >= keep + 2) {
-    const POINT& a = path[n - 2];
-    if (std::abs(static_cast<long long>(p.x) - a.x) <= 1 &&
-        std::abs(static_cast<long long>(p.y) - a.y) <= 1)
-      path.pop_back();
-  }
-  path.push_back(p);
 }
 
 // Fills the closed figure with the brush, then outlines it in the pen.
@@ -235,51 +220,72 @@ long long kept_margin(DeviceContext& dc) {
   return static_cast<long long>(std::ceil(reach)) + 4;
 }
 
-struct Point2 {
-  double x, y;
+// A Bezier curve is flattened in 1/16 pixel: its control points are
+// scaled by 16 and the curve divided in halves (each midpoint rounded up
+// to the next 1/16) until a piece is flat, or eight times at most (256
+// pieces at most, whatever the curve's size).  A piece is flat when both
+// its inner control points lie within one pixel, across its main axis
+// (the one its ends differ more along, x on a tie), of the line from its
+// start whose slope is the ends' slope cut to a whole number of 1/16
+// (toward zero) and taken per whole pixel along that axis (the distance
+// along it rounded to pixels), and neither inner point lies outside the
+// ends along that axis (nor, for a piece running toward smaller
+// coordinates, level with its start).  Each piece's end, rounded to the
+// nearest pixel (halves upward), is the next point of the path.
+using Fixed = long long;
+struct FixedPoint {
+  Fixed x, y;
+};
+struct Piece {
+  FixedPoint p[4];
 };
 
-// The rows and columns within which a curve's points are kept: the
-// drawable area grown by the margin.
-struct Kept {
-  double left, top, right, bottom;
-};
-
-Kept kept_area(DeviceContext& dc) {
-  const RECT seen = drawable_rect(dc);
-  const double m = static_cast<double>(kept_margin(dc));
-  return {seen.left - m, seen.top - m, seen.right + m, seen.bottom + m};
+// (v + 1) / 2 rounded down, for negative values too.
+Fixed half_up(Fixed v) {
+  const Fixed n = v + 1;
+  return n >= 0 ? n / 2 : -((-n + 1) / 2);
 }
 
-void add_bezier(std::vector<POINT>& path, Point2 p0, Point2 p1, Point2 p2, Point2 p3, int depth,
-                const Kept& kept) {
-  // A piece that lies wholly on one side of the kept area (the curve keeps
-  // within its control points) goes straight to its end: neither it nor
-  // its chord draws anything that is seen.
-  const double min_x = std::min({p0.x, p1.x, p2.x, p3.x}),
-               max_x = std::max({p0.x, p1.x, p2.x, p3.x});
-  const double min_y = std::min({p0.y, p1.y, p2.y, p3.y}),
-               max_y = std::max({p0.y, p1.y, p2.y, p3.y});
-  if (max_x < kept.left || min_x > kept.right || max_y < kept.top || min_y > kept.bottom) {
-    add(path, p3.x, p3.y);
+// v / 16 rounded to the nearest whole, halves upward.
+Fixed to_pixel(Fixed v) {
+  const Fixed n = v + 8;
+  return n >= 0 ? n / 16 : -((-n + 15) / 16);
+}
+
+FixedPoint midpoint(FixedPoint a, FixedPoint b) {
+  return {half_up(a.x + b.x), half_up(a.y + b.y)};
+}
+
+bool flat_piece(const Piece& c) {
+  // Work along the main axis as u, across it as v.
+  const bool x_main = std::llabs(c.p[3].x - c.p[0].x) >= std::llabs(c.p[3].y - c.p[0].y);
+  auto u = [&](const FixedPoint& q) { return x_main ? q.x : q.y; };
+  auto v = [&](const FixedPoint& q) { return x_main ? q.y : q.x; };
+  const Fixed du = u(c.p[3]) - u(c.p[0]), dv = v(c.p[3]) - v(c.p[0]);
+  if (du == 0) return true;          // the ends coincide
+  const Fixed slope = dv * 16 / du;  // 1/16 pixel per pixel, toward zero
+  for (int i = 1; i <= 2; ++i) {
+    const Fixed qu = u(c.p[i]);
+    const bool within =
+        du > 0 ? (qu >= u(c.p[0]) && qu <= u(c.p[3])) : (qu >= u(c.p[3]) && qu < u(c.p[0]));
+    if (!within) return false;
+    const Fixed off = v(c.p[i]) - v(c.p[0]) - to_pixel(qu - u(c.p[0])) * slope;
+    if (off > 16 || off < -16) return false;
+  }
+  return true;
+}
+
+void add_bezier(std::vector<POINT>& path, const Piece& c, int depth) {
+  if (depth >= 8 || flat_piece(c)) {
+    const POINT p{static_cast<LONG>(to_pixel(c.p[3].x)), static_cast<LONG>(to_pixel(c.p[3].y))};
+    if (path.back().x != p.x || path.back().y != p.y) path.push_back(p);
     return;
   }
-  // Flat enough when both control points lie near the chord.
-  const double dx = p3.x - p0.x, dy = p3.y - p0.y;
-  const double len = std::hypot(dx, dy);
-  auto off = [&](Point2 q) {
-    if (len == 0) return std::hypot(q.x - p0.x, q.y - p0.y);
-    return std::abs((q.x - p0.x) * dy - (q.y - p0.y) * dx) / len;
-  };
-  if (depth >= 16 || (off(p1) <= 0.5 && off(p2) <= 0.5)) {
-    add(path, p3.x, p3.y);
-    return;
-  }
-  auto mid = [](Point2 a, Point2 b) { return Point2{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
-  const Point2 a = mid(p0, p1), b = mid(p1, p2), c = mid(p2, p3);
-  const Point2 d = mid(a, b), e = mid(b, c), m = mid(d, e);
-  add_bezier(path, p0, a, d, m, depth + 1, kept);
-  add_bezier(path, m, e, c, p3, depth + 1, kept);
+  const FixedPoint a = midpoint(c.p[0], c.p[1]), b = midpoint(c.p[1], c.p[2]),
+                   e = midpoint(c.p[2], c.p[3]);
+  const FixedPoint d = midpoint(a, b), f = midpoint(b, e), m = midpoint(d, f);
+  add_bezier(path, {{c.p[0], a, d, m}}, depth + 1);
+  add_bezier(path, {{m, f, e, c.p[3]}}, depth + 1);
 }
 
 }  // namespace
@@ -397,26 +403,22 @@ void angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float start, float
 }
 
 void poly_bezier(DeviceContext& dc, const POINT* points, int count, bool to) {
-  const Kept kept = kept_area(dc);
   std::vector<POINT> path;
-  Point2 from{0, 0};
   int i = 0;
   if (to) {
     path.push_back(dc.position);
-    from = {static_cast<double>(dc.position.x), static_cast<double>(dc.position.y)};
   } else {
     path.push_back(points[0]);
-    from = {static_cast<double>(points[0].x), static_cast<double>(points[0].y)};
     i = 1;
   }
-  auto at = [&](int k) {
-    return Point2{static_cast<double>(points[k].x), static_cast<double>(points[k].y)};
-  };
+  auto fixed = [](POINT p) { return FixedPoint{Fixed{p.x} * 16, Fixed{p.y} * 16}; };
   for (; i + 2 < count; i += 3) {
-    add_bezier(path, from, at(i), at(i + 1), at(i + 2), 0, kept);
+    const POINT from = path.back();
+    add_bezier(path, {{fixed(from), fixed(points[i]), fixed(points[i + 1]), fixed(points[i + 2])}},
+               0);
     // The curve ends exactly on its end point.
-    path.back() = points[i + 2];
-    from = at(i + 2);
+    if (path.back().x != points[i + 2].x || path.back().y != points[i + 2].y)
+      path.push_back(points[i + 2]);
   }
   detail::stroke(dc, path.data(), static_cast<int>(path.size()), false);
   if (to) dc.position = points[count - 1];

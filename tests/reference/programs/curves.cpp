@@ -178,6 +178,28 @@ void beziers() {
     report::line("bezier_to.position", report::num(p.x) + "," + report::num(p.y));
     report::pixels(s.dc, "bezier_to", 0, 0, s.width, s.height);
   }
+  // Curves that pin the flattening: a straight curve whose slope is not a
+  // whole number of 1/16 (not flat, so halved), one flat only because its
+  // inner points lie within a pixel of the slope cut to 1/16, the same run
+  // backward with an inner point level with its start (not flat), a
+  // curve stepping one pixel across a long run, a loop, and one reaching
+  // far beyond the surface.
+  const struct {
+    const char* key;
+    POINT p[4];
+  } rules[] = {
+      {"uneven_line", {{2, 2}, {22, 4}, {42, 6}, {62, 8}}},
+      {"cut_slope", {{2, 2}, {2, 2}, {42, 4}, {62, 8}}},
+      {"backward_start", {{62, 8}, {62, 8}, {22, 4}, {2, 2}}},
+      {"one_step", {{2, 3}, {30, 4}, {40, 4}, {62, 5}}},
+      {"loop", {{4, 18}, {62, 2}, {2, 2}, {58, 18}}},
+      {"far", {{-300, 10}, {100, -400}, {200, 400}, {60, 12}}},
+  };
+  for (const auto& r : rules) {
+    Surface s(64, 20);
+    PolyBezier(s.dc, r.p, 4);
+    report::pixels(s.dc, std::string("bezier.rule.") + r.key, 0, 0, s.width, s.height);
+  }
   Surface s(8, 8);
   for (DWORD n = 0; n <= 8; ++n) {
     MoveToEx(s.dc, 5, 5, nullptr);
