@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "text/font_face.h"
 #include "text/font_match.h"
@@ -80,6 +81,50 @@ TEST(TextMatch, LayerFaceNamesResolveToTheirKind) {
   }
   if (checked == 0)
     GTEST_SKIP() << "none of fonts-liberation, fonts-dejavu-core, fonts-urw-base35 is installed";
+}
+
+// The look-alike found for one of Windows' core faces answers to the core
+// face's name, spelt as Windows spells it; other look-alike names, and the
+// stand-ins by their own names, keep the file's own.  The stand-in's face
+// is opened once for both names.
+TEST(TextMatch, CoreFaceNamesAreKeptByTheirStandIns) {
+  struct Case {
+    const char* name;
+    const char* family;  // the file's
+    const char* windows_name;
+  };
+  const Case cases[] = {
+      {"Arial", "Liberation Sans", "Arial"},
+      {"times new roman", "Liberation Serif", "Times New Roman"},
+      {"COURIER NEW", "Liberation Mono", "Courier New"},
+      {"Courier New Bold", "Liberation Mono", ""},
+      {"Helvetica", "Liberation Sans", ""},
+      {"Liberation Sans", "Liberation Sans", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!installed(c.family)) continue;
+    FaceFile file = match_face(c.name, false, false, 0);
+    EXPECT_EQ(file.family, c.family);
+    EXPECT_EQ(file.windows_name, c.windows_name);
+  }
+  if (!installed("Liberation Serif")) return;
+  auto own = realise(logfont("Liberation Serif", -19, FW_BOLD));
+  const long opens = counters().face_opens;
+  auto core = realise(logfont("Times New Roman", -19, FW_BOLD));
+  EXPECT_EQ(counters().face_opens, opens);
+  EXPECT_STREQ(core->family(), "Liberation Serif");
+  EXPECT_EQ(core->tables().family_name, "Times New Roman");
+  EXPECT_EQ(core->tables().full_name, "Times New Roman Bold");
+  EXPECT_EQ(own->tables().family_name, "Liberation Serif");
+  EXPECT_EQ(core->tables().unique_name, own->tables().unique_name);
+  // The core face lists the stand-in's styles under its own name.
+  std::vector<FaceFile> faces = installed_faces("TIMES NEW ROMAN");
+  ASSERT_EQ(faces.size(), installed_faces("Liberation Serif").size());
+  for (const FaceFile& f : faces) {
+    EXPECT_EQ(f.family, "Times New Roman");
+    EXPECT_EQ(f.windows_name, "Times New Roman");
+  }
 }
 
 TEST(TextMatch, UnknownNamesFallBackByPitchAndFamily) {

@@ -213,10 +213,11 @@ TEST_F(TextMetrics, FaceNameCopies) {
     const char* copied;
   };
   const Case cases[] = {
-      {LF_FACESIZE, 15, "Liberation Mono"},
-      {16, 15, "Liberation Mono"},
-      {15, 14, "Liberation Mon"},
-      {4, 3, "Lib"},
+      // The stand-in (Liberation Mono) names itself as the face asked for.
+      {LF_FACESIZE, 11, "Courier New"},
+      {12, 11, "Courier New"},
+      {11, 10, "Courier Ne"},
+      {4, 3, "Cou"},
       {1, 0, ""},
   };
   for (const Case& c : cases) {
@@ -225,12 +226,12 @@ TEST_F(TextMetrics, FaceNameCopies) {
     EXPECT_EQ(GetTextFaceA(dc_, c.count, name), c.result) << c.count;
     EXPECT_STREQ(name, c.copied) << c.count;
   }
-  EXPECT_EQ(GetTextFaceA(dc_, 0, nullptr), 16);  // the length with its NUL
+  EXPECT_EQ(GetTextFaceA(dc_, 0, nullptr), 12);  // the length with its NUL
   WCHAR wide[LF_FACESIZE];
-  EXPECT_EQ(GetTextFaceW(dc_, LF_FACESIZE, wide), 15);
-  EXPECT_EQ(wide[0], L'L');
-  EXPECT_EQ(wide[14], L'o');
-  EXPECT_EQ(wide[15], 0);
+  EXPECT_EQ(GetTextFaceW(dc_, LF_FACESIZE, wide), 11);
+  EXPECT_EQ(wide[0], L'C');
+  EXPECT_EQ(wide[10], L'w');
+  EXPECT_EQ(wide[11], 0);
 }
 
 TEST_F(TextMetrics, WideRequestsAreTheSameFont) {
@@ -300,6 +301,78 @@ TEST_F(TextMetrics, OutlineRecordAndItsNames) {
   EXPECT_STREQ(buffer.data() + reinterpret_cast<size_t>(otm->otmpStyleName), "Regular");
   // Too small for the record: nothing.
   EXPECT_EQ(GetOutlineTextMetricsA(dc_, sizeof(OUTLINETEXTMETRICA) - 1, otm), 0u);
+}
+
+// Windows' core faces are laid out in their metric-compatible stand-ins and
+// name themselves as Windows' own faces do; other look-alike names, and the
+// stand-ins asked for by their own names, keep the stand-in's name.
+TEST_F(TextMetrics, CoreFaceNamesNameTheirStandIns) {
+  struct Case {
+    const char* request;
+    LONG weight;
+    bool italic;
+    const char* stand_in;  // the face laid out
+    const char* face;      // GetTextFace and the outline record's family
+    const char* full;      // the outline record's face name
+    const char* style;
+  };
+  const Case cases[] = {
+      {"Arial", FW_NORMAL, false, "Liberation Sans", "Arial", "Arial", "Regular"},
+      {"arial", FW_BOLD, false, "Liberation Sans", "Arial", "Arial Bold", "Bold"},
+      {"TIMES NEW ROMAN", FW_NORMAL, true, "Liberation Serif", "Times New Roman",
+       "Times New Roman Italic", "Italic"},
+      {"Courier New", FW_BOLD, true, "Liberation Mono", "Courier New", "Courier New Bold Italic",
+       "Bold Italic"},
+      {"Liberation Sans", FW_BOLD, false, "Liberation Sans", "Liberation Sans",
+       "Liberation Sans Bold", "Bold"},
+      {"Helvetica", FW_NORMAL, false, "Liberation Sans", "Liberation Sans", "Liberation Sans",
+       "Regular"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    if (!installed(c.stand_in)) continue;
+    // The stand-in by its own name first: its metrics and extents.
+    use(-20, c.stand_in, c.weight, c.italic);
+    TEXTMETRICA own{};
+    ASSERT_TRUE(GetTextMetricsA(dc_, &own));
+    SIZE own_extent{};
+    GetTextExtentPoint32A(dc_, "Hello, World!", 13, &own_extent);
+    char own_unique[LF_FULLFACESIZE] = "";
+    {
+      std::vector<char> record(GetOutlineTextMetricsA(dc_, 0, nullptr));
+      auto* otm = reinterpret_cast<OUTLINETEXTMETRICA*>(record.data());
+      ASSERT_EQ(GetOutlineTextMetricsA(dc_, static_cast<UINT>(record.size()), otm), record.size());
+      std::strncpy(own_unique, record.data() + reinterpret_cast<size_t>(otm->otmpFullName),
+                   sizeof own_unique - 1);
+    }
+
+    use(-20, c.request, c.weight, c.italic);
+    char name[LF_FACESIZE] = "";
+    EXPECT_EQ(GetTextFaceA(dc_, sizeof name, name), static_cast<int>(std::strlen(c.face)));
+    EXPECT_STREQ(name, c.face);
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(dc_, &tm));
+    EXPECT_EQ(tm.tmHeight, own.tmHeight);
+    EXPECT_EQ(tm.tmAveCharWidth, own.tmAveCharWidth);
+    EXPECT_EQ(tm.tmMaxCharWidth, own.tmMaxCharWidth);
+    EXPECT_EQ(tm.tmPitchAndFamily, own.tmPitchAndFamily);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc_, "Hello, World!", 13, &extent);
+    EXPECT_EQ(extent.cx, own_extent.cx);
+    EXPECT_EQ(extent.cy, own_extent.cy);
+
+    std::vector<char> record(GetOutlineTextMetricsA(dc_, 0, nullptr));
+    ASSERT_GT(record.size(), sizeof(OUTLINETEXTMETRICA));
+    auto* otm = reinterpret_cast<OUTLINETEXTMETRICA*>(record.data());
+    ASSERT_EQ(GetOutlineTextMetricsA(dc_, static_cast<UINT>(record.size()), otm), record.size());
+    auto at = [&](PSTR offset) { return record.data() + reinterpret_cast<size_t>(offset); };
+    EXPECT_STREQ(at(otm->otmpFamilyName), c.face);
+    EXPECT_STREQ(at(otm->otmpFaceName), c.full);
+    EXPECT_STREQ(at(otm->otmpStyleName), c.style);
+    // The full name tells the file apart: the stand-in's own.
+    EXPECT_STREQ(at(otm->otmpFullName), own_unique);
+    EXPECT_EQ(otm->otmSize, record.size());
+  }
 }
 
 TEST_F(TextMetrics, FontsWithoutAFaceHaveNoOutlineWidths) {
@@ -451,6 +524,67 @@ TEST_F(TextMetrics, EnumerationListsStylesAndStops) {
                        reinterpret_cast<LPARAM>(&fonts)),
             9);
   EXPECT_EQ(fonts.styles.size(), all.styles.size());
+}
+
+int CALLBACK full_names(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM param) {
+  auto& names = *reinterpret_cast<std::vector<std::string>*>(param);
+  const auto* elf = reinterpret_cast<const ENUMLOGFONTEXA*>(lf);
+  names.push_back(std::string(lf->lfFaceName) + "/" +
+                  reinterpret_cast<const char*>(elf->elfFullName));
+  return 1;
+}
+
+// Windows' core faces are families of their own in an enumeration: by
+// their name, the stand-in's styles under it; among every family, once
+// each beside the stand-ins' own names.  The stand-in's own family does not
+// list the core face.
+TEST_F(TextMetrics, EnumerationListsCoreFacesAsFamilies) {
+  struct Case {
+    const char* family;
+    const char* stand_in;
+    std::vector<std::string> styles;
+  };
+  const Case cases[] = {
+      {"Arial",
+       "Liberation Sans",
+       {"Arial/Arial", "Arial/Arial Bold", "Arial/Arial Italic", "Arial/Arial Bold Italic"}},
+      {"courier new",
+       "Liberation Mono",
+       {"Courier New/Courier New", "Courier New/Courier New Bold", "Courier New/Courier New Italic",
+        "Courier New/Courier New Bold Italic"}},
+      {"Liberation Serif",
+       "Liberation Serif",
+       {"Liberation Serif/Liberation Serif", "Liberation Serif/Liberation Serif Bold",
+        "Liberation Serif/Liberation Serif Italic",
+        "Liberation Serif/Liberation Serif Bold Italic"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    if (!installed(c.stand_in)) continue;
+    LOGFONTA lf{};
+    lf.lfCharSet = ANSI_CHARSET;
+    std::strcpy(lf.lfFaceName, c.family);
+    std::vector<std::string> names;
+    EnumFontFamiliesExA(dc_, &lf, full_names, reinterpret_cast<LPARAM>(&names), 0);
+    EXPECT_EQ(names, c.styles);
+  }
+  if (!installed("Liberation Sans")) return;
+  LOGFONTA lf{};
+  lf.lfCharSet = ANSI_CHARSET;
+  std::vector<std::string> names;
+  EnumFontFamiliesExA(dc_, &lf, full_names, reinterpret_cast<LPARAM>(&names), 0);
+  for (const char* family : {"Arial", "Liberation Sans"}) {
+    int seen = 0;
+    for (const std::string& n : names) seen += n.rfind(std::string(family) + "/", 0) == 0;
+    EXPECT_EQ(seen, 1) << family;
+  }
+  // In the order of families: "Arial" before "Liberation Sans".
+  auto first = [&](const char* family) {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i].rfind(std::string(family) + "/", 0) == 0) return i;
+    return names.size();
+  };
+  EXPECT_LT(first("Arial"), first("Liberation Sans"));
 }
 
 TEST(TextStockFonts, RecordsAsWindowsKeepsThem) {

@@ -73,9 +73,10 @@ struct State {
   std::map<RequestKey, std::pair<std::shared_ptr<Face>, std::list<RequestKey>::iterator>>
       by_request;
   std::list<RequestKey> request_order;
-  // (path, index, bold, italic) -> face; two names resolving to one file
-  // share the FreeType face.
-  std::map<std::tuple<std::string, int, bool, bool>, std::shared_ptr<Face>> by_file;
+  // (path, index, bold, italic, core face name) -> face; two names
+  // resolving to one file share the FreeType face, a core face's name
+  // giving a face of its own that names itself so.
+  std::map<std::tuple<std::string, int, bool, bool, std::string>, std::shared_ptr<Face>> by_file;
   std::shared_ptr<Face> builtin;
   std::vector<std::shared_ptr<SizedFont>> sizes;  // oldest first
 };
@@ -242,13 +243,41 @@ void read_tables(Face& face, const TT_OS2* os2, const TT_HoriHeader* hhea) {
   t.style_name = face_name(ft, TT_NAME_ID_FONT_SUBFAMILY, ft->style_name);
   t.full_name = face_name(ft, TT_NAME_ID_FULL_NAME, nullptr);
   if (t.full_name.empty()) t.full_name = t.family_name + " " + t.style_name;
+  t.unique_name = face_name(ft, TT_NAME_ID_UNIQUE_ID, nullptr);
+  if (t.unique_name.empty()) t.unique_name = t.full_name;
+}
+
+// A face under the name of the Windows core face it stands in for: the
+// same FreeType face and tables, with that name as its family and the
+// start of its full name ("Liberation Sans Bold" as "Arial Bold").
+std::shared_ptr<Face> named_face(const Face& own, const std::string& name) {
+  auto face = std::make_shared<Face>(own);
+  FaceTables& t = face->tables;
+  const std::string& family = own.tables.family_name;
+  if (!family.empty() && t.full_name.compare(0, family.size(), family) == 0)
+    t.full_name = name + t.full_name.substr(family.size());
+  else
+    t.full_name =
+        t.style_name.empty() || t.style_name == "Regular" ? name : name + " " + t.style_name;
+  t.family_name = name;
+  return face;
 }
 
 std::shared_ptr<Face> open_face(const FaceFile& file, bool bold, bool italic) {
   State& s = state();
-  auto key = std::make_tuple(file.path, file.index, bold, italic);
+  auto key = std::make_tuple(file.path, file.index, bold, italic, file.windows_name);
   auto it = s.by_file.find(key);
   if (it != s.by_file.end()) return it->second;
+  if (!file.windows_name.empty()) {
+    FaceFile own_file = file;
+    own_file.windows_name.clear();
+    std::shared_ptr<Face> own = open_face(own_file, bold, italic);
+    if (!own) return nullptr;
+    std::shared_ptr<Face> face = named_face(*own, file.windows_name);
+    face->file = file;
+    s.by_file.emplace(key, face);
+    return face;
+  }
   FT_Library lib = library();
   if (!lib) return nullptr;
   FT_Face ft = nullptr;

@@ -87,6 +87,7 @@ struct FaceTables {
   BYTE panose[10] = {};
   uint32_t unicode_ranges[4] = {}, code_pages[2] = {};
   std::string family_name, style_name, full_name;
+  std::string unique_name;  // the naming table's unique identifier of the face
 };
 
 // One character's widths at a size: the blank before its ink, its ink and

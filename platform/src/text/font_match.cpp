@@ -2,7 +2,9 @@
 // installed family names, then through a table of look-alikes (the
 // Liberation faces are metric-compatible with Times New Roman, Arial and
 // Courier New), then by the generic kind the pitch-and-family bits ask for,
-// then as any scalable face at all.
+// then as any scalable face at all.  A look-alike found for one of
+// Windows' core faces (Arial, Times New Roman, Courier New) answers to the
+// core face's name, and enumerations list the core faces as families.
 #include "text/font_match.h"
 
 #include <fontconfig/fontconfig.h>
@@ -86,6 +88,26 @@ const Alias kAliases[] = {
 };
 
 bool same_name(std::string_view a, std::string_view b);
+
+// Windows' core faces among the look-alike names, as Windows spells them:
+// their stand-ins report these names, and enumerations list them.
+const char* const kCoreFaces[] = {"Arial", "Times New Roman", "Courier New"};
+
+// The core face a requested name is (compared without case), or null.
+const char* core_face(std::string_view name) {
+  for (const char* core : kCoreFaces) {
+    if (same_name(name, core)) return core;
+  }
+  return nullptr;
+}
+
+const Alias* alias_of(std::string_view name) {
+  const Alias* alias = nullptr;
+  for (const Alias& a : kAliases) {
+    if (same_name(name, a.name)) alias = &a;
+  }
+  return alias;
+}
 
 // The look-alikes of "Script", also tried for unknown names that ask for
 // FF_SCRIPT.
@@ -276,10 +298,7 @@ FaceFile match_face(const char* face_name, bool bold, bool italic, int pitch_and
   FaceFile out;
   std::string name;
   if (face_name) name.assign(face_name, strnlen(face_name, LF_FACESIZE - 1));
-  const Alias* alias = nullptr;
-  for (const Alias& a : kAliases) {
-    if (same_name(name, a.name)) alias = &a;
-  }
+  const Alias* alias = alias_of(name);
   if (alias && alias->force_bold) bold = true;
 
   // A name that is itself an installed family wins (a program may ask for
@@ -291,18 +310,28 @@ FaceFile match_face(const char* face_name, bool bold, bool italic, int pitch_and
       return out;
     return fallback(bold, italic, pitch_and_family);
   }
+  // Whatever stands in for one of Windows' core faces answers to its name.
+  const char* core = core_face(name);
+  auto named = [&] {
+    if (core) out.windows_name = core;
+    return out;
+  };
   for (const char* family : alias->families) {
-    if (family && query(family, bold, italic, Check::family, &out)) return out;
+    if (family && query(family, bold, italic, Check::family, &out)) return named();
   }
-  if (query(alias->generic, bold, italic, Check::any, &out)) return out;
+  if (query(alias->generic, bold, italic, Check::any, &out)) return named();
   const char* generic = generic_for(pitch_and_family);
-  if (query(generic, bold, italic, Check::any, &out)) return out;
-  if (query(nullptr, bold, italic, Check::any, &out)) return out;
-  if (any_scalable(&out)) return out;
+  if (query(generic, bold, italic, Check::any, &out)) return named();
+  if (query(nullptr, bold, italic, Check::any, &out)) return named();
+  if (any_scalable(&out)) return named();
   return FaceFile{};
 }
 
-std::vector<FaceFile> installed_faces(const std::string& family) {
+namespace {
+
+// The installed faces fontconfig lists for a family name (every family when
+// empty), sorted and one a style, without the core faces' names.
+std::vector<FaceFile> listed_faces(const std::string& family) {
   std::vector<FaceFile> faces;
   FcConfig* c = config();
   if (!c) return faces;
@@ -344,6 +373,46 @@ std::vector<FaceFile> installed_faces(const std::string& family) {
                                    a.bold == b.bold && a.italic == b.italic;
                           }),
               faces.end());
+  return faces;
+}
+
+// The faces of a core face's stand-in, the first of its look-alikes that is
+// installed, under the core face's name.
+std::vector<FaceFile> core_faces(const char* core) {
+  const Alias* alias = alias_of(core);
+  if (!alias) return {};
+  for (const char* family : alias->families) {
+    if (!family) continue;
+    std::vector<FaceFile> faces = listed_faces(family);
+    if (faces.empty()) continue;
+    for (FaceFile& face : faces) face.family = face.windows_name = core;
+    return faces;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<FaceFile> installed_faces(const std::string& family) {
+  if (const char* core = core_face(family)) {
+    // Windows' own face of that name is installed there; its stand-in is
+    // here, unless a face of that very name is installed after all.
+    std::vector<FaceFile> own = listed_faces(family);
+    return own.empty() ? core_faces(core) : own;
+  }
+  std::vector<FaceFile> faces = listed_faces(family);
+  if (!family.empty()) return faces;
+  for (const char* core : kCoreFaces) {
+    const bool installed = std::any_of(
+        faces.begin(), faces.end(), [&](const FaceFile& f) { return same_name(f.family, core); });
+    if (installed) continue;
+    std::vector<FaceFile> stand_in = core_faces(core);
+    // Into the order of families, before the first family after the name.
+    auto at = std::find_if(faces.begin(), faces.end(), [&](const FaceFile& f) {
+      return lower_case(f.family) > lower_case(core);
+    });
+    faces.insert(at, stand_in.begin(), stand_in.end());
+  }
   return faces;
 }
 

@@ -17,6 +17,10 @@ struct FaceFile {
   bool bold = false;       // the file's own face is bold (weight >= demibold)
   bool italic = false;     // the file's own face is italic or oblique
   bool monospace = false;  // the face declares mono or char-cell spacing
+  // The Windows core face (Arial, Times New Roman, Courier New) the file
+  // stands in for when the request named it: the name the font then gives
+  // as its face and family, as Windows' own face would.  Empty otherwise.
+  std::string windows_name;
 };
 
 // Resolves a request.  `face_name` may be null or empty (the default face).
@@ -28,7 +32,10 @@ FaceFile match_face(const char* face_name, bool bold, bool italic, int pitch_and
 // Installed scalable faces, as font enumerations list them: every face of
 // `family` (compared without case), or every face of every family when it
 // is empty; by family, and within a family regular, bold, italic and bold
-// italic.  Each entry is a FaceFile of its own.
+// italic.  Each entry is a FaceFile of its own.  Windows' core faces are
+// families too: "Arial" lists the faces of its stand-in under that name
+// (windows_name set), and the list of every family holds them beside the
+// stand-ins' own names.
 std::vector<FaceFile> installed_faces(const std::string& family);
 
 // Number of fontconfig match queries made in this process (tests check that

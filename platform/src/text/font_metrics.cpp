@@ -134,10 +134,12 @@ bool outline_metrics(SizedFont& font, const LOGFONTA& lf, OUTLINETEXTMETRICA* ot
   otm->otmsStrikeoutPosition = y(t.strikeout_position);
   otm->otmsUnderscoreSize = std::max(1, y(t.underline_thickness));
   otm->otmsUnderscorePosition = y(t.underline_position);
-  // The names follow the record: family, face (the full name), style and
-  // full name, each NUL-terminated; the pointers hold their offsets.
+  // The names follow the record: family, face (the family and style as
+  // one name), style and the full name that tells this face from every
+  // other (the naming table's unique identifier), each NUL-terminated; the
+  // pointers hold their offsets.
   names->clear();
-  const std::string* parts[4] = {&t.family_name, &t.full_name, &t.style_name, &t.full_name};
+  const std::string* parts[4] = {&t.family_name, &t.full_name, &t.style_name, &t.unique_name};
   PSTR* slots[4] = {&otm->otmpFamilyName, &otm->otmpFaceName, &otm->otmpStyleName,
                     &otm->otmpFullName};
   for (int i = 0; i < 4; ++i) {

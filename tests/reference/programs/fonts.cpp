@@ -288,8 +288,9 @@ int CALLBACK list_font(const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD type, LP
 }
 
 void enumeration(HDC dc) {
-  const char* const families[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono",
-                                  "No Such Face Here"};
+  const char* const families[] = {
+      "Liberation Sans", "Liberation Serif", "Liberation Mono",  "Arial",
+      "Times New Roman", "Courier New",      "No Such Face Here"};
   const BYTE charsets[] = {ANSI_CHARSET, DEFAULT_CHARSET};
   for (const char* family : families) {
     for (BYTE charset : charsets) {
@@ -320,7 +321,8 @@ void enumeration(HDC dc) {
   lf.lfCharSet = ANSI_CHARSET;
   Listing all;
   EnumFontFamiliesExA(dc, &lf, list_font, reinterpret_cast<LPARAM>(&all), 0);
-  for (const char* family : {"Liberation Sans", "Liberation Serif", "Liberation Mono"}) {
+  for (const char* family : {"Liberation Sans", "Liberation Serif", "Liberation Mono", "Arial",
+                             "Times New Roman", "Courier New"}) {
     int seen = 0;
     for (const std::string& e : all.entries)
       seen += e.compare(0, strlen(family) + 1, std::string(family) + "|") == 0;
@@ -369,6 +371,36 @@ void outline(HDC dc) {
   }
   SelectObject(dc, old);
   DeleteObject(font);
+
+  // The names the record carries, for the faces by their own names and by
+  // the Windows names they stand in for.
+  for (const char* face : kFaces) {
+    for (int weight : {FW_NORMAL, FW_BOLD}) {
+      LOGFONTA named = {};
+      named.lfHeight = -20;
+      named.lfWeight = weight;
+      strcpy(named.lfFaceName, face);
+      font = CreateFontIndirectA(&named);
+      old = SelectObject(dc, font);
+      const std::string key =
+          "outline." + key_of(face) + (weight == FW_BOLD ? ".bold" : ".regular") + ".names";
+      UINT need = GetOutlineTextMetricsA(dc, 0, nullptr);
+      std::vector<char> record(need ? need : 1);
+      OUTLINETEXTMETRICA* m = reinterpret_cast<OUTLINETEXTMETRICA*>(record.data());
+      if (need && GetOutlineTextMetricsA(dc, need, m) == need) {
+        auto at = [&](PSTR offset) {
+          return std::string(record.data() + reinterpret_cast<size_t>(offset));
+        };
+        report::line(
+            key, at(m->otmpFamilyName) + "|" + at(m->otmpFaceName) + "|" + at(m->otmpStyleName));
+        report::line(key + ".full", at(m->otmpFullName));
+      } else {
+        report::line(key, "failed");
+      }
+      SelectObject(dc, old);
+      DeleteObject(font);
+    }
+  }
 }
 
 }  // namespace
