@@ -307,7 +307,9 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, i
         }
         const int w = width > static_cast<DWORD>(INT_MAX) ? INT_MAX : static_cast<int>(width);
         const int h = height > static_cast<DWORD>(INT_MAX) ? INT_MAX : static_cast<int>(height);
-        return gdi::set_dib_bits_to_device(*dc, x, y, w, h, src_x, src_y, start, lines, bits,
+        // The origin in logical units; the extent in the DIB's pixels.
+        const POINT at = gdi::to_device(dc->mapping, x, y);
+        return gdi::set_dib_bits_to_device(*dc, at.x, at.y, w, h, src_x, src_y, start, lines, bits,
                                            layout);
       },
       hdc, x, y, width, height, src_x, src_y, start, lines, relay::Data{bits}, relay::Data{info},

@@ -9,6 +9,7 @@
 #include "gdi/dc.h"
 #include "gdi/draw.h"
 #include "gdi/objects.h"
+#include "gdi/transfer.h"
 #include "raster/blit.h"
 #include "windows.h"
 
@@ -91,7 +92,7 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
         auto* b = handles::get_as<gdi::BrushObject>(fill, Kind::brush);
         if (!b || !rect) return 0;
         gdi::SurfaceUse use(*dc);
-        gdi::fill_rect(*dc, *rect, fill, *b);
+        gdi::fill_rect(*dc, gdi::rect_to_device(dc->mapping, *rect), fill, *b);
         return 1;
       },
       hdc, rect, brush);
@@ -113,7 +114,20 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int s
         if (raster::rop_uses_source(code) && !s) return FALSE;
         gdi::SurfaceUse use(*d);
         if (s && s != d) gdi::SurfaceRead source(*s);
-        gdi::bit_blt(*d, x, y, width, height, s, src_x, src_y, code);
+        if (d->mapping.identity && (!s || s->mapping.identity)) {
+          gdi::bit_blt(*d, x, y, width, height, s, src_x, src_y, code);
+          return TRUE;
+        }
+        // Each rectangle through its own context's transform; where the
+        // two come out of different sizes the block is stretched.
+        const RECT to = gdi::extent_to_device(d->mapping, x, y, width, height);
+        const RECT from = s ? gdi::extent_to_device(s->mapping, src_x, src_y, width, height) : to;
+        const int w = to.right - to.left, h = to.bottom - to.top;
+        if (!s || (from.right - from.left == w && from.bottom - from.top == h))
+          gdi::bit_blt(*d, to.left, to.top, w, h, s, from.left, from.top, code);
+        else
+          gdi::stretch_blt(*d, to.left, to.top, w, h, s, from.left, from.top,
+                           from.right - from.left, from.bottom - from.top, code);
         return TRUE;
       },
       dest, x, y, width, height, src, src_x, src_y, relay::Hex{rop});

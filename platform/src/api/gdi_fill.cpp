@@ -2,12 +2,15 @@
 // transfers, flood fills, brushes from records and device-independent
 // patterns, the brush origin and the DC_BRUSH and DC_PEN colours.  A
 // handle that names no context fails them with ERROR_INVALID_HANDLE.
+// Rectangles and points are in logical units, the brush origin in device
+// pixels.
 #include "core/global_memory.h"
 #include "core/handles.h"
 #include "core/last_error.h"
 #include "core/relay.h"
 #include "gdi/bitmaps.h"
 #include "gdi/dc.h"
+#include "gdi/draw.h"
 #include "gdi/driver.h"
 #include "gdi/fill.h"
 #include "gdi/objects.h"
@@ -32,7 +35,19 @@ int WINAPI FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
         auto* b = handles::get_as<gdi::BrushObject>(frame, Kind::brush);
         if (!dc || !b || !rect) return 0;
         gdi::SurfaceUse use(*dc);
-        return gdi::frame_rect(*dc, *rect, frame, *b) ? 1 : 0;
+        if (dc->mapping.identity) return gdi::frame_rect(*dc, *rect, frame, *b) ? 1 : 0;
+        // The device pixels FillRect would cover, framed one logical unit
+        // thick.
+        const RECT d = gdi::rect_to_device(dc->mapping, *rect);
+        long long l, t, r, bottom;
+        gdi::fill_edges(d.left, d.right, l, r);
+        gdi::fill_edges(d.top, d.bottom, t, bottom);
+        const RECT box{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r),
+                       static_cast<LONG>(bottom)};
+        return gdi::frame_rect(*dc, box, frame, *b, gdi::length_to_device_x(dc->mapping, 1),
+                               gdi::length_to_device_y(dc->mapping, 1))
+                   ? 1
+                   : 0;
       },
       hdc, rect, brush);
 }
@@ -44,7 +59,7 @@ BOOL WINAPI InvertRect(HDC hdc, const RECT* rect) {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !rect) return FALSE;
         gdi::SurfaceUse use(*dc);
-        gdi::invert_rect(*dc, *rect);
+        gdi::invert_rect(*dc, gdi::rect_to_device(dc->mapping, *rect));
         return TRUE;
       },
       hdc, rect);
@@ -60,7 +75,8 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || raster::rop_uses_source(code)) return FALSE;
         gdi::SurfaceUse use(*dc);
-        gdi::pat_blt(*dc, x, y, width, height, code);
+        const RECT to = gdi::extent_to_device(dc->mapping, x, y, width, height);
+        gdi::pat_blt(*dc, to.left, to.top, to.right - to.left, to.bottom - to.top, code);
         return TRUE;
       },
       hdc, x, y, width, height, relay::Hex{rop});
@@ -73,7 +89,8 @@ BOOL WINAPI ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || (type != FLOODFILLBORDER && type != FLOODFILLSURFACE)) return FALSE;
         gdi::SurfaceUse use(*dc);
-        return gdi::flood_fill(*dc, x, y, color, type) ? TRUE : FALSE;
+        const POINT at = gdi::to_device(dc->mapping, x, y);
+        return gdi::flood_fill(*dc, at.x, at.y, color, type) ? TRUE : FALSE;
       },
       hdc, x, y, relay::Color{color}, type);
 }
@@ -85,7 +102,8 @@ BOOL WINAPI FloodFill(HDC hdc, int x, int y, COLORREF color) {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc) return FALSE;
         gdi::SurfaceUse use(*dc);
-        return gdi::flood_fill(*dc, x, y, color, FLOODFILLBORDER) ? TRUE : FALSE;
+        const POINT at = gdi::to_device(dc->mapping, x, y);
+        return gdi::flood_fill(*dc, at.x, at.y, color, FLOODFILLBORDER) ? TRUE : FALSE;
       },
       hdc, x, y, relay::Color{color});
 }

@@ -64,6 +64,34 @@ Region transformed_rects(const RECT* rects, size_t count, const XFORM& x) {
   return out;
 }
 
+// A region given in logical units (FillRgn's and the other paintings') in
+// device pixels: `region` itself, or its image through the context's
+// transform in `store`.
+const Region& device_region(const DeviceContext& dc, const Region& region, Region& store) {
+  if (dc.mapping.identity) return region;
+  std::vector<RECT> rects(region.rects.begin(), region.rects.end());
+  if (dc.mapping.axis_aligned) {
+    for (RECT& r : rects) {
+      const RECT d = gdi::box_to_device(dc.mapping, r.left, r.top, r.right, r.bottom);
+      r = RECT{std::min(d.left, d.right), std::min(d.top, d.bottom), std::max(d.left, d.right),
+               std::max(d.top, d.bottom)};
+    }
+    store = gdi::region_from_rects(rects.data(), rects.size());
+  } else {
+    store = transformed_rects(rects.data(), rects.size(), gdi::xform(dc.mapping.to_device));
+  }
+  return store;
+}
+
+// A rectangle of device pixels in logical units, its corners as they come
+// (a flipped axis gives GetClipBox an inverted rectangle, as on Win32).
+RECT rect_to_logical(const DeviceContext& dc, const RECT& r) {
+  if (dc.mapping.identity) return r;
+  const POINT a = gdi::to_logical(dc.mapping, r.left, r.top);
+  const POINT b = gdi::to_logical(dc.mapping, r.right, r.bottom);
+  return RECT{a.x, a.y, b.x, b.y};
+}
+
 gdi::BrushObject* brush_of(HBRUSH& brush) {
   brush = gdi::resolve_brush(brush);
   return handles::get_as<gdi::BrushObject>(brush, Kind::brush);
@@ -239,7 +267,8 @@ BOOL WINAPI FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
         gdi::BrushObject* b = brush_of(brush);
         if (!dc || !r || !b) return FALSE;
         gdi::SurfaceUse use(*dc);
-        gdi::fill_region(*dc, *r, brush, *b);
+        Region store;
+        gdi::fill_region(*dc, device_region(*dc, *r, store), brush, *b);
         return TRUE;
       },
       hdc, region, brush);
@@ -254,7 +283,11 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) 
         gdi::BrushObject* b = brush_of(brush);
         if (!dc || !r || !b) return FALSE;
         gdi::SurfaceUse use(*dc);
-        gdi::frame_region(*dc, *r, brush, *b, width, height);
+        Region store;
+        gdi::frame_region(
+            *dc, device_region(*dc, *r, store), brush, *b,
+            dc->mapping.identity ? width : gdi::length_to_device_x(dc->mapping, width),
+            dc->mapping.identity ? height : gdi::length_to_device_y(dc->mapping, height));
         return TRUE;
       },
       hdc, region, brush, width, height);
@@ -268,7 +301,8 @@ BOOL WINAPI PaintRgn(HDC hdc, HRGN region) {
         const Region* r = region_of(region);
         if (!dc || !r) return FALSE;
         gdi::SurfaceUse use(*dc);
-        gdi::paint_region(*dc, *r);
+        Region store;
+        gdi::paint_region(*dc, device_region(*dc, *r, store));
         return TRUE;
       },
       hdc, region);
@@ -282,7 +316,8 @@ BOOL WINAPI InvertRgn(HDC hdc, HRGN region) {
         const Region* r = region_of(region);
         if (!dc || !r) return FALSE;
         gdi::SurfaceUse use(*dc);
-        gdi::invert_region(*dc, *r);
+        Region store;
+        gdi::invert_region(*dc, device_region(*dc, *r, store));
         return TRUE;
       },
       hdc, region);
@@ -316,7 +351,9 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
       "IntersectClipRect",
       [&]() -> int {
         DeviceContext* dc = checked_dc(hdc);
-        return dc ? gdi::intersect_clip_rect(*dc, RECT{left, top, right, bottom}) : ERROR;
+        return dc ? gdi::intersect_clip_rect(
+                        *dc, gdi::rect_to_device(dc->mapping, RECT{left, top, right, bottom}))
+                  : ERROR;
       },
       hdc, left, top, right, bottom);
 }
@@ -326,7 +363,9 @@ int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
       "ExcludeClipRect",
       [&]() -> int {
         DeviceContext* dc = checked_dc(hdc);
-        return dc ? gdi::exclude_clip_rect(*dc, RECT{left, top, right, bottom}) : ERROR;
+        return dc ? gdi::exclude_clip_rect(
+                        *dc, gdi::rect_to_device(dc->mapping, RECT{left, top, right, bottom}))
+                  : ERROR;
       },
       hdc, left, top, right, bottom);
 }
@@ -336,7 +375,10 @@ int WINAPI OffsetClipRgn(HDC hdc, int x, int y) {
       "OffsetClipRgn",
       [&]() -> int {
         DeviceContext* dc = checked_dc(hdc);
-        return dc ? gdi::offset_clip(*dc, x, y) : ERROR;
+        if (!dc) return ERROR;
+        // A distance in logical units: the move of the origin's image.
+        const POINT o = gdi::to_device(dc->mapping, 0, 0), p = gdi::to_device(dc->mapping, x, y);
+        return gdi::offset_clip(*dc, p.x - o.x, p.y - o.y);
       },
       hdc, x, y);
 }
@@ -404,7 +446,9 @@ int WINAPI GetClipBox(HDC hdc, LPRECT rect) {
       [&]() -> int {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !rect) return ERROR;
-        return gdi::clip_box(*dc, *rect);
+        const int kind = gdi::clip_box(*dc, *rect);
+        *rect = rect_to_logical(*dc, *rect);
+        return kind;
       },
       hdc, relay::Out<RECT>{rect});
 }
@@ -414,7 +458,9 @@ BOOL WINAPI PtVisible(HDC hdc, int x, int y) {
       "PtVisible",
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
-        return dc && gdi::clip_contains(*dc, x, y);
+        if (!dc) return FALSE;
+        const POINT at = gdi::to_device(dc->mapping, x, y);
+        return gdi::clip_contains(*dc, at.x, at.y);
       },
       hdc, x, y);
 }
@@ -425,7 +471,7 @@ BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) {
       [&]() -> BOOL {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !rect) return FALSE;
-        const Region box = gdi::region_from_rect(*rect);
+        const Region box = gdi::region_from_rect(gdi::rect_to_device(dc->mapping, *rect));
         return !box.empty() && gdi::meets(gdi::drawable_region(*dc), box.box);
       },
       hdc, rect);

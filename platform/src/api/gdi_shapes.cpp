@@ -3,8 +3,16 @@
 // hand the box to the driver (gdi/shapes.h); they succeed for any box, an
 // empty one drawing nothing.  The point lists are checked here: a list
 // that is too short, or a count that is not of the form a call needs,
-// fails with no error set.
+// fails with no error set.  Points, boxes and radii are in logical units:
+// each goes through the context's transform here and the driver draws in
+// device pixels.  A box stays a box under a transform that only moves and
+// scales (its corners in device pixels, in whatever order they come); one
+// that turns or shears it draws the turned outline as a polygon.
 #include <climits>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/last_error.h"
 #include "core/relay.h"
@@ -35,9 +43,157 @@ long long total_points(const Count* counts, int figures, long long least) {
   return total;
 }
 
+// The points in device pixels: `points` itself when logical coordinates
+// are device coordinates, else their images in `store`.
+const POINT* device_points(const DeviceContext& dc, const POINT* points, size_t count,
+                           std::vector<POINT>& store) {
+  if (dc.mapping.identity) return points;
+  gdi::points_to_device(dc.mapping, points, count, store);
+  return store.data();
+}
+
+// A turned outline filled and framed as a polygon.
+void turned_figure(DeviceContext& dc, const std::vector<POINT>& outline) {
+  int n = static_cast<int>(outline.size());
+  if (n >= 2) gdi::polygon(dc, outline.data(), &n, 1);
+}
+
+// The current position in device pixels for a ...To form's work, and back:
+// the position a figure ends at goes through the inverse transform, unless
+// the call names its last point itself (`last`); one the work left alone
+// comes back exactly as it was.
+struct DevicePosition {
+  DeviceContext& dc;
+  POINT logical, device;
+  explicit DevicePosition(DeviceContext& d)
+      : dc(d), logical(d.position), device(gdi::to_device(d.mapping, logical.x, logical.y)) {
+    dc.position = device;
+  }
+  void end(const POINT* last) {
+    if (last)
+      dc.position = *last;
+    else if (dc.position.x == device.x && dc.position.y == device.y)
+      dc.position = logical;
+    else
+      dc.position = gdi::to_logical(dc.mapping, dc.position.x, dc.position.y);
+  }
+};
+
+// AngleArc in logical units: the circle about (x, y) through the transform
+// is an ellipse (turned under a rotation).  Its start and end are the
+// circle's points at the two angles (counterclockwise from the x axis as
+// the logical axes lie), and the position moves to the end as given in
+// logical units.  Upright, the arc is drawn as ArcTo draws an ellipse's, in
+// pieces of at most half a turn; turned, as a polyline of short chords.
+void logical_angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float start, float sweep) {
+  const double r = radius > INT_MAX ? INT_MAX : static_cast<double>(radius);
+  const double a0 = start * M_PI / 180, total = sweep * M_PI / 180;
+  auto logical_at = [&](double a) {
+    return std::pair<double, double>{x + r * std::cos(a), y - r * std::sin(a)};
+  };
+  auto device_at = [&](double a) {
+    const auto p = logical_at(a);
+    return gdi::apply(dc.mapping.to_device, p.first, p.second);
+  };
+  const auto end = logical_at(a0 + total);
+  const POINT last{static_cast<LONG>(std::floor(end.first + 0.5)),
+                   static_cast<LONG>(std::floor(end.second + 0.5))};
+  const POINT centre{x, y};
+  if (radius == 0) {
+    dc.position = centre;
+    return;
+  }
+  DevicePosition position(dc);
+  const gdi::Affine& t = dc.mapping.to_device;
+  if (!dc.mapping.axis_aligned || total == 0) {
+    // Chords of at most a pixel's error along the ellipse, from the
+    // current position.
+    const double scale = std::max(std::hypot(t.m11, t.m12), std::hypot(t.m21, t.m22)) * r;
+    const int steps =
+        total == 0
+            ? 0
+            : std::clamp(static_cast<int>(std::ceil(std::abs(total) * std::sqrt(scale))), 2, 4096);
+    std::vector<POINT> path;
+    for (int i = 0; i <= steps; ++i)
+      path.push_back(device_at(a0 + (steps ? total * i / steps : 0)));
+    gdi::polyline_to(dc, path.data(), static_cast<int>(path.size()));
+    position.end(&last);
+    return;
+  }
+  // Counterclockwise as the logical axes lie is clockwise on the device
+  // when the transform flips one axis.
+  const bool flipped = t.m11 * t.m22 < 0;
+  const bool counter = (total > 0) != flipped;
+  const int before = dc.arc_direction;
+  dc.arc_direction = counter ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
+  const RECT box = gdi::box_to_device(dc.mapping, static_cast<int>(x - r), static_cast<int>(y - r),
+                                      static_cast<int>(x + r), static_cast<int>(y + r));
+  const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(total) / M_PI)));
+  for (int i = 0; i < pieces; ++i) {
+    const POINT from = device_at(a0 + total * i / pieces);
+    const POINT to = device_at(a0 + total * (i + 1) / pieces);
+    gdi::arc(dc, gdi::ArcKind::arc_to, box.left, box.top, box.right, box.bottom, from.x, from.y,
+             to.x, to.y);
+  }
+  dc.arc_direction = before;
+  position.end(&last);
+}
+
 }  // namespace
 
 namespace {
+
+// An arc, pie or chord under a turning transform: the ellipse's arc worked
+// out in logical units (from the ray toward (x1, y1) to the ray toward
+// (x2, y2), in the arc direction as the logical axes lie), flattened into
+// chords and drawn through the transform as a polyline (an arc), from the
+// current position (ArcTo), or as a polygon closed through the centre (a
+// pie) or straight back (a chord).
+void turned_arc(DeviceContext& dc, gdi::ArcKind kind, int left, int top, int right, int bottom,
+                int x1, int y1, int x2, int y2) {
+  const double l = std::min(left, right), r = std::max(left, right);
+  const double t = std::min(top, bottom), b = std::max(top, bottom);
+  const double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
+  if (rx <= 0 || ry <= 0) return;
+  auto angle = [&](int x, int y) { return std::atan2((y - cy) / ry, (x - cx) / rx); };
+  const double a1 = angle(x1, y1), a2 = angle(x2, y2);
+  // Counterclockwise on a y-down page is toward smaller angles.
+  double sweep = dc.arc_direction == AD_COUNTERCLOCKWISE ? a1 - a2 : a2 - a1;
+  while (sweep <= 0) sweep += 2 * M_PI;
+  if (dc.arc_direction == AD_COUNTERCLOCKWISE) sweep = -sweep;
+  const gdi::Affine& m = dc.mapping.to_device;
+  const double scale = std::max(std::hypot(m.m11, m.m12), std::hypot(m.m21, m.m22)) *
+                       std::max(rx, ry);
+  const int steps =
+      std::clamp(static_cast<int>(std::ceil(std::abs(sweep) * std::sqrt(scale))), 2, 4096);
+  std::vector<POINT> path;
+  if (kind == gdi::ArcKind::pie) path.push_back(gdi::apply(m, cx, cy));
+  for (int i = 0; i <= steps; ++i) {
+    const double a = a1 + sweep * i / steps;
+    const POINT p = gdi::apply(m, cx + rx * std::cos(a), cy + ry * std::sin(a));
+    if (path.empty() || path.back().x != p.x || path.back().y != p.y) path.push_back(p);
+  }
+  const double a_end = a1 + sweep;
+  switch (kind) {
+    case gdi::ArcKind::arc: {
+      const DWORD n = static_cast<DWORD>(path.size());
+      if (n >= 2) gdi::poly_polyline(dc, path.data(), &n, 1);
+      break;
+    }
+    case gdi::ArcKind::arc_to: {
+      DevicePosition position(dc);
+      gdi::polyline_to(dc, path.data(), static_cast<int>(path.size()));
+      const POINT last{static_cast<LONG>(std::floor(cx + rx * std::cos(a_end) + 0.5)),
+                       static_cast<LONG>(std::floor(cy + ry * std::sin(a_end) + 0.5))};
+      position.end(&last);
+      break;
+    }
+    case gdi::ArcKind::pie:
+    case gdi::ArcKind::chord:
+      turned_figure(dc, path);
+      break;
+  }
+}
 
 BOOL arc_entry(const char* name, gdi::ArcKind kind, HDC hdc, int left, int top, int right,
                int bottom, int x1, int y1, int x2, int y2) {
@@ -47,7 +203,18 @@ BOOL arc_entry(const char* name, gdi::ArcKind kind, HDC hdc, int left, int top, 
         DeviceContext* dc = checked_dc(hdc);
         if (dc) {
           gdi::SurfaceUse use(*dc);
-          gdi::arc(*dc, kind, left, top, right, bottom, x1, y1, x2, y2);
+          if (dc->mapping.identity) {
+            gdi::arc(*dc, kind, left, top, right, bottom, x1, y1, x2, y2);
+          } else if (!dc->mapping.axis_aligned) {
+            turned_arc(*dc, kind, left, top, right, bottom, x1, y1, x2, y2);
+          } else {
+            const RECT box = gdi::box_to_device(dc->mapping, left, top, right, bottom);
+            const POINT a = gdi::to_device(dc->mapping, x1, y1);
+            const POINT b = gdi::to_device(dc->mapping, x2, y2);
+            DevicePosition position(*dc);
+            gdi::arc(*dc, kind, box.left, box.top, box.right, box.bottom, a.x, a.y, b.x, b.y);
+            position.end(nullptr);
+          }
         }
         return dc != nullptr;
       },
@@ -65,7 +232,19 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         DeviceContext* dc = checked_dc(hdc);
         if (dc) {
           gdi::SurfaceUse use(*dc);
-          gdi::rectangle(*dc, left, top, right, bottom);
+          if (!dc->mapping.axis_aligned) {
+            turned_figure(*dc, gdi::turned_box(dc->mapping, left, top, right, bottom));
+          } else {
+            RECT box = gdi::box_to_device(dc->mapping, left, top, right, bottom);
+            // GM_ADVANCED draws the box's right and bottom edges too.
+            if (dc->mapping.graphics_mode == GM_ADVANCED) {
+              box = RECT{std::min(box.left, box.right), std::min(box.top, box.bottom),
+                         std::max(box.left, box.right), std::max(box.top, box.bottom)};
+              if (box.right < INT_MAX) ++box.right;
+              if (box.bottom < INT_MAX) ++box.bottom;
+            }
+            gdi::rectangle(*dc, box.left, box.top, box.right, box.bottom);
+          }
         }
         return dc != nullptr;
       },
@@ -79,7 +258,12 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
         DeviceContext* dc = checked_dc(hdc);
         if (dc) {
           gdi::SurfaceUse use(*dc);
-          gdi::ellipse(*dc, left, top, right, bottom);
+          if (!dc->mapping.axis_aligned) {
+            turned_figure(*dc, gdi::turned_ellipse(dc->mapping, left, top, right, bottom));
+          } else {
+            const RECT box = gdi::box_to_device(dc->mapping, left, top, right, bottom);
+            gdi::ellipse(*dc, box.left, box.top, box.right, box.bottom);
+          }
         }
         return dc != nullptr;
       },
@@ -93,7 +277,15 @@ BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int wid
         DeviceContext* dc = checked_dc(hdc);
         if (dc) {
           gdi::SurfaceUse use(*dc);
-          gdi::round_rect(*dc, left, top, right, bottom, width, height);
+          if (!dc->mapping.axis_aligned) {
+            turned_figure(
+                *dc, gdi::turned_round_rect(dc->mapping, left, top, right, bottom, width, height));
+          } else {
+            const RECT box = gdi::box_to_device(dc->mapping, left, top, right, bottom);
+            gdi::round_rect(*dc, box.left, box.top, box.right, box.bottom,
+                            gdi::length_to_device_x(dc->mapping, width),
+                            gdi::length_to_device_y(dc->mapping, height));
+          }
         }
         return dc != nullptr;
       },
@@ -108,7 +300,8 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* points, int count) {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 2) return FALSE;
         gdi::SurfaceUse use(*dc);
-        gdi::polygon(*dc, points, &count, 1);
+        std::vector<POINT> store;
+        gdi::polygon(*dc, device_points(*dc, points, static_cast<size_t>(count), store), &count, 1);
         return TRUE;
       },
       hdc, relay::Points{points, count}, count);
@@ -124,7 +317,10 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int fig
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || total < 0 || (total > 0 && !points)) return FALSE;
         gdi::SurfaceUse use(*dc);
-        if (figures > 0) gdi::polygon(*dc, points, counts, figures);
+        std::vector<POINT> store;
+        if (figures > 0)
+          gdi::polygon(*dc, device_points(*dc, points, static_cast<size_t>(total), store), counts,
+                       figures);
         return TRUE;
       },
       hdc, relay::Points{points, static_cast<int>(total < 0 ? 0 : total)},
@@ -144,7 +340,10 @@ BOOL WINAPI PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWOR
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || total < 0 || (total > 0 && !points)) return FALSE;
         gdi::SurfaceUse use(*dc);
-        if (n > 0) gdi::poly_polyline(*dc, points, counts, n);
+        std::vector<POINT> store;
+        if (n > 0)
+          gdi::poly_polyline(*dc, device_points(*dc, points, static_cast<size_t>(total), store),
+                             counts, n);
         return TRUE;
       },
       hdc, relay::Points{points, static_cast<int>(total < 0 ? 0 : total)},
@@ -159,7 +358,14 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* points, DWORD count) {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 1 || count > INT_MAX - 1) return FALSE;
         gdi::SurfaceUse use(*dc);
-        gdi::polyline_to(*dc, points, static_cast<int>(count));
+        if (dc->mapping.identity) {
+          gdi::polyline_to(*dc, points, static_cast<int>(count));
+        } else {
+          std::vector<POINT> store;
+          DevicePosition position(*dc);
+          gdi::polyline_to(*dc, device_points(*dc, points, count, store), static_cast<int>(count));
+          position.end(&points[count - 1]);
+        }
         return TRUE;
       },
       hdc, relay::Points{points, static_cast<int>(count > INT_MAX ? 0 : count)}, count);
@@ -260,7 +466,11 @@ BOOL WINAPI AngleArc(HDC hdc, int x, int y, DWORD radius, FLOAT start, FLOAT swe
         DeviceContext* dc = checked_dc(hdc);
         if (dc) {
           gdi::SurfaceUse use(*dc);
-          gdi::angle_arc(*dc, x, y, radius, start, sweep);
+          if (dc->mapping.identity) {
+            gdi::angle_arc(*dc, x, y, radius, start, sweep);
+          } else {
+            logical_angle_arc(*dc, x, y, radius, start, sweep);
+          }
         }
         return dc != nullptr;
       },
@@ -275,7 +485,9 @@ BOOL WINAPI PolyBezier(HDC hdc, const POINT* points, DWORD count) {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 4 || count % 3 != 1 || count > INT_MAX) return FALSE;
         gdi::SurfaceUse use(*dc);
-        gdi::poly_bezier(*dc, points, static_cast<int>(count), false);
+        std::vector<POINT> store;
+        gdi::poly_bezier(*dc, device_points(*dc, points, count, store), static_cast<int>(count),
+                         false);
         return TRUE;
       },
       hdc, relay::Points{points, static_cast<int>(count > INT_MAX ? 0 : count)}, count);
@@ -289,7 +501,15 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 3 || count % 3 != 0 || count > INT_MAX - 1) return FALSE;
         gdi::SurfaceUse use(*dc);
-        gdi::poly_bezier(*dc, points, static_cast<int>(count), true);
+        if (dc->mapping.identity) {
+          gdi::poly_bezier(*dc, points, static_cast<int>(count), true);
+        } else {
+          std::vector<POINT> store;
+          DevicePosition position(*dc);
+          gdi::poly_bezier(*dc, device_points(*dc, points, count, store), static_cast<int>(count),
+                           true);
+          position.end(&points[count - 1]);
+        }
         return TRUE;
       },
       hdc, relay::Points{points, static_cast<int>(count > INT_MAX ? 0 : count)}, count);

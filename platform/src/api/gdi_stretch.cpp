@@ -1,6 +1,8 @@
 // Entry points of the stretching, masked, colour-keyed and alpha-blended
 // transfers: they check handles and arguments and hand the work to the
-// driver (gdi/transfer.h).
+// driver (gdi/transfer.h).  Each rectangle is in its own context's logical
+// units and goes through that context's transform here (a mask's and a
+// DIB's source are in their own pixels).
 #include "core/handles.h"
 #include "core/last_error.h"
 #include "core/relay.h"
@@ -19,6 +21,23 @@ using gdi::DeviceContext;
 using gdi::get_dc;
 
 namespace {
+
+// An origin and extent through a context's transform, in device pixels.
+struct DeviceBox {
+  int x, y, w, h;
+};
+DeviceBox device_box(const DeviceContext& dc, int x, int y, int w, int h) {
+  if (dc.mapping.identity) return {x, y, w, h};
+  const RECT r = gdi::extent_to_device(dc.mapping, x, y, w, h);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+// The same put upright (no mirroring), for the blends and colour keys.
+DeviceBox upright_box(const DeviceContext& dc, int x, int y, int w, int h) {
+  DeviceBox b = device_box(dc, x, y, w, h);
+  if (b.w < 0) b.x += b.w, b.w = -b.w;
+  if (b.h < 0) b.y += b.h, b.h = -b.h;
+  return b;
+}
 
 unsigned long long packed(const BLENDFUNCTION& b) {
   return static_cast<unsigned long long>(b.BlendOp) | (b.BlendFlags << 8) |
@@ -51,7 +70,9 @@ BOOL alpha_blend(HDC dest, int x, int y, int width, int height, HDC src, int src
     return FALSE;
   gdi::SurfaceUse use(*d);
   if (s != d) gdi::SurfaceRead source(*s);
-  gdi::alpha_blend(*d, x, y, width, height, *s, src_x, src_y, src_width, src_height,
+  const DeviceBox to = upright_box(*d, x, y, width, height);
+  const DeviceBox from = upright_box(*s, src_x, src_y, src_width, src_height);
+  gdi::alpha_blend(*d, to.x, to.y, to.w, to.h, *s, from.x, from.y, from.w, from.h,
                    blend.SourceConstantAlpha, (blend.AlphaFormat & AC_SRC_ALPHA) != 0);
   return TRUE;
 }
@@ -67,7 +88,9 @@ BOOL transparent_blt(HDC dest, int x, int y, int width, int height, HDC src, int
   if (width < 0 || height < 0 || src_width < 0 || src_height < 0) return FALSE;
   gdi::SurfaceUse use(*d);
   if (s != d) gdi::SurfaceRead source(*s);
-  gdi::transparent_blt(*d, x, y, width, height, *s, src_x, src_y, src_width, src_height, key);
+  const DeviceBox to = upright_box(*d, x, y, width, height);
+  const DeviceBox from = upright_box(*s, src_x, src_y, src_width, src_height);
+  gdi::transparent_blt(*d, to.x, to.y, to.w, to.h, *s, from.x, from.y, from.w, from.h, key);
   return TRUE;
 }
 
@@ -117,7 +140,10 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
         }
         gdi::SurfaceUse use(*d);
         if (s && s != d) gdi::SurfaceRead source(*s);
-        gdi::stretch_blt(*d, x, y, width, height, s, src_x, src_y, src_width, src_height, code);
+        const DeviceBox to = device_box(*d, x, y, width, height);
+        const DeviceBox from = s ? device_box(*s, src_x, src_y, src_width, src_height)
+                                 : DeviceBox{src_x, src_y, src_width, src_height};
+        gdi::stretch_blt(*d, to.x, to.y, to.w, to.h, s, from.x, from.y, from.w, from.h, code);
         return TRUE;
       },
       dest, x, y, width, height, src, src_x, src_y, src_width, src_height, relay::Hex{rop});
@@ -140,8 +166,9 @@ int WINAPI StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x
           return 0;
         }
         gdi::SurfaceUse use(*dc);
-        return gdi::stretch_dib(*dc, x, y, width, height, src_x, src_y, src_width, src_height, bits,
-                                layout, code);
+        const DeviceBox to = device_box(*dc, x, y, width, height);
+        return gdi::stretch_dib(*dc, to.x, to.y, to.w, to.h, src_x, src_y, src_width, src_height,
+                                bits, layout, code);
       },
       hdc, x, y, width, height, src_x, src_y, src_width, src_height, relay::Data{bits},
       relay::Data{info}, usage, relay::Hex{rop});
@@ -164,6 +191,12 @@ BOOL WINAPI MaskBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
         }
         gdi::SurfaceUse use(*d);
         if (s && s != d) gdi::SurfaceRead source(*s);
+        const DeviceBox to = device_box(*d, x, y, width, height);
+        if (s) {
+          const POINT at = gdi::to_device(s->mapping, src_x, src_y);
+          src_x = at.x, src_y = at.y;
+        }
+        x = to.x, y = to.y, width = to.w, height = to.h;
         if (!mask) {
           // No mask: a block transfer of the foreground operation.
           gdi::bit_blt(*d, x, y, width, height, raster::rop_uses_source(fore) ? s : nullptr, src_x,

@@ -72,7 +72,7 @@ void for_each_region_rect(const DeviceContext& dc, const Region& region, Fn&& fn
 void mix_region(DeviceContext& dc, const Region& region, const RealisedBrush& fill) {
   const raster::SpanBrush span_brush{
       fill.pattern(), fill.hatch_lines && dc.bk_mode == TRANSPARENT ? fill.hatch_lines : nullptr,
-      dc.rop2};
+      dc.rop2, dc.format->fourth_byte};
   for_each_region_rect(dc, region, [&](const RECT& r) {
     const raster::Target target{dc.surface->pixels, dc.surface->pitch, r};
     raster::fill_box(target, span_brush, r.left, r.top, r.right, r.bottom);
@@ -265,7 +265,8 @@ void frame_region(DeviceContext& dc, const Region& region, HBRUSH handle, const 
 
 void invert_region(DeviceContext& dc, const Region& region) {
   const uint32_t cell = 0;
-  const raster::SpanBrush invert{raster::Pattern{&cell, 1, 1}, nullptr, R2_NOT};
+  const raster::SpanBrush invert{raster::Pattern{&cell, 1, 1}, nullptr, R2_NOT,
+                                 dc.format->fourth_byte};
   for_each_region_rect(dc, region, [&](const RECT& r) {
     const raster::Target target{dc.surface->pixels, dc.surface->pitch, r};
     raster::fill_box(target, invert, r.left, r.top, r.right, r.bottom);

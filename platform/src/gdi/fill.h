@@ -31,10 +31,12 @@ COLORREF set_dc_pen_color(DeviceContext& dc, COLORREF color);
 // SetBrushOrgEx's work: the previous origin into `previous` when not null.
 void set_brush_origin(DeviceContext& dc, int x, int y, POINT* previous);
 
-// FrameRect's work: the one-pixel border of left..right-1 by top..bottom-1
-// in `brush` (not through the mix).  False, drawing nothing, for an empty
-// or inverted rectangle.
-bool frame_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushObject& brush);
+// FrameRect's work: the border of left..right-1 by top..bottom-1, `across`
+// pixels wide at the sides and `down` high at the top and bottom (one
+// logical unit), in `brush` (not through the mix).  False, drawing
+// nothing, for an empty or inverted rectangle.
+bool frame_rect(DeviceContext& dc, const RECT& rect, HBRUSH handle, const BrushObject& brush,
+                int across = 1, int down = 1);
 
 // InvertRect's work: every cell of the rectangle inverted; an inverted
 // rectangle is taken as FillRect takes it (left 30, right 10 covers

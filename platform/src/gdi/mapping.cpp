@@ -192,4 +192,74 @@ int length_to_device_y(const Mapping& m, int length) {
   return static_cast<int>(std::min(std::round(std::abs(length * s)), 2147483647.0));
 }
 
+void points_to_device(const Mapping& m, const POINT* points, size_t count,
+                      std::vector<POINT>& out) {
+  out.resize(count);
+  for (size_t i = 0; i < count; ++i) out[i] = to_device(m, points[i].x, points[i].y);
+}
+
+RECT box_to_device(const Mapping& m, int left, int top, int right, int bottom) {
+  const POINT a = to_device(m, left, top), b = to_device(m, right, bottom);
+  return RECT{a.x, a.y, b.x, b.y};
+}
+
+RECT rect_to_device(const Mapping& m, const RECT& r) {
+  if (m.identity) return r;
+  return box_to_device(m, r.left, r.top, r.right, r.bottom);
+}
+
+RECT extent_to_device(const Mapping& m, int x, int y, int w, int h) {
+  const long long x1 = static_cast<long long>(x) + w, y1 = static_cast<long long>(y) + h;
+  const POINT a = to_device(m, x, y);
+  const POINT b = apply(m.to_device, static_cast<double>(x1), static_cast<double>(y1));
+  return RECT{a.x, a.y, b.x, b.y};
+}
+
+std::vector<POINT> turned_box(const Mapping& m, int left, int top, int right, int bottom) {
+  return {to_device(m, left, top), to_device(m, right, top), to_device(m, right, bottom),
+          to_device(m, left, bottom)};
+}
+
+namespace {
+
+// The quarter of an ellipse about (cx, cy) with radii (rx, ry) from angle
+// a0 to a0 + pi/2 (y down), in enough steps that a chord strays from the
+// curve by under a quarter pixel, appended through the transform.
+void quarter(const Mapping& m, double cx, double cy, double rx, double ry, double a0,
+             std::vector<POINT>& out) {
+  const double scale = std::max(std::hypot(m.to_device.m11, m.to_device.m12),
+                                std::hypot(m.to_device.m21, m.to_device.m22));
+  const double r = std::max(std::abs(rx), std::abs(ry)) * scale;
+  const int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(r) * 1.2)), 2, 256);
+  for (int i = 0; i <= steps; ++i) {
+    const double a = a0 + (M_PI / 2) * i / steps;
+    const double x = cx + rx * std::cos(a), y = cy + ry * std::sin(a);
+    const double dx = x * m.to_device.m11 + y * m.to_device.m21 + m.to_device.dx;
+    const double dy = x * m.to_device.m12 + y * m.to_device.m22 + m.to_device.dy;
+    const POINT p{static_cast<LONG>(std::lround(dx)), static_cast<LONG>(std::lround(dy))};
+    if (out.empty() || out.back().x != p.x || out.back().y != p.y) out.push_back(p);
+  }
+}
+
+}  // namespace
+
+std::vector<POINT> turned_ellipse(const Mapping& m, int left, int top, int right, int bottom) {
+  return turned_round_rect(m, left, top, right, bottom, std::abs(right - left),
+                           std::abs(bottom - top));
+}
+
+std::vector<POINT> turned_round_rect(const Mapping& m, int left, int top, int right, int bottom,
+                                     int corner_w, int corner_h) {
+  const double l = std::min(left, right), r = std::max(left, right);
+  const double t = std::min(top, bottom), b = std::max(top, bottom);
+  const double rx = std::min(std::abs(corner_w) / 2.0, (r - l) / 2);
+  const double ry = std::min(std::abs(corner_h) / 2.0, (b - t) / 2);
+  std::vector<POINT> out;
+  quarter(m, r - rx, b - ry, rx, ry, 0, out);
+  quarter(m, l + rx, b - ry, rx, ry, M_PI / 2, out);
+  quarter(m, l + rx, t + ry, rx, ry, M_PI, out);
+  quarter(m, r - rx, t + ry, rx, ry, 3 * M_PI / 2, out);
+  return out;
+}
+
 }  // namespace zorvic::gdi

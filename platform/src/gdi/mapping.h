@@ -14,6 +14,8 @@
 // driver keeps a Mapping in each context and asks it for conversions.
 #pragma once
 
+#include <vector>
+
 #include "windows.h"
 
 namespace zorvic::gdi {
@@ -88,5 +90,27 @@ inline POINT to_logical(const Mapping& m, LONG x, LONG y) {
 // 0.  Widths of pens take the x axis, heights of fonts the y axis.
 int length_to_device_x(const Mapping& m, int length);
 int length_to_device_y(const Mapping& m, int length);
+
+// Points through the transform into `out` (resized to `count`).
+void points_to_device(const Mapping& m, const POINT* points, size_t count, std::vector<POINT>& out);
+// A box's corners through the transform: the device box they span, as the
+// corners came (not put in order), for a transform that keeps rectangles.
+RECT box_to_device(const Mapping& m, int left, int top, int right, int bottom);
+// A rectangle's corners through the transform, as they come: a flipped
+// axis gives an inverted device rectangle, which each operation takes as
+// it takes one given inverted (FillRect's left 34, right 24 covers
+// 25 .. 34).
+RECT rect_to_device(const Mapping& m, const RECT& r);
+// An origin and extent (a block transfer's) through the transform: the
+// device rectangle of (x, y) .. (x + w, y + h), corners as they come.
+RECT extent_to_device(const Mapping& m, int x, int y, int w, int h);
+// A transform that rotates or shears turns a box into a parallelogram and
+// the ellipse in it into a turned one: their outlines in device points,
+// the ellipse (and a round rectangle's corners of `corner_w` x `corner_h`)
+// flattened into short chords.
+std::vector<POINT> turned_box(const Mapping& m, int left, int top, int right, int bottom);
+std::vector<POINT> turned_ellipse(const Mapping& m, int left, int top, int right, int bottom);
+std::vector<POINT> turned_round_rect(const Mapping& m, int left, int top, int right, int bottom,
+                                     int corner_w, int corner_h);
 
 }  // namespace zorvic::gdi

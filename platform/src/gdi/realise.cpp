@@ -1,12 +1,14 @@
 // Objects in device form: the selected pen as the rasteriser's line pen and
 // a brush as cells of the context's surface format, each made from the
 // context's colours, palette and format of the moment.
+#include <algorithm>
 #include <new>
 
 #include "core/last_error.h"
 #include "gdi/draw.h"
 #include "gdi/fill.h"
 #include "gdi/objects.h"
+#include "raster/spans.h"
 
 namespace zorvic::gdi {
 namespace {
@@ -44,9 +46,13 @@ void realise_pen(DeviceContext& dc) {
     lp.type = raster::LinePen::Type::null;
   } else {
     const COLORREF color = pen_color(dc, *pen);
-    lp.fg = raster::make_mix(dc.rop2, dc.format->monochrome ? monochrome_line_cell(dc, color)
-                                                            : resolve_color(dc, color));
-    lp.bg = raster::make_mix(dc.rop2, resolve_color(dc, dc.bk_color));
+    // A surface whose cells keep a fourth byte takes the mix on the whole
+    // cell, as Win32 does; the line loops apply whichever masks they get.
+    raster::Mix (*const mix_of)(int, uint32_t) =
+        dc.format->fourth_byte ? raster::whole_cell_mix : raster::make_mix;
+    lp.fg = mix_of(dc.rop2, dc.format->monochrome ? monochrome_line_cell(dc, color)
+                                                  : resolve_color(dc, color));
+    lp.bg = mix_of(dc.rop2, resolve_color(dc, dc.bk_color));
     lp.style = pen->style == PS_INSIDEFRAME ? PS_SOLID : pen->style;
     const int asked = static_cast<int>(pen->full_style & PS_STYLE_MASK);
     if (!pen->dashes.empty()) {
@@ -54,9 +60,20 @@ void realise_pen(DeviceContext& dc) {
       lp.dashes = pen->dashes.data();
       lp.dash_count = static_cast<int>(pen->dashes.size());
     }
-    if (pen->geometric) {
+    // CreatePen's width of 1 is a logical unit too: wider than a pixel
+    // under a scale, it draws as a wide pen of CreatePen's kind.
+    const bool widened = !pen->geometric && !pen->extended && pen->logical_width == 1 &&
+                         !dc.mapping.identity && length_to_device_x(dc.mapping, 1) > 1;
+    if (widened) {
+      lp.style = PS_SOLID;
+      lp.dashes = nullptr;
+      lp.dash_count = 0;
+    }
+    if (pen->geometric || widened) {
       lp.type = raster::LinePen::Type::geometric;
-      lp.width = pen->width;
+      // A width in logical units, scaled along x (at least a pixel).
+      lp.width = dc.mapping.identity ? pen->width
+                                     : std::max(1, length_to_device_x(dc.mapping, pen->width));
       // CreatePen's wide pens end and join round, whatever bits ride along.
       if (pen->extended) {
         lp.cap = static_cast<int>(pen->full_style & PS_ENDCAP_MASK);
