@@ -218,6 +218,17 @@ class WineSide : public Side {
     if (!run_to_end({wine_, "wineboot", "-i"}, env_, temp_, 180000, nullptr) ||
         !std::filesystem::is_directory(temp_ + "/prefix/drive_c/windows"))
       return fail(why, "Wine could not make its prefix (wineboot -i)");
+    // Windows' core faces are the metric-compatible faces our platform
+    // stands in with, so that both sides lay text out in the same faces.
+    const std::vector<std::pair<std::string, std::string>> replacements = {
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"}};
+    for (const auto& [face, stand_in] : replacements)
+      if (!run_to_end({wine_, "reg", "add", "HKCU\\Software\\Wine\\Fonts\\Replacements", "/v", face,
+                       "/d", stand_in, "/f"},
+                      env_, temp_, 60000, nullptr))
+        return fail(why, "Wine's reg could not replace the face " + face);
     // A server that stays between the programs and ends by itself 30 s
     // after the last one, should this process die.
     run_to_end({wineserver_, "-w"}, env_, temp_, 60000, nullptr);

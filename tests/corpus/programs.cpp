@@ -87,6 +87,16 @@ std::vector<Program> make_corpus() {
   subclass.text_areas = {{0, 0, kWide, kWide}};
 
   add("shapes", "Filled Shapes");
+
+  // Drawn in logical units about the centre; the second size turns the
+  // square face into a wide window, which keeps the face round.
+  add("analog", "Analog Clock").script = {resize(360, 240)};
+
+  // The text of the page by its boxes: above the two frames, inside each
+  // frame (clear of its lines) and the table and line below them; the
+  // frames themselves by their pixels.
+  add("textlayout", "Text Layout").text_areas = {
+      {0, 0, kWide, 175}, {12, 182, 188, 228}, {212, 192, 378, 218}, {0, 235, kWide, kWide}};
   return list;
 }
 
