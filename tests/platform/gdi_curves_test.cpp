@@ -305,6 +305,168 @@ TEST(Arc, PixelsEqualTheReference) {
   }
 }
 
+// Rays straight along the axes and diagonals, which meet pixels exactly
+// (a pixel on a ray counts as a hair beyond it in the upper quarters and
+// at the left of the middle rows, a hair short of it in the other lower
+// ones), and boxes one to three pixels across, whose quarters have pixels
+// on their own centres or none between some rays.  The maps are the
+// reference's, the box at (2, 2), the rays relative to its centre.
+TEST(Arc, RaysThroughPixelsAndThinBoxesTakeTheReferencePixels) {
+  struct Case {
+    const char* name;
+    int w, h;
+    bool clockwise;
+    int x1, y1, x2, y2;
+    const char* map;
+  } cases[] = {
+      {"top pixels beyond a ray straight up", 6, 6, false, 0, -100, 100, -37,
+       "..........\n"
+       "..........\n"
+       "....PP....\n"
+       "...P......\n"
+       "..P.......\n"
+       "..P....P..\n"
+       "...P..P...\n"
+       "....PP....\n"
+       "..........\n"
+       "..........\n"},
+      {"the left pixels beyond a ray straight left", 6, 6, false, -100, 0, 100, -37,
+       "..........\n"
+       "..........\n"
+       "..........\n"
+       "..........\n"
+       "..P.......\n"
+       "..P....P..\n"
+       "...P..P...\n"
+       "....PP....\n"
+       "..........\n"
+       "..........\n"},
+      {"a lower pixel on the second ray ends the arc", 6, 6, false, 100, -37, -100, 100,
+       "..........\n"
+       "..........\n"
+       "....PP....\n"
+       "...P..P...\n"
+       "..P.......\n"
+       "..P.......\n"
+       "..........\n"
+       "..........\n"
+       "..........\n"
+       "..........\n"},
+      {"an upper pixel on the second ray lies beyond it", 6, 6, false, 100, 0, -100, -100,
+       "..........\n"
+       "..........\n"
+       ".....P....\n"
+       "......P...\n"
+       ".......P..\n"
+       "..........\n"
+       "..........\n"
+       "..........\n"
+       "..........\n"
+       "..........\n"},
+      {"clockwise, from above the right to the lower left diagonal", 6, 6, true, 100, -37, -100, 100,
+       "..........\n"
+       "..........\n"
+       "..........\n"
+       "..........\n"
+       ".......P..\n"
+       ".......P..\n"
+       "......P...\n"
+       ".....P....\n"
+       "..........\n"
+       "..........\n"},
+      {"two wide, a quarter's pixels at its ends", 2, 6, false, 100, 0, -100, 37,
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "..PP..\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"},
+      {"two wide, from above the right to the left", 2, 6, false, 100, -37, -100, 0,
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"},
+      {"two wide, an empty sweep within a quarter", 2, 6, false, 100, 0, 100, -100,
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "..PP..\n"
+       "..P...\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"},
+      {"two wide, an empty sweep into the next quarter", 2, 6, false, 37, 100, 100, -100,
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"
+       "......\n"},
+      {"one wide", 1, 6, true, 100, 0, -100, 37,
+       ".....\n"
+       ".....\n"
+       ".....\n"
+       ".....\n"
+       ".....\n"
+       ".....\n"
+       ".....\n"
+       ".....\n"
+       ".....\n"
+       ".....\n"},
+      {"two high", 7, 2, false, 100, 0, -100, -37,
+       "...........\n"
+       "...........\n"
+       "......PPP..\n"
+       "...........\n"
+       "...........\n"
+       "...........\n"},
+      {"one high", 5, 1, true, 0, -100, 0, 100,
+       ".........\n"
+       ".........\n"
+       ".....PP..\n"
+       ".........\n"
+       ".........\n"},
+      {"three wide, the tip column", 3, 8, true, 100, -37, 0, -100,
+       ".......\n"
+       ".......\n"
+       ".......\n"
+       ".......\n"
+       "..P....\n"
+       "..P.P..\n"
+       "..P.P..\n"
+       "..P.P..\n"
+       "...P...\n"
+       ".......\n"
+       ".......\n"
+       ".......\n"}
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(c.w + 4, c.h + 4, false);
+    SetArcDirection(canvas.dc, c.clockwise ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE);
+    const int cx = 2 + c.w / 2, cy = 2 + c.h / 2;
+    ASSERT_TRUE(
+        Arc(canvas.dc, 2, 2, 2 + c.w, 2 + c.h, cx + c.x1, cy + c.y1, cx + c.x2, cy + c.y2));
+    EXPECT_EQ(canvas.map(), c.map);
+  }
+}
+
 TEST(Arc, CurrentPosition) {
   struct Case {
     const char* name;
@@ -364,6 +526,92 @@ TEST(AngleArc, DrawsFromThePositionAndMovesIt) {
   for (int x = 2; x <= 6; ++x) EXPECT_EQ(GetPixel(c.dc, x, 2), kGround) << x;
 }
 
+// AngleArc runs between the points of its two angles rounded to pixels, as
+// ArcTo between those points would: a whole turn whose end rounds onto its
+// start draws the whole circle, and so does one whose end angle's point
+// lies half a pixel between two and rounds as the start's does.  The maps
+// are the reference's around a centre at (20, 20), drawn from the centre.
+TEST(AngleArc, PixelsAndPositionEqualTheReference) {
+  struct Case {
+    const char* name;
+    DWORD radius;
+    float start, sweep;
+    LONG x, y;  // the position left
+    const char* map;
+  } cases[] = {
+      {"a whole turn", 7, 0, 360, 27, 20,
+       "...................\n"
+       "...................\n"
+       ".......PPPP........\n"
+       ".....PP....PP......\n"
+       "....P........P.....\n"
+       "...P..........P....\n"
+       "...P..........P....\n"
+       "..P............P...\n"
+       "..P.........PPPP...\n"
+       "..P......PPP.......\n"
+       "..P............P...\n"
+       "...P..........P....\n"
+       "...P..........P....\n"
+       "....P........P.....\n"
+       ".....PP....PP......\n"
+       ".......PPPP........\n"
+       "...................\n"
+       "...................\n"
+       "...................\n"},
+      {"a small circle, three quarters", 2, 0, 270, 20, 22,
+       ".........\n"
+       ".........\n"
+       "...PP....\n"
+       "..P..P...\n"
+       "..P.P....\n"
+       "...P.....\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"},
+      {"a whole turn from 210 degrees", 5, 210, 360, 16, 23,
+       "...............\n"
+       "...............\n"
+       ".....PPPP......\n"
+       "....P....P.....\n"
+       "...P......P....\n"
+       "..P........P...\n"
+       "..P........P...\n"
+       "..P....P...P...\n"
+       "..P...P....P...\n"
+       ".....P....P....\n"
+       "....P....P.....\n"
+       ".....PPPP......\n"
+       "...............\n"
+       "...............\n"
+       "...............\n"},
+      {"the smallest circle, half a turn", 1, 0, 180, 19, 20,
+       ".......\n"
+       ".......\n"
+       ".......\n"
+       "...P...\n"
+       ".......\n"
+       ".......\n"
+       ".......\n"}
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(40, 40, false);
+    MoveToEx(canvas.dc, 20, 20, nullptr);
+    ASSERT_TRUE(AngleArc(canvas.dc, 20, 20, c.radius, c.start, c.sweep));
+    EXPECT_EQ(canvas.position().x, c.x);
+    EXPECT_EQ(canvas.position().y, c.y);
+    // The map covers the circle's box and two pixels around it.
+    const std::string all = canvas.map();
+    const int from = 20 - static_cast<int>(c.radius) - 2, size = 2 * static_cast<int>(c.radius) + 5;
+    std::string seen;
+    for (int y = from; y < from + size; ++y)
+      seen += all.substr(static_cast<size_t>(y * 41 + from), static_cast<size_t>(size)) + "\n";
+    EXPECT_EQ(seen, c.map);
+    EXPECT_EQ(count(all, 'P'), count(seen, 'P'));  // nothing beyond it
+  }
+}
+
 // 3n + 1 points for PolyBezier (which leaves the position alone), 3n for
 // PolyBezierTo (which moves it to the last point); other counts fail with
 // no error set and draw nothing.
@@ -417,11 +665,14 @@ TEST(PolyBezier, StraightControlPointsDrawTheLine) {
 
 // A curve is the polyline through the points the reference's flattening
 // gives (read back from its path): halves in 1/16 pixel with midpoints
-// rounded up, and a piece is flat when its inner points lie within a pixel
-// of the line from its start at the ends' slope cut to 1/16.  So inner
-// points near the true line may still halve the curve, ones a pixel from
-// it may leave it flat, and a run backward with an inner point level with
-// its start is halved down to the smallest pieces there.
+// rounded up (cut toward zero below zero), and a piece is flat when its
+// inner points lie between its ends along its main axis and within a
+// pixel, across it, of the line from its start stepping once per whole
+// pixel by the ends' difference over their whole pixels, cut to 1/16.  So
+// inner points near the true line may still halve the curve, ones a pixel
+// from it may leave it flat, a run backward with an inner point level with
+// its start is halved down to the smallest pieces there, and a closed loop
+// is halved like any other curve.
 TEST(PolyBezier, FlattensToTheReferencePoints) {
   struct Case {
     const char* name;
@@ -445,6 +696,24 @@ TEST(PolyBezier, FlattensToTheReferencePoints) {
       {"hook",
        {{99, 67}, {106, 48}, {109, 88}, {80, 77}},
        {{99, 67}, {101, 63}, {103, 62}, {103, 69}, {101, 74}, {96, 77}, {89, 79}, {80, 77}}},
+      {"closed loop",
+       {{12, 7}, {0, 6}, {0, 15}, {12, 7}},
+       {{12, 7}, {5, 8}, {3, 10}, {5, 10}, {12, 7}}},
+      {"flat by the whole-pixel step",
+       {{18, 58}, {25, 23}, {27, 14}, {45, 28}},
+       {{18, 58}, {23, 37}, {27, 25}, {30, 22}, {34, 22}, {45, 28}}},
+      {"halved by the whole-pixel step",
+       {{9, 57}, {46, 37}, {34, 7}, {57, 31}},
+       {{9, 57}, {21, 49}, {29, 41}, {34, 34}, {38, 28}, {42, 23}, {45, 22}, {50, 24}, {57, 31}}},
+      {"tail halved by the whole-pixel step",
+       {{25, 28}, {37, 33}, {23, 49}, {15, 60}},
+       {{25, 28}, {28, 30}, {30, 34}, {28, 42}, {22, 51}, {15, 60}}},
+      {"midpoints below zero",
+       {{-9, 38}, {20, 5}, {-9, -2}, {2, -4}},
+       {{-9, 38}, {0, 27}, {4, 18}, {4, 11}, {3, 5}, {0, -1}, {0, -3}, {2, -4}}},
+      {"midpoints above the top",
+       {{14, -18}, {-9, 45}, {6, 38}, {24, -6}},
+       {{14, -18}, {7, 3}, {3, 17}, {2, 25}, {4, 28}, {7, 26}, {12, 20}, {18, 9}, {24, -6}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -63,25 +63,25 @@ void fill_and_stroke(DeviceContext& dc, const std::vector<POINT>& path) {
 // centre: the box's centre pixel nearest to that quarter (one centre when
 // the box is odd both ways), so that the pixels of a quarter lie at
 // angles from 0 to 90 degrees about it.  The rays are seen from the
-// box's centre (l + w / 2, t + h / 2); a ray straight up or down counts
-// as turned a hair toward the right, one straight left a hair back
-// against the arc's direction (upward for counterclockwise arcs, downward
-// for clockwise ones), which settles the pixels that lie exactly on them.  In the arc's
-// direction the walk's pixels form one loop: for counterclockwise arcs
-// the upper right quarter as walked (from the middle rows up), the upper
-// left backward, the lower left as walked, the lower right backward;
-// clockwise the reverse.  A pixel where two quarters meet comes twice,
-// once for each.
+// box's centre (l + w / 2, t + h / 2).  Angles are measured in the arc's
+// direction (a clockwise arc is the counterclockwise one mirrored top to
+// bottom, "upper" below meaning the quarters above the middle as mirrored).
+// A pixel lying exactly on a ray counts as a hair beyond it in the upper
+// quarters and on the left pixel of a middle row, a hair short of it in
+// the other lower pixels.  In the arc's direction the walk's pixels form
+// one loop: for counterclockwise arcs the upper right quarter as walked
+// (from the middle rows up), the upper left backward, the lower left as
+// walked, the lower right backward; clockwise the reverse.  A pixel where
+// two quarters meet comes twice, once for each.
 //
-// The arc is the run of the loop from its first pixel at or beyond the
-// first ray (a pixel on the ray counts; of pixels at the same angle about
-// their centres, the one first about the box's own centre) through the
-// last pixel not beyond the second ray (on the ray counts too; a pixel
-// on the first ray at the loop's end does not), drawn as a path whose end
-// is that last pixel, which stays unpainted as any line's end.  Rays in
-// the same direction take the whole loop, from the first pixel at or
-// beyond the ray round to the one before it; so does a sweep that holds
-// no pixel.
+// The arc is the run of the loop from its first pixel beyond the first
+// ray (of pixels at the same angle, the first in the loop) through the
+// last pixel not beyond the second ray, drawn as a path whose end is that
+// last pixel, which stays unpainted as any line's end.  Rays in the same
+// direction take the whole loop, from the first pixel beyond the ray
+// round to the one before it; so does a sweep that holds no pixel within
+// one quarter (see quarter below), while one that passes into another
+// quarter draws nothing.
 class ArcLoop {
  public:
   using Int = __int128;
@@ -93,7 +93,6 @@ class ArcLoop {
     long long x, y;  // box-relative
     long long at;    // place in the loop, 0 .. 4 * steps - 1
     Dir v;           // from the quarter's centre, mirrored when clockwise
-    Dir true_v;      // from the box's centre, doubled, mirrored likewise
   };
 
   ArcLoop(int w, int h, bool clockwise, Dir s, Dir e)
@@ -107,16 +106,15 @@ class ArcLoop {
     each([&](const Entry& q) {
       if (!found || before(q, first_)) first_ = q, found = true;
     });
-    // The run ends before the first pixel beyond the second ray (an empty
-    // run is the whole loop).  A pixel on the first ray that the loop
-    // reaches only on its way back to the first pixel is beyond it too.
+    // The run ends before the first pixel beyond the second ray.  An empty
+    // run is the whole loop when both rays lie in one quarter, and nothing
+    // when its sweep passes from one quarter to another.
     end_ = size();
     if (!whole_)
       each([&](const Entry& q) {
-        const bool back = half(q.v) == 0 && sign(cross(s_, q.v)) == 0 && offset(q) > size() / 2;
-        if (back || compare(q.v, e_) > 0) end_ = std::min(end_, offset(q));
+        if (compare(q.v, e_) > 0) end_ = std::min(end_, offset(q));
       });
-    if (end_ == 0) end_ = size();
+    if (end_ == 0 && quarter(s_) == quarter(e_)) end_ = size();
   }
 
   long long size() const { return 4 * steps_; }
@@ -144,22 +142,23 @@ class ArcLoop {
       if (clockwise_) at = n - 1 - at;
       const bool right = q == 0 || q == 3, upper = q < 2;
       const Int flip = clockwise_ ? -1 : 1;
-      Entry entry{x,
-                  y,
-                  at,
-                  {x - cx[right ? 0 : 1], flip * (cy[upper ? 0 : 1] - y)},
-                  {2 * x - (w_ - 1), flip * ((h_ - 1) - 2 * y)}};
+      Int vx = x - cx[right ? 0 : 1], vy = flip * (cy[upper ? 0 : 1] - y);
+      const bool up = upper != clockwise_;
+      // A pixel on its quarter's own centre (in boxes one or two pixels
+      // across) lies where its quarter ends (the upper ones) or starts.
+      if (vx == 0 && vy == 0) (right ? vy : vx) = right && up ? 1 : -1;
+      // The hair: a turn forward (counterclockwise as measured) or back.
+      const Int turn = up || (vy == 0 && vx < 0) ? 1 : -1;
+      Entry entry{x, y, at, {vx, vy, -turn * vy, turn * vx}};
       f(entry);
     });
   }
 
  private:
-  // The ray as it is measured: its hair's turn, then mirrored when
-  // clockwise, so that the sweep always turns counterclockwise.
+  // The ray as it is measured: mirrored when clockwise, so that the sweep
+  // always turns counterclockwise.
   Dir ray(Dir d) const {
-    if (d.x == 0 && d.y != 0) d.ex = 1;
-    if (clockwise_) d.y = -d.y, d.ey = -d.ey;
-    if (d.y == 0 && d.x < 0) d.ey = 1;
+    if (clockwise_) d.y = -d.y;
     return d;
   }
   static int sign(const std::pair<Int, Int>& v) {
@@ -184,8 +183,14 @@ class ArcLoop {
   }
   bool before(const Entry& a, const Entry& b) const {
     if (const int c = compare(a.v, b.v)) return c < 0;
-    if (const int c = compare(a.true_v, b.true_v)) return c < 0;
     return a.at < b.at;
+  }
+  // The quarter a ray lies in, as measured: 0 for [0, 90] degrees, 1 for
+  // (90, 180], 2 for (180, 270), 3 for [270, 360).
+  static int quarter(const Dir& d) {
+    if (d.y > 0 || (d.y == 0 && d.x > 0)) return d.x >= 0 ? 0 : 1;
+    if (d.y == 0) return 1;
+    return d.x < 0 ? 2 : 3;
   }
   long long offset(const Entry& q) const { return (q.at - first_.at + size()) % size(); }
 
@@ -221,17 +226,21 @@ long long kept_margin(DeviceContext& dc) {
 }
 
 // A Bezier curve is flattened in 1/16 pixel: its control points are
-// scaled by 16 and the curve divided in halves (each midpoint rounded up
-// to the next 1/16) until a piece is flat, or eight times at most (256
-// pieces at most, whatever the curve's size).  A piece is flat when both
-// its inner control points lie within one pixel, across its main axis
-// (the one its ends differ more along, x on a tie), of the line from its
-// start whose slope is the ends' slope cut to a whole number of 1/16
-// (toward zero) and taken per whole pixel along that axis (the distance
-// along it rounded to pixels), and neither inner point lies outside the
-// ends along that axis (nor, for a piece running toward smaller
-// coordinates, level with its start).  Each piece's end, rounded to the
-// nearest pixel (halves upward), is the next point of the path.
+// scaled by 16 and the curve divided in halves until a piece is flat, or
+// eight times at most (256 pieces at most, whatever the curve's size).
+// Each midpoint is (a + b + 1) / 2 with the division cut toward zero: a
+// half rounds upward, and an even negative sum comes out 1/16 above its
+// half.  A piece is flat when, along its main axis (the one its ends
+// differ more along, x on a tie), both inner control points lie between
+// its ends (level with its start only for a piece running toward larger
+// coordinates or none), and either the ends' distance along that axis
+// rounds to no whole pixel (halves upward) or both
+// inner points lie within one pixel, across the axis, of the line from
+// its start that steps by the ends' difference across the axis divided by
+// that distance in whole pixels, the step cut to 1/16 toward zero, once
+// per whole pixel along the axis (the inner point's distance from the
+// start, rounded).  Each piece's end, rounded to the nearest pixel, is the
+// next point of the path.
 using Fixed = long long;
 struct FixedPoint {
   Fixed x, y;
@@ -240,12 +249,6 @@ struct Piece {
   FixedPoint p[4];
 };
 
-// (v + 1) / 2 rounded down, for negative values too.
-Fixed half_up(Fixed v) {
-  const Fixed n = v + 1;
-  return n >= 0 ? n / 2 : -((-n + 1) / 2);
-}
-
 // v / 16 rounded to the nearest whole, halves upward.
 Fixed to_pixel(Fixed v) {
   const Fixed n = v + 8;
@@ -253,7 +256,7 @@ Fixed to_pixel(Fixed v) {
 }
 
 FixedPoint midpoint(FixedPoint a, FixedPoint b) {
-  return {half_up(a.x + b.x), half_up(a.y + b.y)};
+  return {(a.x + b.x + 1) / 2, (a.y + b.y + 1) / 2};
 }
 
 bool flat_piece(const Piece& c) {
@@ -261,15 +264,16 @@ bool flat_piece(const Piece& c) {
   const bool x_main = std::llabs(c.p[3].x - c.p[0].x) >= std::llabs(c.p[3].y - c.p[0].y);
   auto u = [&](const FixedPoint& q) { return x_main ? q.x : q.y; };
   auto v = [&](const FixedPoint& q) { return x_main ? q.y : q.x; };
-  const Fixed du = u(c.p[3]) - u(c.p[0]), dv = v(c.p[3]) - v(c.p[0]);
-  if (du == 0) return true;          // the ends coincide
-  const Fixed slope = dv * 16 / du;  // 1/16 pixel per pixel, toward zero
+  const Fixed u0 = u(c.p[0]), u3 = u(c.p[3]);
   for (int i = 1; i <= 2; ++i) {
     const Fixed qu = u(c.p[i]);
-    const bool within =
-        du > 0 ? (qu >= u(c.p[0]) && qu <= u(c.p[3])) : (qu >= u(c.p[3]) && qu < u(c.p[0]));
-    if (!within) return false;
-    const Fixed off = v(c.p[i]) - v(c.p[0]) - to_pixel(qu - u(c.p[0])) * slope;
+    if (u3 >= u0 ? (qu < u0 || qu > u3) : (qu < u3 || qu >= u0)) return false;
+  }
+  const Fixed steps = to_pixel(u3 - u0);
+  if (steps == 0) return true;
+  const Fixed slope = (v(c.p[3]) - v(c.p[0])) / steps;  // 1/16 per pixel, toward zero
+  for (int i = 1; i <= 2; ++i) {
+    const Fixed off = v(c.p[i]) - v(c.p[0]) - to_pixel(u(c.p[i]) - u0) * slope;
     if (off > 16 || off < -16) return false;
   }
   return true;
@@ -382,24 +386,27 @@ void angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float start, float
     return;
   }
   // The arc is ArcTo's on the circle's box, counterclockwise for a
-  // positive sweep (whatever the context's direction), its rays the
-  // directions of the start and end angles as the double-precision cosine
-  // and sine give them (scaled exactly to integers), so a sweep of a whole
-  // turn or none draws the whole circle.  The position moves to the end
-  // angle's point, rounded.
-  const double to_radians = kPi / 180, r = radius;
-  const double a0 = static_cast<double>(start) * to_radians;
-  const double a1 = (static_cast<double>(start) + static_cast<double>(sweep)) * to_radians;
-  auto ray = [](double a) {
-    return ArcLoop::Dir{static_cast<ArcLoop::Int>(std::ldexp(std::cos(a), 60)),
-                        static_cast<ArcLoop::Int>(std::ldexp(std::sin(a), 60))};
+  // positive sweep (whatever the context's direction), from the point of
+  // the start angle to that of the end angle, each rounded to the nearest
+  // pixel as the position it leaves is: so a sweep of a whole turn, or of
+  // none, whose two points round alike draws the whole circle.  Degrees
+  // become radians as d * pi / 180, in that order, which settles the
+  // points that lie half a pixel between two.
+  const double r = radius;
+  const double a0 = static_cast<double>(start) * kPi / 180;
+  const double a1 = (static_cast<double>(start) + static_cast<double>(sweep)) * kPi / 180;
+  auto point = [&](double a) {
+    return POINT{held(std::floor(x + r * std::cos(a) + 0.5)),
+                 held(std::floor(y - r * std::sin(a) + 0.5))};
   };
+  const POINT p0 = point(a0), p1 = point(a1);
   const long long rr = radius;
   if (x - rr < INT_MIN || x + rr > INT_MAX || y - rr < INT_MIN || y + rr > INT_MAX) return;
   draw_arc(dc, ArcKind::arc_to, sweep < 0, static_cast<int>(x - rr), static_cast<int>(y - rr),
-           static_cast<int>(x + rr), static_cast<int>(y + rr), ray(a0), ray(a1));
-  dc.position = {held(std::floor(x + r * std::cos(a1) + 0.5)),
-                 held(std::floor(y - r * std::sin(a1) + 0.5))};
+           static_cast<int>(x + rr), static_cast<int>(y + rr),
+           {ArcLoop::Int{p0.x} - x, ArcLoop::Int{y} - p0.y},
+           {ArcLoop::Int{p1.x} - x, ArcLoop::Int{y} - p1.y});
+  dc.position = p1;
 }
 
 void poly_bezier(DeviceContext& dc, const POINT* points, int count, bool to) {

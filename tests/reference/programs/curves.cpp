@@ -200,6 +200,27 @@ void beziers() {
     PolyBezier(s.dc, r.p, 4);
     report::pixels(s.dc, std::string("bezier.rule.") + r.key, 0, 0, s.width, s.height);
   }
+  // Curves whose pieces show the rest of the flatness test: a closed loop
+  // (its ends level along both axes), pieces left flat or halved by the
+  // step per whole pixel where a step per 1/16 would decide otherwise, and
+  // curves reaching below zero, whose midpoints round differently there.
+  const struct {
+    const char* key;
+    POINT p[4];
+  } finer[] = {
+      {"closed_loop", {{12, 7}, {0, 6}, {0, 15}, {12, 7}}},
+      {"small_loop", {{1, 8}, {8, 15}, {15, 9}, {1, 8}}},
+      {"pixel_step_flat", {{18, 58}, {25, 23}, {27, 14}, {45, 28}}},
+      {"pixel_step_halved", {{9, 57}, {46, 37}, {34, 7}, {57, 31}}},
+      {"pixel_step_tail", {{25, 28}, {37, 33}, {23, 49}, {15, 60}}},
+      {"below_zero", {{-9, 38}, {20, 5}, {-9, -2}, {2, -4}}},
+      {"above_top", {{14, -18}, {-9, 45}, {6, 38}, {24, -6}}},
+  };
+  for (const auto& r : finer) {
+    Surface s(64, 64);
+    PolyBezier(s.dc, r.p, 4);
+    report::pixels(s.dc, std::string("bezier.fine.") + r.key, 0, 0, s.width, s.height);
+  }
   Surface s(8, 8);
   for (DWORD n = 0; n <= 8; ++n) {
     MoveToEx(s.dc, 5, 5, nullptr);
