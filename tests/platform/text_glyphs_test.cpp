@@ -1,15 +1,22 @@
 // The raster primitives of text, on plain pixel buffers: glyph masks land
 // bit for bit where they are placed and stay inside the clip, coverage
 // masks blend by their share, and the cell box fills its (turned)
-// rectangle.
+// rectangle.  And the masks the faces give: the pixels of monochrome and
+// smoothed glyphs as the Win32 reference draws them, and the sizes a face
+// keeps sharp even when smoothing is asked for.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "raster/glyphs.h"
+#include "text/font_face.h"
 
 namespace zorvic::raster {
 namespace {
@@ -189,3 +196,117 @@ TEST(TextGlyphs, TurnedCellsTakeThePixelsWhoseCentresLieInside) {
 
 }  // namespace
 }  // namespace zorvic::raster
+
+namespace zorvic::text {
+namespace {
+
+// The realised face, or null (the test is skipped) when the machine lacks it.
+std::shared_ptr<SizedFont> liberation(const char* family, int em, bool bold = false) {
+  LOGFONTA lf{};
+  lf.lfHeight = -em;
+  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  lf.lfCharSet = ANSI_CHARSET;
+  std::strncpy(lf.lfFaceName, family, LF_FACESIZE - 1);
+  std::shared_ptr<SizedFont> font = realise(lf);
+  if (font->builtin() || std::strcmp(font->family(), family) != 0) return nullptr;
+  return font;
+}
+
+// Ink pixels relative to the pen on the baseline (x right, y up).
+using Ink = std::set<std::pair<int, int>>;
+
+Ink ink_of(const Glyph& g) {
+  Ink ink;
+  for (int row = 0; row < g.rows; ++row)
+    for (int col = 0; col < g.width; ++col)
+      if (g.ink(col, row)) ink.insert({g.left + col, g.top - row});
+  return ink;
+}
+
+// A picture whose top-left pixel lies at (left, top) from the pen: rows
+// apart by spaces, '#' ink.
+Ink ink_of(int left, int top, const char* picture) {
+  Ink ink;
+  int col = 0, row = 0;
+  for (const char* p = picture; *p; ++p, ++col) {
+    if (*p == ' ') {
+      ++row, col = -1;
+    } else if (*p == '#') {
+      ink.insert({left + col, top - row});
+    }
+  }
+  return ink;
+}
+
+TEST(FaceGlyphs, MonochromeGlyphsTakeTheReferencesPixels) {
+  // GetGlyphOutline's GGO_BITMAP of the reference, and its TextOut ink:
+  // the face's full grid fitting for one-bit output.  Other hinting (the
+  // smoothed one, none, the automatic one) moves or thickens strokes here.
+  struct Case {
+    const char* family;
+    int em;
+    unsigned char c;
+    int left, top;
+    const char* picture;
+  } cases[] = {
+      {"Liberation Sans", 16, 'g', 1, 9,
+       "..###.# .#...## #.....# #.....# #.....# #.....# #.....# .#...## ..###.# ......# #....#. "
+       ".####.."},
+      {"Liberation Sans", 8, 'x', -1, 4, ".#.#. ..#.. ..#.. .#.#."},
+      {"Liberation Mono", 10, 'R', 0, 7, "####.. #...#. #...#. ####.. #.#... #..#.. #...#."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.em) + " '" +
+                 static_cast<char>(c.c) + "'");
+    std::shared_ptr<SizedFont> font = liberation(c.family, c.em);
+    if (!font) GTEST_SKIP() << c.family << " is not installed";
+    EXPECT_EQ(ink_of(font->glyph(c.c)), ink_of(c.left, c.top, c.picture));
+  }
+}
+
+TEST(FaceGlyphs, SmoothedGlyphsTakeTheReferencesLevels) {
+  // GGO_GRAY8_BITMAP of the reference for "x" at an 8-pixel em, levels
+  // 0..64: the coverage of the default grid fitting, scaled down.
+  std::shared_ptr<SizedFont> font = liberation("Liberation Sans", 8);
+  if (!font) GTEST_SKIP() << "Liberation Sans is not installed";
+  const int want[4][4] = {{30, 18, 18, 29}, {0, 40, 39, 0}, {1, 42, 41, 1}, {34, 13, 14, 34}};
+  const GreyGlyph& g = font->grey_glyph('x');
+  ASSERT_EQ(g.left, 0);
+  ASSERT_EQ(g.top, 4);
+  ASSERT_EQ(g.width, 4);
+  ASSERT_EQ(g.rows, 4);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col)
+      EXPECT_EQ(g.at(col, row) * 65 >> 8, want[row][col]) << "at " << col << "," << row;
+}
+
+TEST(FaceGlyphs, SmoothingFollowsTheFacesGridFittingTable) {
+  // Liberation's tables smooth up to 8 pixels and from 18 on; the regular
+  // faces keep 9..17 sharp, the bold ones only 9 and 10.  At a sharp size a
+  // smoothed request draws the monochrome glyph at full coverage.
+  struct Case {
+    int em;
+    bool bold;
+    bool smoothed;
+  } cases[] = {{8, false, true},  {9, false, false}, {12, false, false}, {17, false, false},
+               {18, false, true}, {30, false, true}, {10, true, false},  {11, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.em) + (c.bold ? " bold" : ""));
+    std::shared_ptr<SizedFont> font = liberation("Liberation Sans", c.em, c.bold);
+    if (!font) GTEST_SKIP() << "Liberation Sans is not installed";
+    const GreyGlyph& g = font->grey_glyph('o');
+    bool between = false;
+    for (int row = 0; row < g.rows; ++row)
+      for (int col = 0; col < g.width; ++col) between |= g.at(col, row) % 255 != 0;
+    EXPECT_EQ(between, c.smoothed);
+    if (c.smoothed) continue;
+    Ink full;
+    for (int row = 0; row < g.rows; ++row)
+      for (int col = 0; col < g.width; ++col)
+        if (g.at(col, row) == 255) full.insert({g.left + col, g.top - row});
+    EXPECT_EQ(full, ink_of(font->glyph('o')));
+  }
+}
+
+}  // namespace
+}  // namespace zorvic::text

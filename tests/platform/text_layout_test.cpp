@@ -426,6 +426,42 @@ TEST_F(TextLayout, PrefixesUnderlineTheNextCharacter) {
   EXPECT_EQ(ink(underline_row, underline_row + 1).left, 10);
 }
 
+TEST_F(TextLayout, APrefixUnderlineTakesTheRowJustBelowTheRectangle) {
+  // The underline lies a row below the baseline.  A rectangle ending just
+  // above that row still shows it, as Win32 draws it; one ending a row
+  // higher cuts it off, and the glyphs are cut at the rectangle either way.
+  const int underline_row = 10 + tm_.tmAscent + 1;
+  const struct {
+    int bottom;
+    UINT format;
+    bool underlined;
+  } cases[] = {
+      {underline_row + 1, 0, true},
+      {underline_row, 0, true},
+      {underline_row - 1, 0, false},
+      {underline_row - 1, DT_NOCLIP, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bottom);
+    clear();
+    RECT r{10, 10, 200, c.bottom};
+    DrawTextA(dc_, "&ama", -1, &r, c.format);
+    const Box bar = ink(underline_row, underline_row + 1);
+    EXPECT_EQ(!bar.empty(), c.underlined);
+    if (c.underlined) {
+      EXPECT_EQ(bar.left, 10);
+      EXPECT_EQ(bar.right, 10 + width("a"));
+    }
+    if (!(c.format & DT_NOCLIP)) {
+      // Nothing else passes the bottom: the glyphs are cut at it.
+      EXPECT_TRUE(ink(c.bottom + 1, kH).empty());
+      if (c.bottom != underline_row) {
+        EXPECT_TRUE(ink(c.bottom, kH).empty());
+      }
+    }
+  }
+}
+
 TEST_F(TextLayout, TabsExpandToStopsOfAverageCharacters) {
   const int avg = tm_.tmAveCharWidth;
   const struct {
@@ -676,6 +712,12 @@ TEST_F(MonoLayout, EllipsesShortenLinesAndModifyStringShowsThem) {
       {"abc\\def\\ghijklmn", 50, 100, DT_PATH_ELLIPSIS | DT_END_ELLIPSIS, "......", 16, 16, 48},
       {"Program Files", 50, 100, DT_PATH_ELLIPSIS, "...Program Files", 16, 16, 128},
       {"abc\\def", 80, 100, DT_PATH_ELLIPSIS, "abc\\def", 16, 16, 56},  // it fits
+      // With tabs expanded only the text after the last tab is shortened,
+      // in the room after it, and only it is written back; with no room
+      // left after the tab the line stays whole.
+      {"ab\tcdefghij", 100, 100, DT_EXPANDTABS | DT_END_ELLIPSIS, "c...", 16, 16, 96},
+      {"ab\tcdefghij", 100, 100, DT_EXPANDTABS | DT_WORD_ELLIPSIS, "c...", 16, 16, 96},
+      {"abcdefghi\tlm", 100, 100, DT_EXPANDTABS | DT_END_ELLIPSIS, nullptr, 16, 16, 144},
       // Without an ellipsis flag the string stays.
       {"abcdefghijkl", 50, 100, 0, nullptr, 16, 16, 96},
   };
@@ -695,7 +737,8 @@ TEST_F(MonoLayout, EllipsesShortenLinesAndModifyStringShowsThem) {
     for (size_t i = std::max(end, std::strlen(c.text)) + 1; i < sizeof buffer; ++i)
       ASSERT_EQ(buffer[i], 'Z') << i;
     // What is drawn is what the string shows (one line of it here).
-    if (c.height == 16 && !(c.format & DT_WORDBREAK) && !std::strchr(c.text, '&')) {
+    if (c.height == 16 && !(c.format & (DT_WORDBREAK | DT_EXPANDTABS)) &&
+        !std::strchr(c.text, '&') && !std::strchr(c.text, '\t')) {
       const std::vector<uint32_t> drawn = pixels();
       clear();
       RECT whole{0, 0, c.right, c.bottom};
@@ -709,6 +752,44 @@ TEST_F(MonoLayout, EllipsesShortenLinesAndModifyStringShowsThem) {
     EXPECT_EQ(std::string(buffer), c.text);
     EXPECT_EQ(r.right, c.calc_width);
   }
+}
+
+TEST_F(MonoLayout, EditControlLayoutShowsWholeLinesAndSplitsLongWords) {
+  // DT_EDITCONTROL lays out no line that the rectangle's bottom cuts (the
+  // first always), and breaks a word too long for its line where it
+  // passes the edge; DT_CALCRECT measures every line.
+  const struct {
+    const char* text;
+    int bottom;
+    UINT format;
+    int height;
+    std::vector<int> lines;  // characters in each line's cells
+  } cases[] = {
+      {"ab\ncd\nef", 26, DT_EDITCONTROL, 16, {2, 0}},
+      {"ab\ncd\nef", 26, 0, 32, {2, 2}},
+      {"ab\ncd\nef", 32, DT_EDITCONTROL, 32, {2, 2, 0}},
+      {"ab\ncd\nef", 10, DT_EDITCONTROL, 16, {2}},
+      {"ab\ncd\nef", 26, DT_EDITCONTROL | DT_NOCLIP, 48, {2, 2, 2}},
+      {"abcdefghijklmn", 100, DT_EDITCONTROL | DT_WORDBREAK, 48, {6, 6, 2}},
+      {"abcdefghijklmn", 100, DT_WORDBREAK, 16, {6, 0}},  // cut at the edge
+      {"ab cdefghijklmn", 100, DT_EDITCONTROL | DT_WORDBREAK, 48, {3, 6, 6}},
+  };
+  SetBkMode(dc_, OPAQUE);
+  SetBkColor(dc_, RGB(255, 0, 0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.format);
+    clear();
+    RECT r{0, 0, 50, c.bottom};
+    EXPECT_EQ(DrawTextA(dc_, c.text, -1, &r, c.format), c.height);
+    EXPECT_EQ(cells_per_line(static_cast<int>(c.lines.size())), c.lines);
+  }
+  RECT r{0, 0, 50, 26};
+  EXPECT_EQ(DrawTextA(dc_, "ab\ncd\nef", -1, &r, DT_EDITCONTROL | DT_CALCRECT), 48);
+  r = RECT{0, 0, 50, 100};
+  EXPECT_EQ(DrawTextA(dc_, "abcdefghijklmn", -1, &r, DT_EDITCONTROL | DT_WORDBREAK | DT_CALCRECT),
+            48);
+  EXPECT_EQ(r.right, 48);
 }
 
 TEST_F(MonoLayout, ModifyStringKeepsTheStringsOwnUnits) {

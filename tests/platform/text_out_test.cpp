@@ -877,6 +877,81 @@ TEST_F(TextOutput, TabbedTextGoesToItsStops) {
   EXPECT_EQ(GetTabbedTextExtentA(dc_, "a", -1, 0, nullptr), 0u);
 }
 
+TEST_F(TextOutput, NegativeTabStopsEndTheTextAtTheirDistance) {
+  REQUIRE_FAMILY("Liberation Mono", "fonts-liberation");
+  use("Courier New", -15, 0, FW_NORMAL, FIXED_PITCH);
+  const int w = extent("a").cx;
+  const INT first[] = {-60, 100}, second[] = {30, -100}, every[] = {-40};
+  struct Case {
+    const char* label;
+    const char* text;
+    int count;
+    const INT* stops;
+    int width;
+    int last_start;  // where the last piece is drawn
+  } cases[] = {
+      {"ends at the stop", "a\tbcd", 2, first, 60, 60 - 3 * w},
+      {"too wide for the room: the next stop", "a\tbcdefghijk", 2, first, 100 + 10 * w, 100},
+      {"after a stop it starts at", "a\tb\tcd", 2, second, 100, 100 - 2 * w},
+      {"a repeating stop", "a\tbc\tde", 1, every, 80, 80 - 2 * w},
+      {"a repeating stop with no room", "abcde\tbc", 1, every, 80, 80 - 2 * w},
+      {"a trailing tab", "a\t", 2, first, 60, 60},
+  };
+  SetBkMode(dc_, TRANSPARENT);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const int n = static_cast<int>(std::strlen(c.text));
+    const DWORD got = GetTabbedTextExtentA(dc_, c.text, n, c.count, c.stops);
+    EXPECT_EQ(LOWORD(got), c.width);
+    clear();
+    EXPECT_EQ(LOWORD(TabbedTextOutA(dc_, 0, 10, c.text, n, c.count, c.stops, 0)), c.width);
+    const std::vector<uint32_t> tabbed = snapshot();
+    // The last piece's pixels are TextOut's at its place.
+    const char* last = std::strrchr(c.text, '\t') + 1;
+    clear();
+    TextOutA(dc_, c.last_start, 10, last, static_cast<int>(std::strlen(last)));
+    const std::vector<uint32_t> alone = snapshot();
+    for (int y = 0; y < kH; ++y)
+      for (int x = c.last_start; x < kW; ++x)
+        ASSERT_EQ(tabbed[y * kW + x], alone[y * kW + x]) << x << "," << y;
+  }
+}
+
+TEST_F(TextOutput, GlyphIndicesDrawTheFacesGlyphs) {
+  REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+  use("Liberation Sans", -16);
+  // Liberation Sans keeps the printable ASCII characters in code order from
+  // glyph 3: "Hxg" is glyphs 43, 91 and 74.
+  const WORD glyphs[] = {43, 91, 74};
+  SetBkMode(dc_, OPAQUE);
+  ASSERT_TRUE(TextOutA(dc_, 10, 10, "Hxg", 3));
+  const std::vector<uint32_t> text = snapshot();
+  for (bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "wide" : "ansi");
+    clear();
+    ASSERT_TRUE(wide ? ExtTextOutW(dc_, 10, 10, ETO_GLYPH_INDEX, nullptr,
+                                   reinterpret_cast<LPCWSTR>(glyphs), 3, nullptr)
+                     : ExtTextOutA(dc_, 10, 10, ETO_GLYPH_INDEX, nullptr,
+                                   reinterpret_cast<LPCSTR>(glyphs), 3, nullptr));
+    EXPECT_EQ(snapshot(), text);
+  }
+  // With advances given, and for an index past the face's glyphs: no ink,
+  // no advance.
+  const INT dx[] = {30, 30, 30};
+  clear();
+  ASSERT_TRUE(
+      ExtTextOutW(dc_, 10, 10, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(glyphs), 3, dx));
+  EXPECT_EQ(bounds_of(kBlack).right, 100);
+  const WORD past[] = {65535, 43};
+  clear();
+  ASSERT_TRUE(ExtTextOutW(dc_, 10, 10, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(past), 2,
+                          nullptr));
+  const std::vector<uint32_t> drawn = snapshot();
+  clear();
+  TextOutA(dc_, 10, 10, "H", 1);
+  EXPECT_EQ(drawn, snapshot());
+}
+
 TEST_F(TextOutput, UnderlineAndStrikeOutFollowTheFaceMetrics) {
   REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
   struct Case {
@@ -989,6 +1064,57 @@ TEST_F(TextOutput, SmoothedQualitiesBlendTheEdgesOnColourSurfacesOnly) {
   EXPECT_GT(white, 20);
   DeleteDC(mono);
   DeleteObject(bits);
+}
+
+TEST_F(TextOutput, SmoothedGlyphsBlendOnSurfacesOfSixteenBitsAndMore) {
+  REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+  HFONT font = use(CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                               ANTIALIASED_QUALITY, VARIABLE_PITCH, "Liberation Sans"));
+  // Sections of each depth, their colour tables grey ramps so that a blend
+  // would find entries between black and white.
+  const struct {
+    int depth;
+    bool blends;
+  } cases[] = {{1, false}, {4, false}, {8, false}, {16, true}, {24, true}, {32, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[256];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = 64;
+    info.header.biHeight = -32;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(c.depth);
+    info.header.biCompression = BI_RGB;
+    const int entries = c.depth <= 8 ? 1 << c.depth : 0;
+    for (int i = 0; i < entries; ++i) {
+      const BYTE level = static_cast<BYTE>(i * 255 / (entries - 1));
+      info.colors[i] = RGBQUAD{level, level, level, 0};
+    }
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
+                                       DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, section);
+    SelectObject(dc, font);
+    PatBlt(dc, 0, 0, 64, 32, WHITENESS);
+    SetBkMode(dc, TRANSPARENT);
+    ASSERT_TRUE(TextOutA(dc, 2, 2, "Sow", 3));
+    int black = 0, between = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const COLORREF p = GetPixel(dc, x, y);
+        black += p == RGB(0, 0, 0);
+        between += p != RGB(0, 0, 0) && p != RGB(255, 255, 255);
+      }
+    EXPECT_GT(black, 20);
+    EXPECT_EQ(between > 0, c.blends);
+    DeleteDC(dc);
+    DeleteObject(section);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // TabbedTextOutA/W), the attributes of output (SetTextAlign,
 // SetTextCharacterExtra, SetTextJustification and their readers) and text
 // extents (GetTextExtentPoint32A/W, GetTabbedTextExtentA/W).
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -66,11 +67,19 @@ BOOL ext_text_out(HDC hdc, int x, int y, UINT options, const RECT* rect, const c
   run.length = static_cast<int>(length);
   run.dx = length > 0 ? dx : nullptr;
   run.dx_pairs = options & ETO_PDY;
-  // Glyph indices name no characters of the code page: their glyphs are
-  // not drawn, the rectangle is.
-  if (options & ETO_GLYPH_INDEX) run.length = 0;
+  // Glyph indices: the string of either form is an array of `length`
+  // WORDs naming glyphs of the face.
+  if ((options & ETO_GLYPH_INDEX) && length > 0) run.glyphs = reinterpret_cast<const WORD*>(text);
   gdi::SurfaceUse use(*dc);
-  gdi::text_out(*dc, x, y, options, rect, run);
+  // The reference point and the rectangle in logical units.
+  const POINT at = gdi::to_device(dc->mapping, x, y);
+  RECT box{};
+  if (rect) {
+    const RECT d = gdi::rect_to_device(dc->mapping, *rect);
+    box = RECT{std::min(d.left, d.right), std::min(d.top, d.bottom), std::max(d.left, d.right),
+               std::max(d.top, d.bottom)};
+  }
+  gdi::text_out(*dc, at.x, at.y, options, rect && !dc->mapping.identity ? &box : rect, run);
   return TRUE;
 }
 
@@ -162,6 +171,9 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, L
       [&]() -> BOOL {
         if (length > static_cast<UINT>(INT_MAX) || !text || length == 0)
           return ext_text_out(hdc, x, y, options, rect, nullptr, length, dx, text != nullptr);
+        if (options & ETO_GLYPH_INDEX)  // glyph indices, not characters
+          return ext_text_out(hdc, x, y, options, rect, reinterpret_cast<const char*>(text), length,
+                              dx, true);
         const int n = static_cast<int>(length);
         std::string cells = drawable(text, n);
         std::vector<INT> advances;
@@ -288,7 +300,8 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
         run.text = text;
         run.length = length;
         gdi::SurfaceUse use(*dc);
-        gdi::text_out(*dc, x, y, 0, nullptr, run);
+        const POINT at = gdi::to_device(dc->mapping, x, y);  // in logical units
+        gdi::text_out(*dc, at.x, at.y, 0, nullptr, run);
         return TRUE;
       },
       hdc, x, y, relay::Text{text, length}, length);
@@ -328,7 +341,8 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR text, int length) {
         run.text = cells.data();
         run.length = static_cast<int>(cells.size());
         gdi::SurfaceUse use(*dc);
-        gdi::text_out(*dc, x, y, 0, nullptr, run);
+        const POINT at = gdi::to_device(dc->mapping, x, y);  // in logical units
+        gdi::text_out(*dc, at.x, at.y, 0, nullptr, run);
         return TRUE;
       },
       hdc, x, y, relay::Wide{text, length}, length);

@@ -8,8 +8,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/code_page.h"
+#include "core/handles.h"
+#include "gdi/bitmaps.h"
+#include "gdi/objects.h"
 #include "raster/glyphs.h"
 #include "text/font_object.h"
 
@@ -47,7 +51,7 @@ struct Spacing {
 
   // The advance of character i along the baseline; `rise` receives how far
   // the next character moves up the cell.
-  long long step(text::SizedFont& font, const char* text, int i, int& breaks,
+  long long step(text::SizedFont& font, const TextRun& run, int i, int& breaks,
                  long long& rise) const {
     rise = 0;
     if (dx) {
@@ -55,6 +59,8 @@ struct Spacing {
       rise = dx[2 * i + 1];
       return static_cast<long long>(dx[2 * i]) + extra;
     }
+    if (run.glyphs) return static_cast<long long>(font.index_advance(run.glyphs[i])) + extra;
+    const char* text = run.text;
     const auto c = static_cast<unsigned char>(text[i]);
     long long a = static_cast<long long>(font.advance(c)) + extra;
     if (c == kBreakChar && justifies()) {
@@ -82,7 +88,7 @@ Spacing spacing_of(const DeviceContext& dc, const TextRun& run, bool justify) {
 long long run_width(text::SizedFont& font, const TextRun& run, const Spacing& sp, int* breaks) {
   long long sum = 0, rise = 0;
   int seen = 0;
-  for (int i = 0; i < run.length; ++i) sum += sp.step(font, run.text, i, seen, rise);
+  for (int i = 0; i < run.length; ++i) sum += sp.step(font, run, i, seen, rise);
   if (breaks) *breaks = seen;
   return sum;
 }
@@ -127,7 +133,18 @@ Bar strike_out_bar(const text::SizedFont& font) {
 struct Source {
   text::SizedFont* font = nullptr;
   const LOGFONTA* request = nullptr;
+  bool smooth = false;  // the glyphs are blended as coverage
 };
+
+// Whether a surface takes smoothed glyphs: one of 16 bits a pixel or more
+// (a window's, a bitmap's or a section's of those depths).  Monochrome and
+// palette surfaces take every pixel as ink or none.
+bool blends_glyphs(const DeviceContext& dc) {
+  if (dc.format->monochrome) return false;
+  if (dc.window) return true;
+  const auto* bitmap = handles::get_as<BitmapObject>(dc.bitmap, Kind::bitmap);
+  return bitmap && bitmap_depth(*bitmap) >= 16;
+}
 
 Source source_of(DeviceContext& dc) {
   text::FontObject* object = text::font_or_system(dc.font);
@@ -136,7 +153,8 @@ Source source_of(DeviceContext& dc) {
     dc.glyph_source = &object->realised();
     dc.glyph_font_serial = object->serial;
   }
-  return Source{dc.glyph_source, &object->logfont};
+  const bool smooth = text::smoothed(object->logfont.lfQuality) && blends_glyphs(dc);
+  return Source{dc.glyph_source, &object->logfont, smooth};
 }
 
 // Draws a run whose first cell has its top-left corner at (ox, oy): the
@@ -150,11 +168,9 @@ void draw_run(DeviceContext& dc, const Source& src, long long ox, long long oy, 
   const uint32_t bg = resolve_color(dc, dc.bk_color);
   const double c = font.cos_a(), s = font.sin_a();
   const bool quarter = font.angle() % 900 == 0;
-  // Smoothed qualities blend the glyphs' coverage into surfaces whose cells
-  // are colours; other surfaces take the 1-bit masks.
-  const bool smooth =
-      text::smoothed(src.request->lfQuality) &&
-      (dc.format == &raster::colour_format || dc.format == &raster::colour_bitmap_format);
+  // Smoothed qualities blend the glyphs' coverage into surfaces deep enough
+  // (blends_glyphs); other surfaces take the 1-bit masks.
+  const bool smooth = src.smooth;
   Bar bars[2];
   int bar_count = 0;
   if (src.request->lfUnderline) bars[bar_count++] = underline_bar(font);
@@ -171,10 +187,10 @@ void draw_run(DeviceContext& dc, const Source& src, long long ox, long long oy, 
     long long u = 0, w = 0;  // the pen along the baseline, and how far it rose
     int breaks = 0;
     for (int i = 0; i < run.length; ++i) {
-      const auto ch = static_cast<unsigned char>(run.text[i]);
-      const int natural = font.advance(ch);
+      const unsigned char ch = run.glyphs ? 0 : static_cast<unsigned char>(run.text[i]);
+      const int natural = run.glyphs ? font.index_advance(run.glyphs[i]) : font.advance(ch);
       long long rise = 0;
-      const long long step = sp.step(font, run.text, i, breaks, rise);
+      const long long step = sp.step(font, run, i, breaks, rise);
       // The pen on the baseline, the ascent down the turned cell from the
       // cell's corner.
       const double down = font.ascent() - static_cast<double>(w);
@@ -186,6 +202,12 @@ void draw_run(DeviceContext& dc, const Source& src, long long ox, long long oy, 
       if (fx + reach + natural < clip.left || fx - reach - natural > clip.right ||
           fy + reach + natural < clip.top || fy - reach - natural > clip.bottom)
         continue;
+      if (run.glyphs) {
+        const text::Glyph g = font.index_glyph(run.glyphs[i]);
+        raster::draw_glyph_mask(target, mask_of(g), std::llround(fx) + g.left,
+                                std::llround(fy) - g.top, fg);
+        continue;
+      }
       if (smooth) {
         const text::GreyGlyph& g = font.grey_glyph(ch);
         raster::draw_coverage_mask(target, coverage_of(g), std::llround(fx) + g.left,
@@ -364,50 +386,87 @@ DWORD tabbed_text(DeviceContext& dc, int x, int y, const char* text, int length,
   text::SizedFont& font = *src.font;
   if (!stops) count = 0;
   const int standard = 8 * font.avg_width();
-  const int every = count <= 0 ? standard : count == 1 ? stops[0] : 0;
+  // A stop's place from the origin and whether the text after it ends
+  // there (a negative stop) rather than starts there.
+  const auto place = [](int stop) { return std::abs(static_cast<long long>(stop)); };
+  const long long every = count <= 0 ? standard : count == 1 ? place(stops[0]) : 0;
+  const bool every_right = count == 1 && stops[0] < 0;
   const int height = font.height();
   const bool opaque = dc.bk_mode != TRANSPARENT;
 
+  // The pieces between the tabs: where each starts and how wide it is.
+  struct Piece {
+    int start;
+    int length;
+    long long from;
+    long long width;
+  };
+  std::vector<Piece> pieces;
+  for (int i = 0, start = 0; i <= length; ++i) {
+    if (i < length && text[i] != '\t') continue;
+    TextRun run;
+    run.text = text + start;
+    run.length = i - start;
+    pieces.push_back(
+        Piece{start, i - start, 0, run_width(font, run, spacing_of(dc, run, false), nullptr)});
+    start = i + 1;
+  }
+  // Each tab takes the piece after it to the first stop past the pen: one
+  // it starts at, or one it ends at (a negative stop) when it fits between
+  // the pen and that stop; past the list of stops, the standard ones.
   long long pen = x;
   int next_stop = 0;  // with a list of stops, the first one not yet passed
-  int start = 0;
-  for (int i = 0; i <= length; ++i) {
-    if (i < length && text[i] != '\t') continue;
-    TextRun piece;
-    piece.text = text + start;
-    piece.length = i - start;
-    const long long from = pen;
-    pen += run_width(font, piece, spacing_of(dc, piece, false), nullptr);
-    start = i + 1;
-    if (i < length) {
-      // The tab: on to the next stop past the pen.
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    Piece& p = pieces[k];
+    p.from = pen;
+    if (k > 0) {
       const auto next_of = [&](long long step) {
         const long long past = pen - origin;
         return origin + (past >= 0 ? past / step + 1 : past / step) * step;
       };
-      long long to;
       if (count == 1 && every == 0) {
-        to = origin;  // a stop at the origin itself: every tab goes back there
-      } else if (count > 1) {
-        while (next_stop < count && origin + static_cast<long long>(stops[next_stop]) <= pen)
-          ++next_stop;
-        to = next_stop < count ? origin + static_cast<long long>(stops[next_stop])
-                               : next_of(std::max(1, standard));
+        p.from = origin;  // a stop at the origin itself: every tab goes back there
+      } else if (count == 1 && every_right) {
+        // The first stop past the pen with room for the piece before it.
+        const long long need = std::max(next_of(every), pen + p.width) - origin;
+        const long long steps = need >= 0 ? (need + every - 1) / every : need / every;
+        p.from = origin + steps * every - p.width;
+      } else if (count == 1 || count <= 0) {
+        p.from = next_of(std::max<long long>(1, every));
       } else {
-        to = next_of(std::max(1, every));
+        while (next_stop < count) {
+          const long long stop = origin + place(stops[next_stop]);
+          if (stop > pen && (stops[next_stop] >= 0 || stop - p.width >= pen)) break;
+          ++next_stop;
+        }
+        if (next_stop < count) {
+          const long long stop = origin + place(stops[next_stop]);
+          p.from = stops[next_stop] < 0 ? stop - p.width : stop;
+        } else {
+          p.from = next_of(std::max(1, standard));
+        }
       }
-      pen = count == 1 && every == 0 ? to : std::max(pen, to);
     }
-    // Each piece is output as ExtTextOut outputs it, with the context's
-    // alignment; in opaque mode its span and the gap after it, from the
-    // reference point down a cell, take the background.
-    if (draw && from >= INT_MIN && from <= INT_MAX) {
+    pen = p.from + p.width;
+  }
+  // Each piece is output as ExtTextOut outputs it, with the context's
+  // alignment; in opaque mode its span and the gap after it, up to where
+  // the next piece starts, from the reference point down a cell, take the
+  // background.
+  if (draw) {
+    guard.unlock();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const Piece& p = pieces[k];
+      if (p.from < INT_MIN || p.from > INT_MAX) continue;
+      const long long to = k + 1 < pieces.size() ? pieces[k + 1].from : pen;
       const RECT span{
-          static_cast<LONG>(from), y, static_cast<LONG>(std::clamp<long long>(pen, from, INT_MAX)),
+          static_cast<LONG>(p.from), y,
+          static_cast<LONG>(std::clamp<long long>(to, p.from, INT_MAX)),
           static_cast<LONG>(std::min<long long>(static_cast<long long>(y) + height, INT_MAX))};
-      guard.unlock();
-      text_out(dc, static_cast<int>(from), y, opaque ? ETO_OPAQUE : 0, &span, piece);
-      guard.lock();
+      TextRun run;
+      run.text = text + p.start;
+      run.length = p.length;
+      text_out(dc, static_cast<int>(p.from), y, opaque ? ETO_OPAQUE : 0, &span, run);
     }
   }
   const long long extent = std::clamp<long long>(pen - x, 0, 0xFFFF);

@@ -34,6 +34,10 @@ struct TextRun {
   // each.  Null: the font's advances with the extra and justification.
   const INT* dx = nullptr;
   bool dx_pairs = false;
+  // Glyph indices of the face in place of the characters (ETO_GLYPH_INDEX),
+  // `length` of them: each advances by its glyph's advance, none is a break
+  // character, and they are drawn as 1-bit glyphs.
+  const WORD* glyphs = nullptr;
 };
 
 // ExtTextOut's work (TextOut's with no options and no rectangle).  The
@@ -82,7 +86,10 @@ bool text_extent(DeviceContext& dc, const char* text, int length, SIZE* size);
 // next tab stop past it.  Stops are counted from `origin`: with no stops
 // (`count` 0 or `stops` null) one every eight average character widths;
 // with one, one every stops[0] (a stop of 0 sends every tab back to the
-// origin); with more, those, then the standard ones past the last.  Each
+// origin); with more, those, then the standard ones past the last.  The
+// text after a tab starts at its stop, or with a negative stop ends at
+// |stop| (right-aligned there) when it fits between the pen and that stop,
+// the tab going on to a later stop when it does not.  Each
 // piece is output as text_out outputs it at its place in that layout (the
 // context's alignment and current position apply to it as to any run),
 // and in opaque background mode the piece's span with the gap after it,

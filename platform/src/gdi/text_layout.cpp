@@ -160,9 +160,11 @@ bool breaks_between(const std::vector<Cell>& cells, size_t k) {
 // between the word's characters (see breaks_between); where it ends inside
 // a run of white space, the space that did not fit is the break.  A word
 // wider than the line with nowhere to break stays whole, on a line of its
-// own up to the white space after it.
+// own up to the white space after it, unless `split_words` (an edit
+// control's way): then it breaks before its first character that does not
+// fit.
 void wrap(const Measure& m, const std::vector<Cell>& cells, size_t begin, size_t end,
-          long long max_width, bool left_aligned, std::vector<Line>& lines) {
+          long long max_width, bool left_aligned, bool split_words, std::vector<Line>& lines) {
   size_t s = begin;
   while (true) {
     long long pos = 0;
@@ -194,6 +196,9 @@ void wrap(const Measure& m, const std::vector<Cell>& cells, size_t begin, size_t
             (left_aligned || cells[j - 1].ch == kTab) && m.width(s, j) <= max_width;
         lines.push_back({s, keep_space ? j : j - 1});
         s = j;
+      } else if (split_words) {  // one word wider than the line, cut where it passes
+        lines.push_back({s, i});
+        s = i;
       } else {  // one word wider than the line: up to the white space after it
         size_t k = i;
         while (k < end && !is_space(cells[k].ch)) ++k;
@@ -206,17 +211,34 @@ void wrap(const Measure& m, const std::vector<Cell>& cells, size_t begin, size_t
 }
 
 // The most of `items` that fits `room` with an ellipsis after it, and the
-// ellipsis.
-void end_ellipsis(const Measure& m, Items& items, long long room) {
-  long long pos = 0;
-  size_t keep = 0;
-  for (size_t k = 0; k < items.size(); ++k) {
+// ellipsis.  With tabs expanded only the text after the line's last tab is
+// shortened, in the room left after that tab; when none is left, the line
+// stays whole.  Returns where the shortened text begins among the items
+// (what DT_MODIFYSTRING writes back), or npos when nothing was shortened.
+size_t end_ellipsis(const Measure& m, const std::vector<Cell>& cells, bool expand_tabs,
+                    Items& items, long long room) {
+  size_t first = 0;
+  long long pos = 0, start = 0;
+  if (expand_tabs) {
+    for (size_t k = 0; k < items.size(); ++k) {
+      pos += m.advance(items[k], pos);
+      if (items[k] != kDot && cells[static_cast<size_t>(items[k])].ch == kTab) {
+        first = k + 1;
+        start = pos;
+      }
+    }
+    if (first > 0 && start >= room) return std::string::npos;
+  }
+  pos = start;
+  size_t keep = first;
+  for (size_t k = first; k < items.size(); ++k) {
     pos += m.advance(items[k], pos);
     if (pos + m.dots() > room) break;
     keep = k + 1;
   }
   items.resize(keep);
   items.insert(items.end(), 3, kDot);
+  return first;
 }
 
 // A path shortened in its middle: the part from the last backslash on
@@ -344,7 +366,8 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
     else
       e = n;
     if (wraps)
-      wrap(measure, cells, s, e, box_width, !(format & (DT_CENTER | DT_RIGHT)), lines);
+      wrap(measure, cells, s, e, box_width, !(format & (DT_CENTER | DT_RIGHT)),
+           format & DT_EDITCONTROL, lines);
     else
       lines.push_back({s, e});
     s = e;
@@ -362,9 +385,13 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
     y = box.top + (static_cast<long long>(box.bottom) - box.top - line_height + 1) / 2;
   const RECT clip = *rect;
   const RECT* limit = (format & DT_NOCLIP) ? nullptr : &clip;
-  // Lines wholly below the rectangle are not laid out when drawing.
+  // Lines wholly below the rectangle are not laid out when drawing; with
+  // DT_EDITCONTROL, nor is one partly below it (but for the first).
+  const long long last_top = (format & DT_EDITCONTROL)
+                                 ? static_cast<long long>(clip.bottom) - line_height
+                                 : static_cast<long long>(clip.bottom);
   const auto laid_out = [&](size_t li, long long top) {
-    return li == 0 || calc || !limit || top <= clip.bottom;
+    return li == 0 || calc || !limit || top <= last_top;
   };
   long long widest = 0;
   Items items;
@@ -385,22 +412,26 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
     const bool last = li + 1 == lines.size();
     const bool more_below = !last && !laid_out(li + 1, y + line_height);
     bool shortened = false;
+    size_t shown_from = 0;  // the first item DT_MODIFYSTRING writes back
+    const auto cut_end = [&] {
+      const size_t from = end_ellipsis(measure, cells, expand_tabs, items, box_width);
+      if (from == std::string::npos) return;
+      shown_from = from;
+      shortened = true;
+    };
     if ((format & DT_PATH_ELLIPSIS) && width > box_width) {
       path_ellipsis(measure, cells, items, box_width);
       shortened = true;
     }
-    if ((format & DT_WORD_ELLIPSIS) && measure.width(items) > box_width) {
-      end_ellipsis(measure, items, box_width);
-      shortened = true;
-    }
-    if ((format & DT_END_ELLIPSIS) && ((last && measure.width(items) > box_width) || more_below)) {
-      end_ellipsis(measure, items, box_width);
-      shortened = true;
-    }
+    if ((format & DT_WORD_ELLIPSIS) && measure.width(items) > box_width) cut_end();
+    if ((format & DT_END_ELLIPSIS) && ((last && measure.width(items) > box_width) || more_below))
+      cut_end();
     if (shortened && layout.shown) {
       layout.shown->clear();
-      for (int i : items)
+      for (size_t k = shown_from; k < items.size(); ++k) {
+        const int i = items[k];
         layout.shown->push_back(i == kDot ? -1 : cells[static_cast<size_t>(i)].at);
+      }
     }
     width = measure.width(items);
     widest = std::max(widest, width);
@@ -424,11 +455,16 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
     rect->bottom = static_cast<LONG>(std::min<long long>(y, INT_MAX));
   }
   guard.unlock();
+  // A prefix's underline may take the row just below the rectangle too, as
+  // Win32 draws it.
+  RECT bar_clip = clip;
+  if (bar_clip.bottom < INT_MAX) ++bar_clip.bottom;
+  const RECT* bar_limit = limit ? &bar_clip : nullptr;
   for (const Piece& p : pieces) {
     if (!p.run.empty())
       draw_text(dc, p.x, p.y, p.run.data(), static_cast<int>(p.run.size()), limit);
     else
-      draw_text_bar(dc, p.x, p.y, p.from, p.to, limit);
+      draw_text_bar(dc, p.x, p.y, p.from, p.to, bar_limit);
   }
   return static_cast<int>(std::clamp<long long>(height, INT_MIN, INT_MAX));
 }

@@ -44,7 +44,11 @@ struct TextLayout {
 // does not fit in its middle, keeping the part from its last backslash;
 // DT_WORD_ELLIPSIS cuts short any line that does not fit; DT_END_ELLIPSIS
 // cuts short the text's last line where it does not fit, and ends the last
-// line drawn with an ellipsis when more text follows below the rectangle.
+// line drawn with an ellipsis when more text follows below the rectangle;
+// with DT_EXPANDTABS an ellipsis shortens only what follows a line's last
+// tab.  DT_EDITCONTROL lays out no line the rectangle's bottom cuts (but
+// the first) and breaks a word too long for its line where it passes the
+// edge.  A prefix's underline may take the row just below the rectangle.
 // With DT_CALCRECT nothing is drawn and `rect`
 // becomes the text's extent from its left and top; otherwise the output is
 // confined to `rect` unless DT_NOCLIP, and lines below the rectangle are

@@ -8,6 +8,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GASP_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_SFNT_NAMES_H
@@ -590,6 +591,13 @@ void SizedFont::set_transform() {
   FT_Set_Transform(face_->ft, transform ? &m : nullptr, nullptr);
 }
 
+bool SizedFont::smoothed_at_size() const {
+  if (!size_) return false;
+  // The em in whole pixels, as the table's ranges count it.
+  const FT_Int gasp = FT_Get_Gasp(face_->ft, static_cast<FT_UInt>(em_pixels()));
+  return gasp == FT_GASP_NO_TABLE || (gasp & FT_GASP_DO_GRAY) != 0;
+}
+
 const GreyGlyph& SizedFont::grey_glyph(unsigned char c) {
   if (!grey_) grey_.reset(new GreyGlyph[256]);
   if (!grey_[c].ready) load_grey(c);
@@ -601,19 +609,29 @@ void SizedFont::load_grey(unsigned char c) {
   grey_bytes_ -= std::min(grey_bytes_, g.coverage.size());
   g = GreyGlyph{};
   g.ready = true;
-  if (!size_) {
-    // The built-in boxes: the monochrome box, every ink pixel full.
+  FT_Face ft = size_ ? face_->ft : nullptr;
+  // The built-in boxes, and a face whose grid-fitting table asks for no
+  // smoothing at this em (many TrueType faces keep their small and
+  // middle sizes sharp): the monochrome glyph, every ink pixel full.
+  if (!ft || !smoothed_at_size()) {
     const Glyph& mono = glyph(c);
+    const size_t bytes = static_cast<size_t>(mono.width) * mono.rows;
+    if (grey_bytes_ + bytes > kGlyphBytesPerSize) {
+      for (int other = 0; other < 256; ++other) {
+        if (&grey_[other] != &g) grey_[other] = GreyGlyph{};
+      }
+      grey_bytes_ = 0;
+    }
     g.left = mono.left, g.top = mono.top, g.width = mono.width, g.rows = mono.rows;
     g.pitch = mono.width;
-    g.coverage.assign(static_cast<size_t>(g.pitch) * g.rows, 0);
+    g.coverage.assign(bytes, 0);
     for (int row = 0; row < g.rows; ++row) {
       for (int col = 0; col < g.width; ++col)
         if (mono.ink(col, row)) g.coverage[static_cast<size_t>(row) * g.pitch + col] = 255;
     }
+    grey_bytes_ += bytes;
     return;
   }
-  FT_Face ft = face_->ft;
   FT_Activate_Size(static_cast<FT_Size>(size_));
   FT_UInt index = FT_Get_Char_Index(ft, unicode_of(c));
   set_transform();
@@ -661,6 +679,9 @@ void SizedFont::load(unsigned char c, bool render) {
   FT_UInt index = FT_Get_Char_Index(ft, unicode_of(c));  // 0: the face's missing-glyph shape
   set_transform();
   ++state().glyph_loads;
+  // Monochrome glyphs take the face's full hinting for one-bit output: the
+  // outline is fitted to whole pixels and scan-converted without coverage.
+  // Smoothed glyphs (load_grey) take the default hinting instead.
   FT_Error error = FT_Load_Glyph(ft, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP);
   FT_GlyphSlot slot = ft->glyph;
   if (advances_[c] < 0) {
@@ -697,6 +718,53 @@ void SizedFont::load(unsigned char c, bool render) {
     std::memcpy(&g.bits[static_cast<size_t>(row) * g.pitch], src, g.pitch);
   }
   glyph_bytes_ += bytes;
+}
+
+int SizedFont::index_advance(unsigned index) {
+  if (!size_) return std::max(1, avg_width_);
+  FT_Face ft = face_->ft;
+  if (index >= static_cast<unsigned>(ft->num_glyphs)) return 0;
+  FT_Activate_Size(static_cast<FT_Size>(size_));
+  FT_Set_Transform(ft, nullptr, nullptr);
+  ++state().glyph_loads;
+  if (FT_Load_Glyph(ft, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
+  return outline_advance(ft->glyph->linearHoriAdvance);
+}
+
+Glyph SizedFont::index_glyph(unsigned index) {
+  Glyph g;
+  g.ready = true;
+  if (!size_) {
+    // The built-in boxes: the box of any character but a blank.
+    const int saved = advances_['x'];
+    advances_['x'] = std::max(1, avg_width_);
+    render_box('x', g);
+    advances_['x'] = saved;
+    return g;
+  }
+  FT_Face ft = face_->ft;
+  if (index >= static_cast<unsigned>(ft->num_glyphs)) return g;
+  FT_Activate_Size(static_cast<FT_Size>(size_));
+  set_transform();
+  ++state().glyph_loads;
+  if (FT_Load_Glyph(ft, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return g;
+  FT_GlyphSlot slot = ft->glyph;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && embolden_)
+    FT_Outline_EmboldenXY(&slot->outline, embolden_, embolden_ / 2);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
+  const FT_Bitmap& bm = slot->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_MONO || bm.width == 0 || bm.rows == 0) return g;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.rows = static_cast<int>(bm.rows);
+  g.pitch = (g.width + 7) / 8;
+  g.bits.resize(static_cast<size_t>(g.pitch) * g.rows);
+  for (int row = 0; row < g.rows; ++row) {
+    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+    std::memcpy(&g.bits[static_cast<size_t>(row) * g.pitch], src, g.pitch);
+  }
+  return g;
 }
 
 std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {

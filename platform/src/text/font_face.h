@@ -138,9 +138,18 @@ class SizedFont {
   // the next glyph() call on this font (the cache may be flushed then).
   const Glyph& glyph(unsigned char c);
   // The same glyph as coverage, with the same placement rules and the same
-  // lifetime (until the next grey_glyph() call).  The built-in boxes give
-  // their monochrome box at full coverage.
+  // lifetime (until the next grey_glyph() call).  The built-in boxes, and
+  // sizes that the face's grid-fitting table keeps sharp, give their
+  // monochrome glyph at full coverage.
   const GreyGlyph& grey_glyph(unsigned char c);
+
+  // A glyph named by its index in the face rather than by a character
+  // (ExtTextOut's ETO_GLYPH_INDEX): its advance as advance() gives it, and
+  // its 1-bit glyph placed and turned as glyph() places it, made anew on
+  // each call.  An index past the face's glyphs advances 0 and draws
+  // nothing; the built-in boxes draw a box for every index.
+  int index_advance(unsigned index);
+  Glyph index_glyph(unsigned index);
 
   // Key fields of the process-wide cache.
   const Face* face_ptr() const { return face_.get(); }
@@ -152,6 +161,9 @@ class SizedFont {
  private:
   void load(unsigned char c, bool render);
   void load_grey(unsigned char c);
+  // Whether the face smooths glyphs at this em: its grid-fitting table
+  // (gasp) may keep some sizes sharp even when smoothing is asked for.
+  bool smoothed_at_size() const;
   // Sets the face's transform for this font's angle and slant.
   void set_transform();
   // Loads a glyph by Unicode character, level and hinted, into the slot.

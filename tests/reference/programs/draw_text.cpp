@@ -613,6 +613,111 @@ void run_gray(Surface& s) {
   DeleteObject(font);
 }
 
+// The flags at the edges of layout: an edit control's lines and breaks,
+// the system font's metrics, how much DrawTextEx says an ellipsis laid
+// out, an ellipsis after a tab, and a prefix's underline at the
+// rectangle's bottom.
+void run_edges(Surface& s) {
+  HFONT font =
+      CreateFontA(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Liberation Sans");
+  HGDIOBJ old = SelectObject(s.dc, font);
+  SetBkMode(s.dc, OPAQUE);
+  SetBkColor(s.dc, RGB(255, 0, 0));
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(s.dc, &tm);
+  const struct {
+    const char* key;
+    const char* text;
+    RECT rect;
+    UINT format;
+  } cases[] = {
+      {"edit.partial_last", "First\nSecond\nThird", {8, 8, 120, 8 + 16 + 10}, DT_EDITCONTROL},
+      {"edit.partial_last_plain", "First\nSecond\nThird", {8, 8, 120, 8 + 16 + 10}, 0},
+      {"edit.whole_lines", "First\nSecond\nThird", {8, 8, 120, 8 + 32}, DT_EDITCONTROL},
+      {"edit.first_partial", "First\nSecond", {8, 8, 120, 8 + 10}, DT_EDITCONTROL},
+      {"edit.long_word", "Antidisestablishment is", {8, 8, 60, 200}, DT_EDITCONTROL | DT_WORDBREAK},
+      {"edit.long_word_plain", "Antidisestablishment is", {8, 8, 60, 200}, DT_WORDBREAK},
+      {"edit.words", "The quick brown fox jumps", {8, 8, 70, 200}, DT_EDITCONTROL | DT_WORDBREAK},
+      {"edit.noclip", "First\nSecond\nThird", {8, 8, 120, 8 + 16 + 10}, DT_EDITCONTROL | DT_NOCLIP},
+      {"internal.plain", "Hello there", {8, 8, 200, 100}, DT_INTERNAL},
+      {"internal.lines", "Hello\nthere", {8, 8, 200, 100}, DT_INTERNAL},
+      {"internal.tabs", "a\tb", {8, 8, 200, 100}, DT_INTERNAL | DT_EXPANDTABS},
+      {"tab_ellipsis.end", "ab\tcdefghijklmnop", {8, 8, 100, 100}, DT_EXPANDTABS | DT_END_ELLIPSIS},
+      {"tab_ellipsis.at_tab", "abcdefghijk\tlm", {8, 8, 100, 100}, DT_EXPANDTABS | DT_END_ELLIPSIS},
+      {"tab_ellipsis.word",
+       "ab\tcdefghijklmnop",
+       {8, 8, 100, 100},
+       DT_EXPANDTABS | DT_WORD_ELLIPSIS},
+      // The underline lies a row below the baseline: rectangles ending
+      // about it (the glyphs' ink ends on the baseline).
+      {"underline.cell", "&ama", {8, 8, 120, 8 + 16}, 0},
+      {"underline.bottom_13", "&ama", {8, 8, 120, 8 + 13}, 0},
+      {"underline.bottom_14", "&ama", {8, 8, 120, 8 + 14}, 0},
+      {"underline.bottom_15", "&ama", {8, 8, 120, 8 + 15}, 0},
+      {"underline.bottom_14_noclip", "&ama", {8, 8, 120, 8 + 14}, DT_NOCLIP},
+      {"underline.single_bottom", "&ama", {8, 8, 120, 40}, DT_SINGLELINE | DT_BOTTOM},
+  };
+  for (const auto& c : cases) {
+    const std::string key = std::string("edges.") + c.key;
+    s.clear(RGB(255, 255, 255));
+    char buffer[64] = {};
+    strcpy(buffer, c.text);
+    RECT r = c.rect;
+    DRAWTEXTPARAMS params = {sizeof(DRAWTEXTPARAMS), 0, 0, 0, 99};
+    const int result = DrawTextExA(s.dc, buffer, -1, &r, c.format | DT_MODIFYSTRING, &params);
+    report::line(key + ".result", report::num(result));
+    report::line(key + ".buffer", visible(buffer));
+    report::line(key + ".cells", bands(s, c.rect.top, tm.tmHeight));
+    // The text colour's rows: the glyphs and any underline, whatever the
+    // background.
+    int top = -1, bottom = -1;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        if (GetPixel(s.dc, x, y) == RGB(0, 0, 0)) {
+          if (top < 0) top = y;
+          bottom = y + 1;
+        }
+    report::line(key + ".ink_rows",
+                 top < 0 ? "none" : report::num(top) + ".." + report::num(bottom));
+    r = c.rect;
+    const int calc = DrawTextA(s.dc, c.text, -1, &r, c.format | DT_CALCRECT);
+    report::line(key + ".calc", report::num(calc) + " " + rect_text(r));
+  }
+  // How much DrawTextEx says it laid out when an ellipsis shortened a line.
+  const struct {
+    const char* key;
+    const char* text;
+    RECT rect;
+    UINT format;
+  } lengths[] = {
+      {"end", "The quick brown fox", {8, 8, 80, 100}, DT_END_ELLIPSIS},
+      {"word", "The quick brown fox", {8, 8, 80, 100}, DT_WORD_ELLIPSIS},
+      {"path", "C:\\Program Files\\Zorvic\\palette.txt", {8, 8, 100, 100}, DT_PATH_ELLIPSIS},
+      {"end_fits", "The quick", {8, 8, 200, 100}, DT_END_ELLIPSIS},
+      {"end_below", "First\nSecond line\nThird", {8, 8, 120, 30}, DT_END_ELLIPSIS},
+      {"end_wordbreak",
+       "The quick brown fox jumps over",
+       {8, 8, 80, 30},
+       DT_END_ELLIPSIS | DT_WORDBREAK},
+      {"end_modify", "The quick brown fox", {8, 8, 80, 100}, DT_END_ELLIPSIS | DT_MODIFYSTRING},
+      {"end_calc", "The quick brown fox", {8, 8, 80, 100}, DT_END_ELLIPSIS | DT_CALCRECT},
+      {"end_noclip", "First\nSecond line\nThird", {8, 8, 120, 30}, DT_END_ELLIPSIS | DT_NOCLIP},
+  };
+  for (const auto& c : lengths) {
+    char buffer[64] = {};
+    strcpy(buffer, c.text);
+    RECT r = c.rect;
+    DRAWTEXTPARAMS params = {sizeof(DRAWTEXTPARAMS), 0, 0, 0, 99};
+    DrawTextExA(s.dc, buffer, -1, &r, c.format, &params);
+    report::line(std::string("ellipsis_length.") + c.key,
+                 report::num(static_cast<int>(params.uiLengthDrawn)));
+  }
+  SetBkMode(s.dc, TRANSPARENT);
+  SelectObject(s.dc, old);
+  DeleteObject(font);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -776,6 +881,7 @@ int main(int argc, char** argv) {
   run_table(s);
   run_modify(s);
   run_gray(s);
+  run_edges(s);
   DeleteObject(named);
   DeleteObject(styled);
   DeleteObject(font);

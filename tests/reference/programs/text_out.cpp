@@ -300,6 +300,35 @@ void ext_text_out() {
     sc.boxes("eto.wide");
     report::line("eto.textout_wide.result", report::num(TextOutW(sc.s.dc, 10, 35, text, 3)));
   }
+  // Glyph indices of the face in place of characters ("Hxga" in Liberation
+  // Sans), in either form; index 0 is the face's missing-glyph shape.
+  {
+    const WORD glyphs[] = {43, 91, 74, 68};
+    const WORD notdef[] = {0, 43};
+    const INT dx[] = {20, 20, 20, 20};
+    const struct {
+      const char* key;
+      bool wide;
+      const WORD* glyphs;
+      UINT count;
+      const INT* dx;
+    } cases[] = {
+        {"eto.glyphs_wide", true, glyphs, 4, nullptr},
+        {"eto.glyphs_ansi", false, glyphs, 4, nullptr},
+        {"eto.glyphs_dx", true, glyphs, 4, dx},
+        {"eto.glyphs_notdef", true, notdef, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+      Scene sc(200, 60, make_font("Liberation Sans", -16));
+      SetBkMode(sc.s.dc, OPAQUE);
+      const BOOL ok = c.wide ? ExtTextOutW(sc.s.dc, 10, 10, ETO_GLYPH_INDEX, nullptr,
+                                           reinterpret_cast<LPCWSTR>(c.glyphs), c.count, c.dx)
+                             : ExtTextOutA(sc.s.dc, 10, 10, ETO_GLYPH_INDEX, nullptr,
+                                           reinterpret_cast<LPCSTR>(c.glyphs), c.count, c.dx);
+      report::line(std::string(c.key) + ".result", report::num(ok));
+      sc.boxes(c.key);
+    }
+  }
   Surface s(10, 10);
   report::arm();
   report::line("eto.null_text.result",
@@ -361,12 +390,41 @@ void tabbed() {
     sc.s.clear(kPaper);
     SetTextAlign(dc, a.align);
     MoveToEx(dc, 30, 40, nullptr);
-    report::line(a.key, packed(static_cast<DWORD>(TabbedTextOutA(dc, 100, 40, "a\tb", 3, 1, one,
-                                                                 100))));
+    report::line(a.key,
+                 packed(static_cast<DWORD>(TabbedTextOutA(dc, 100, 40, "a\tb", 3, 1, one, 100))));
     report::line(std::string(a.key) + ".after", sc.position());
     sc.boxes(a.key);
   }
   SetTextAlign(dc, TA_LEFT);
+  // Negative stops: the text after the tab ends at the stop's distance
+  // rather than starting there.
+  const INT right_two[] = {-60, 100};
+  const INT right_second[] = {30, -100};
+  const INT right_one[] = {-40};
+  const struct {
+    const char* key;
+    const char* text;
+    int count;
+    const INT* stops;
+  } negative[] = {
+      {"tab.negative.first", "a\tbcd\te", 2, right_two},
+      {"tab.negative.second", "a\tbcd\tef", 2, right_second},
+      {"tab.negative.end", "a\tbcd", 2, right_second},
+      {"tab.negative.too_wide", "a\tbcdefghijk", 2, right_two},
+      {"tab.negative.empty_piece", "a\t\tb", 2, right_two},
+      {"tab.negative.one", "a\tbc\tde", 1, right_one},
+      {"tab.negative.trailing", "a\t", 2, right_two},
+  };
+  for (const auto& n : negative) {
+    const int len = static_cast<int>(strlen(n.text));
+    report::line(std::string(n.key) + ".extent",
+                 packed(GetTabbedTextExtentA(dc, n.text, len, n.count, n.stops)));
+    sc.s.clear(kPaper);
+    report::line(
+        std::string(n.key) + ".out",
+        packed(static_cast<DWORD>(TabbedTextOutA(dc, 10, 10, n.text, len, n.count, n.stops, 10))));
+    sc.boxes(n.key);
+  }
   HDC gone = CreateCompatibleDC(nullptr);
   DeleteDC(gone);
   report::line("tab.bad_dc.out", report::num(TabbedTextOutA(gone, 0, 0, "a", 1, 0, nullptr, 0)));
@@ -411,6 +469,57 @@ void quality() {
   }
 }
 
+// Smoothed glyphs on surfaces of every depth: blended where the surface
+// holds enough colours, ink or none elsewhere.  Colour tables are grey
+// ramps, so that a blend has entries to land on.
+void quality_depths() {
+  const int depths[] = {0, 1, 4, 8, 16, 24, 32};  // 0: a monochrome bitmap
+  for (int depth : depths) {
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[256];
+    } info = {};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = 60;
+    info.header.biHeight = -40;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(depth);
+    info.header.biCompression = BI_RGB;
+    const int entries = depth && depth <= 8 ? 1 << depth : 0;
+    for (int i = 0; i < entries; ++i) {
+      const BYTE level = static_cast<BYTE>(i * 255 / (entries - 1));
+      info.colors[i] = RGBQUAD{level, level, level, 0};
+    }
+    void* bits = nullptr;
+    HBITMAP bitmap = depth ? CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
+                                              DIB_RGB_COLORS, &bits, nullptr, 0)
+                           : CreateBitmap(60, 40, 1, 1, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    HFONT font = make_font("Liberation Sans", -20, 0, false, false, ANTIALIASED_QUALITY);
+    HGDIOBJ old_font = SelectObject(dc, font);
+    RECT all = {0, 0, 60, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOutA(dc, 5, 5, "Sow", 3);
+    GdiFlush();
+    COLORREF seen[3] = {GetPixel(dc, 0, 0), CLR_INVALID, CLR_INVALID};
+    int colors = 1;
+    for (int y = 0; y < 40 && colors < 3; ++y)
+      for (int x = 0; x < 60 && colors < 3; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        if (c != seen[0] && (colors < 2 || c != seen[1])) seen[colors++] = c;
+      }
+    report::line("quality.depth_" + report::num(depth) + ".blended", colors > 2 ? "yes" : "no");
+    SelectObject(dc, old_font);
+    DeleteObject(font);
+    SelectObject(dc, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -424,5 +533,6 @@ int main(int argc, char** argv) {
   tabbed();
   bars();
   quality();
+  quality_depths();
   return 0;
 }
