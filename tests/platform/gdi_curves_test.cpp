@@ -363,7 +363,7 @@ TEST(Arc, RaysThroughPixelsAndThinBoxesTakeTheReferencePixels) {
        "..........\n"
        "..........\n"
        "..........\n"},
-      {"clockwise, from above the right to the lower left diagonal", 6, 6, true, 100, -37, -100, 100,
+      {"clockwise, above the right to the lower left", 6, 6, true, 100, -37, -100, 100,
        "..........\n"
        "..........\n"
        "..........\n"
@@ -454,15 +454,14 @@ TEST(Arc, RaysThroughPixelsAndThinBoxesTakeTheReferencePixels) {
        "...P...\n"
        ".......\n"
        ".......\n"
-       ".......\n"}
+       ".......\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Canvas canvas(c.w + 4, c.h + 4, false);
     SetArcDirection(canvas.dc, c.clockwise ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE);
     const int cx = 2 + c.w / 2, cy = 2 + c.h / 2;
-    ASSERT_TRUE(
-        Arc(canvas.dc, 2, 2, 2 + c.w, 2 + c.h, cx + c.x1, cy + c.y1, cx + c.x2, cy + c.y2));
+    ASSERT_TRUE(Arc(canvas.dc, 2, 2, 2 + c.w, 2 + c.h, cx + c.x1, cy + c.y1, cx + c.x2, cy + c.y2));
     EXPECT_EQ(canvas.map(), c.map);
   }
 }
@@ -592,7 +591,7 @@ TEST(AngleArc, PixelsAndPositionEqualTheReference) {
        "...P...\n"
        ".......\n"
        ".......\n"
-       ".......\n"}
+       ".......\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

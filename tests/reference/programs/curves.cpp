@@ -88,16 +88,20 @@ void arcs() {
 }
 
 // Arcs at the edges of the rule that picks their pixels: boxes one to three
-// pixels across, rays along a diagonal of the box's centre and straight
-// down and left, in both directions.
+// pixels across (sweeps within one quarter of a two-pixel box and into the
+// next), rays along a diagonal of the box's centre, straight down, up and
+// left (through the pixels of an even box), in both directions.
 void arc_edges() {
   struct Case {
     const char* key;
     int w, h, x1, y1, x2, y2;  // rays relative to the box's centre
-  } cases[] = {{"thin1x6", 1, 6, 100, 0, 0, -100},    {"thin2x6", 2, 6, 100, 0, -100, 0},
-               {"thin3x8", 3, 8, 100, -3, 0, 100},    {"flat7x2", 7, 2, 100, 0, -100, -1},
-               {"flat9x3", 9, 3, -100, 0, 100, 1},    {"diagonal", 12, 12, 100, -100, -100, 100},
-               {"down_left", 11, 14, 0, 100, -100, 0}};
+  } cases[] = {{"thin1x6", 1, 6, 100, 0, 0, -100},     {"thin2x6", 2, 6, 100, 0, -100, 0},
+               {"thin3x8", 3, 8, 100, -3, 0, 100},     {"flat7x2", 7, 2, 100, 0, -100, -1},
+               {"flat9x3", 9, 3, -100, 0, 100, 1},     {"diagonal", 12, 12, 100, -100, -100, 100},
+               {"down_left", 11, 14, 0, 100, -100, 0}, {"up6x6", 6, 6, 0, -100, 100, -37},
+               {"left6x6", 6, 6, -100, 0, 100, -37},   {"across2x6", 2, 6, 37, 100, 100, -100},
+               {"within2x6", 2, 6, 100, 0, 100, -100}, {"one1x6", 1, 6, 100, 0, -100, 37},
+               {"flat5x1", 5, 1, 0, -100, 0, 100}};
   for (const Case& c : cases) {
     for (int direction : {AD_COUNTERCLOCKWISE, AD_CLOCKWISE}) {
       Surface s(c.w + 4, c.h + 4);
@@ -134,9 +138,9 @@ void angle_arcs() {
     const char* key;
     DWORD radius;
     float start, sweep;
-  } cases[] = {{"quarter", 8, 0, 90}, {"back", 8, 45, -90}, {"whole", 7, 0, 360},
-               {"more", 7, 30, 450},  {"zero", 0, 10, 90},  {"no_sweep", 8, 60, 0},
-               {"small", 2, 0, 270}};
+  } cases[] = {{"quarter", 8, 0, 90}, {"back", 8, 45, -90},        {"whole", 7, 0, 360},
+               {"more", 7, 30, 450},  {"zero", 0, 10, 90},         {"no_sweep", 8, 60, 0},
+               {"small", 2, 0, 270},  {"half_pixel", 5, 210, 360}, {"tiny", 1, 0, 180}};
   for (const Case& c : cases) {
     Surface s(24, 24);
     MoveToEx(s.dc, 1, 22, nullptr);
