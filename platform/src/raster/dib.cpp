@@ -240,6 +240,16 @@ void row_to_surface(const DibLayout& layout, const uint8_t* row, int x0, int n, 
 }
 
 void cells_to_row(const DibLayout& layout, uint8_t* row, int x0, int n, const uint32_t* cells) {
+  if (layout.bits == 32 && layout.masks[0] == 0xFF0000u && layout.masks[1] == 0xFF00u &&
+      layout.masks[2] == 0xFFu) {
+    // The usual 32-bit layout is the cells' own (blue first, as a
+    // little-endian cell is stored), less their fourth byte.
+    for (int i = 0; i < n; ++i) {
+      const uint32_t c = cells[i] & 0x00FFFFFF;
+      std::memcpy(row + 4 * static_cast<size_t>(x0 + i), &c, 4);
+    }
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     const int x = x0 + i;
     const uint32_t c = cells[i] & 0x00FFFFFF;
