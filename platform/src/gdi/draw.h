@@ -46,18 +46,16 @@ COLORREF set_pixel_slow(DeviceContext& dc, int x, int y, COLORREF color);
 // SetPixel's work; not affected by the mix.  The pixel as set, or
 // CLR_INVALID outside the surface and clip.
 inline COLORREF set_pixel(DeviceContext& dc, int x, int y, COLORREF color) {
-  RECT r{0, 0, 0, 0};
-  if (dc.surface && dc.surface->pixels) {
-    r = RECT{0, 0, dc.surface->width, dc.surface->height};
-    if (dc.pixel_has_clip) {
-      const RECT& c = dc.pixel_clip;
-      if (c.left > r.left) r.left = c.left;
-      if (c.top > r.top) r.top = c.top;
-      if (c.right < r.right) r.right = c.right;
-      if (c.bottom < r.bottom) r.bottom = c.bottom;
-    }
+  const Surface* surface = dc.surface;
+  // Inside the surface (one unsigned test an axis), then inside the clip.
+  bool inside = surface && surface->pixels &&
+                static_cast<unsigned>(x) < static_cast<unsigned>(surface->width) &&
+                static_cast<unsigned>(y) < static_cast<unsigned>(surface->height);
+  if (inside && dc.pixel_has_clip) {
+    const RECT& c = dc.pixel_clip;
+    inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
   }
-  if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) [[unlikely]] {
+  if (!inside) [[unlikely]] {
     if (!dc.pixel_slow) return CLR_INVALID;
     return set_pixel_slow(dc, x, y, color);
   }
