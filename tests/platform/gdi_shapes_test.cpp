@@ -544,7 +544,9 @@ namespace {
 // Ellipse and RoundRect outlined by wide or patterned pens, against Win32's
 // own pictures.  A wide pen strokes the one-pixel outline's points as a
 // polyline (lopsided: a pen of even width reaches further up and left),
-// PS_INSIDEFRAME first moves the box in by the pen's reach; the brush
+// PS_INSIDEFRAME first moves the box in by the pen's reach (a pen too wide
+// for the box, whose moved corners cross, strokes that box's rectangle
+// whatever the shape, the ends of a narrow ellipse included); the brush
 // fills the one-pixel shape, and a four-pixel corner that misses its top
 // row fills the row outside each straight edge as well.  A patterned pen
 // counts its pattern a pixel at a time round the outline, counterclockwise
@@ -629,6 +631,86 @@ TEST(GdiShapes, WideAndPatternedPensFollowTheOutline) {
        "..PPPPPPPPPPPPP..\n"
        "....PPPPPPPPP....\n"
        ".................\n"},
+      {"ellipse inside frame 5 across a box 3 wide", Shape::ellipse, 3, 12, 0, 0, PS_INSIDEFRAME, 5,
+       true, 3, 1,
+       ".........\n"
+       "..PPPPP..\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       "..PPPPP..\n"
+       ".........\n"},
+      {"ellipse inside frame 5 across a box 3 high", Shape::ellipse, 12, 3, 0, 0, PS_INSIDEFRAME, 5,
+       false, 1, 3,
+       "..............\n"
+       "..PPPPPPPPPP..\n"
+       ".PPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPP.\n"
+       "..PPPPPPPPPP..\n"
+       "..............\n"},
+      {"ellipse inside frame 5 over a 3 x 3 box", Shape::ellipse, 3, 3, 0, 0, PS_INSIDEFRAME, 5,
+       false, 3, 3,
+       ".........\n"
+       "..PPPPP..\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       ".PPPPPPP.\n"
+       "..PPPPP..\n"
+       ".........\n"},
+      {"ellipse inside frame 7 across a box 5 wide", Shape::ellipse, 5, 9, 0, 0, PS_INSIDEFRAME, 7,
+       true, 3, 1,
+       "...........\n"
+       "...PPPPP...\n"
+       "..PPPPPPP..\n"
+       ".PPPPPPPPP.\n"
+       ".PPPPPPPPP.\n"
+       ".PPPPPPPPP.\n"
+       ".PPPPPPPPP.\n"
+       ".PPPPPPPPP.\n"
+       "..PPPPPPP..\n"
+       "...PPPPP...\n"
+       "...........\n"},
+      {"round rect inside frame 6 across a box 4 wide", Shape::round_rect, 4, 14, 4, 6,
+       PS_INSIDEFRAME, 6, true, 3, 1,
+       "..........\n"
+       "...PPPP...\n"
+       "..PPPPPP..\n"
+       ".PPPPPPPP.\n"
+       ".PPPPPPPP.\n"
+       ".PPPPPPPP.\n"
+       ".PPPPPPPP.\n"
+       ".PPPPPPPP.\n"
+       ".PPPPPPPP.\n"
+       ".PPPPPPPP.\n"
+       ".PPPPPPPP.\n"
+       ".PPPPPPPP.\n"
+       ".PPPPPPPP.\n"
+       "..PPPPPP..\n"
+       "...PPPP...\n"
+       "..........\n"},
+      {"round rect inside frame 5 across a box 3 high", Shape::round_rect, 14, 3, 6, 3,
+       PS_INSIDEFRAME, 5, false, 1, 3,
+       "................\n"
+       "..PPPPPPPPPPPP..\n"
+       ".PPPPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPPPP.\n"
+       ".PPPPPPPPPPPPPP.\n"
+       "..PPPPPPPPPPPP..\n"
+       "................\n"},
       {"ellipse dashed", Shape::ellipse, 15, 11, 0, 0, PS_DASH, 1, true, 1, 1,
        ".................\n"
        "......PPPPP......\n"

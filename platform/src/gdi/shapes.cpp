@@ -14,7 +14,8 @@
 // its edge pixels (those with a neighbour above, below, left or right
 // outside it) over it: under R2_NOT the edge comes back as it was.  Wide
 // and patterned pens stroke those edge pixels, in order round the shape, as
-// a polyline (paint_outlined).
+// a polyline (paint_outlined); a PS_INSIDEFRAME pen too wide for the box
+// strokes the rectangle of the box moved in by its reach instead.
 //
 // A rectangle's outline and fill do not overlap: each of its pixels goes
 // through the mix once.
@@ -403,16 +404,22 @@ bool patterned(const raster::LinePen& pen) {
 // for a wide PS_INSIDEFRAME pen its inclusive corners moved in by the pen's
 // reach (width / 2 on the left and top, (width - 1) / 2 on the right and
 // bottom), taken the other way round when they cross; the corner is cut to
-// that box.
+// that box.  Once they have crossed, on either axis, the outline is that
+// box's rectangle whatever the shape: the pen then covers the box's whole
+// width or height, and a narrow ellipse's walk would leave out its ends.
 template <typename Rows>
 void paint_outlined(DeviceContext& dc, const Painter& p, Box box, long long cw, long long ch,
                     Rows rows_of) {
   raster::LinePen pen = dc.line_pen;
+  bool crossed = false;  // PS_INSIDEFRAME's corners taken the other way round
   if (pen.type == raster::LinePen::Type::geometric && dc.pen_object &&
       (dc.pen_object->full_style & PS_STYLE_MASK) == PS_INSIDEFRAME) {
-    auto inward = [](long long& lo, long long& hi, long long before, long long after) {
+    auto inward = [&crossed](long long& lo, long long& hi, long long before, long long after) {
       long long a = lo + before, z = hi - 1 - after;  // inclusive
-      if (z < a) std::swap(a, z);
+      if (z < a) {
+        std::swap(a, z);
+        crossed = true;
+      }
       lo = a;
       hi = z + 1;
     };
@@ -433,7 +440,7 @@ void paint_outlined(DeviceContext& dc, const Painter& p, Box box, long long cw, 
     brush.has_pen = false;
     paint_rows(brush, box, rows_of(box, cw, ch, true));
   }
-  const std::vector<POINT> ring = outline_ring(box, cw, ch);
+  const std::vector<POINT> ring = outline_ring(box, crossed ? 0 : cw, crossed ? 0 : ch);
   const int count = static_cast<int>(ring.size());
   // A solid round pen through a mix that gives the same pixel when applied
   // twice may be stroked a piece of the ring at a time: each piece's ends

@@ -134,6 +134,12 @@ const Case kEllipses[] = {
     {"ellipse.inside8_24x18", Shape::ellipse, 0, 0, 24, 18, 0, 0, PS_INSIDEFRAME, 8, false},
     {"ellipse.inside3_3x12", Shape::ellipse, 0, 0, 3, 12, 0, 0, PS_INSIDEFRAME, 3, false},
     {"ellipse.inside4_2x6", Shape::ellipse, 0, 0, 2, 6, 0, 0, PS_INSIDEFRAME, 4, false},
+    // Inside-frame pens too wide for the box: the moved corners cross, and
+    // the outline is the rectangle between them.
+    {"ellipse.inside5_3x14", Shape::ellipse, 0, 0, 3, 14, 0, 0, PS_INSIDEFRAME, 5, true},
+    {"ellipse.inside5_14x3", Shape::ellipse, 0, 0, 14, 3, 0, 0, PS_INSIDEFRAME, 5, false},
+    {"ellipse.inside5_3x3", Shape::ellipse, 0, 0, 3, 3, 0, 0, PS_INSIDEFRAME, 5, false},
+    {"ellipse.inside7_5x11", Shape::ellipse, 0, 0, 5, 11, 0, 0, PS_INSIDEFRAME, 7, true},
 };
 
 const Case kRoundRects[] = {
@@ -157,6 +163,8 @@ const Case kRoundRects[] = {
     {"round.inside3_6x6", Shape::round_rect, 0, 0, 18, 12, 6, 6, PS_INSIDEFRAME, 3, false},
     {"round.inside6_9x9", Shape::round_rect, 0, 0, 20, 14, 9, 9, PS_INSIDEFRAME, 6, false},
     {"round.inside8_larger", Shape::round_rect, 0, 0, 24, 20, 30, 30, PS_INSIDEFRAME, 8, false},
+    {"round.inside6_4x16", Shape::round_rect, 0, 0, 4, 16, 4, 6, PS_INSIDEFRAME, 6, true},
+    {"round.inside5_16x3", Shape::round_rect, 0, 0, 16, 3, 6, 3, PS_INSIDEFRAME, 5, false},
     // A corner four pixels wide whose walk misses its top row: the brush
     // takes the row outside each straight edge.
     {"round.corner4x9", Shape::round_rect, 0, 0, 20, 18, 4, 9, PS_SOLID, 1, false},
