@@ -47,32 +47,23 @@ struct Trace {
     const double x = a * std::sqrt(std::max(0.0, 1.0 - (dy / b) * (dy / b)));
     return static_cast<int>(std::min<long long>(nearest(x, ox), cols_half - 1));
   }
-  // The farthest column traced on the rows at j or beyond: row j's own
-  // trace, or the last column whose trace lands at j or beyond.
-  int reach(int j) const {
-    int lo = 0, hi = cols_half;  // row_of_column(lo) >= j holds for lo = 0 (j <= its value)
-    if (row_of_column(0) < j) return column_of_row(j);
-    while (hi - lo > 1) {
-      const int mid = lo + (hi - lo) / 2;
-      if (row_of_column(mid) >= j)
-        lo = mid;
-      else
-        hi = mid;
-    }
-    return std::max(lo, column_of_row(j));
-  }
 };
 
-void trace_rows(int w, int h, int* left) {
-  if (w <= 0 || h <= 0) return;
+// Boxes two pixels wide or high or less are whole, except a single pixel,
+// which stays empty; true when the box was one of those (or empty).
+bool thin_rows(int w, int h, int* left) {
+  if (w <= 0 || h <= 0) return true;
   if (w == 1 && h == 1) {
     left[0] = 1;
-    return;
+    return true;
   }
-  if (w <= 2 || h <= 2) {
-    std::fill(left, left + h, 0);
-    return;
-  }
+  if (w > 2 && h > 2) return false;
+  std::fill(left, left + h, 0);
+  return true;
+}
+
+void trace_rows(int w, int h, int* left) {
+  if (thin_rows(w, h, left)) return;
   const Trace trace(w, h);
   // reach[j], the largest k traced on the rows at j, is held in the last
   // rows_half cells of left[] and read back (each before it is written)
@@ -99,15 +90,7 @@ void disc_rows(int w, int* left) {
 }
 
 void ellipse_rows(int w, int h, int* left) {
-  if (w <= 0 || h <= 0) return;
-  if (w == 1 && h == 1) {
-    left[0] = 1;
-    return;
-  }
-  if (w <= 2 || h <= 2) {
-    std::fill(left, left + h, 0);
-    return;
-  }
+  if (thin_rows(w, h, left)) return;
   std::fill(left, left + h, w);  // rows the walk does not reach stay empty
   walk_ellipse(w, h, [&](long long x, long long y) {
     int& l = left[y];
