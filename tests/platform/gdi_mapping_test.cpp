@@ -250,6 +250,93 @@ TEST(GdiMappingDrawing, OperationsLandOnTheDeviceBoxTheReferenceGives) {
   }
 }
 
+// The painted pixels of each row of `canvas` that has any, top to bottom.
+std::vector<int> row_widths(const Canvas& canvas) {
+  std::vector<int> rows;
+  for (int y = 0; y < canvas.h; ++y) {
+    int n = 0;
+    for (int x = 0; x < canvas.w; ++x) n += canvas.device_pixel(x, y) != RGB(255, 255, 255);
+    if (n) rows.push_back(n);
+  }
+  return rows;
+}
+
+// An ellipse whose box the mapping puts between pixels keeps the box's
+// size before rounding: where rounding its corners outward spans a pixel
+// more, the reference draws a round rectangle of that size's corners in
+// the rounded box, its sides straight for the extra pixel (the rows the
+// reference fills are given); where rounding keeps or shrinks the box, the
+// ellipse is MM_TEXT's on the rounded box.  The size's halves round upward
+// along the device axis, from the box's first corner to its second.
+TEST(GdiMappingDrawing, AnEllipseKeepsTheSizeOfItsBoxBeforeRounding) {
+  struct Case {
+    const char* name;
+    struct {
+      int wx, wy, vx, vy, ox, oy;  // window and viewport extents, viewport origin
+    } map;
+    RECT box;               // logical
+    std::vector<int> rows;  // empty: as MM_TEXT's ellipse in `device`
+    RECT device;
+  } cases[] = {
+      {"grown both ways",
+       {3, 3, 1, 1, 0, 0},
+       {37, 19, 65, 44},
+       {4, 8, 10, 10, 10, 10, 10, 8, 4},
+       {}},
+      {"grown across", {3, 3, 1, 1, 0, 0}, {37, 20, 65, 43}, {6, 8, 10, 10, 10, 8, 6}, {}},
+      {"grown, unequal scales",
+       {3, 3, 2, 1, 0, 0},
+       {11, 37, 49, 65},
+       {12, 20, 24, 26, 26, 26, 26, 24, 20, 12},
+       {}},
+      {"grown, flipped",
+       {3, 3, -1, -1, 36, 34},
+       {37, 19, 65, 44},
+       {4, 8, 10, 10, 10, 10, 10, 8, 4},
+       {}},
+      {"grown, box given inverted",
+       {3, 3, 1, 1, 0, 0},
+       {65, 44, 37, 19},
+       {4, 8, 10, 10, 10, 10, 10, 8, 4},
+       {}},
+      // A size of 14.5 pixels from 2 to 16.5 comes to 15, the rounded box's
+      // width; from 16.5 to 2 (the box given right to left, or its axis
+      // flipped) to 14.
+      {"half a pixel", {2, 1, 1, 1, 0, 0}, {4, 10, 33, 30}, {}, {2, 10, 17, 30}},
+      {"half a pixel, box given inverted",
+       {2, 1, 1, 1, 0, 0},
+       {33, 10, 4, 30},
+       {5, 7, 9, 11, 13, 13, 15, 15, 15, 15, 15, 15, 15, 15, 13, 13, 11, 9, 7, 5},
+       {}},
+      {"half a pixel, flipped",
+       {2, 1, -1, 1, 36, 0},
+       {3, 10, 32, 30},
+       {5, 7, 9, 11, 13, 13, 15, 15, 15, 15, 15, 15, 15, 15, 13, 13, 11, 9, 7, 5},
+       {}},
+      {"shrunk", {3, 3, 1, 1, 0, 0}, {38, 20, 64, 43}, {}, {13, 7, 21, 14}},
+      {"halves", {2, 2, 1, 1, 0, 0}, {11, 11, 40, 31}, {}, {6, 6, 20, 16}},
+      {"whole pixels", {1, 1, 2, 2, 0, 0}, {3, 3, 16, 14}, {}, {6, 6, 32, 28}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(40, 36);
+    SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+    SetMapMode(canvas.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(canvas.dc, c.map.wx, c.map.wy, nullptr);
+    SetViewportExtEx(canvas.dc, c.map.vx, c.map.vy, nullptr);
+    SetViewportOrgEx(canvas.dc, c.map.ox, c.map.oy, nullptr);
+    ASSERT_TRUE(Ellipse(canvas.dc, c.box.left, c.box.top, c.box.right, c.box.bottom));
+    std::vector<int> expected = c.rows;
+    if (expected.empty()) {
+      Canvas plain(40, 36);
+      SelectObject(plain.dc, GetStockObject(BLACK_BRUSH));
+      Ellipse(plain.dc, c.device.left, c.device.top, c.device.right, c.device.bottom);
+      expected = row_widths(plain);
+    }
+    EXPECT_EQ(row_widths(canvas), expected);
+  }
+}
+
 // FrameRect's border is one logical unit thick: 2 pixels at the sides and
 // 3 at the top and bottom here.
 TEST(GdiMappingDrawing, FrameRectBorderIsALogicalUnitThick) {

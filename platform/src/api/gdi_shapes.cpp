@@ -261,8 +261,18 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
           if (!dc->mapping.axis_aligned) {
             turned_figure(*dc, gdi::turned_ellipse(dc->mapping, left, top, right, bottom));
           } else {
+            // The ellipse keeps the size the box has before its corners are
+            // rounded: where rounding them spans a pixel more, the ellipse
+            // is a round rectangle of that size's corners in the rounded
+            // box (the sides straight for the extra pixel).
             const RECT box = gdi::box_to_device(dc->mapping, left, top, right, bottom);
-            gdi::ellipse(*dc, box.left, box.top, box.right, box.bottom);
+            const SIZE size = gdi::box_size_to_device(dc->mapping, left, top, right, bottom);
+            const long long w = std::abs(static_cast<long long>(box.right) - box.left);
+            const long long h = std::abs(static_cast<long long>(box.bottom) - box.top);
+            if (size.cx >= w && size.cy >= h)
+              gdi::ellipse(*dc, box.left, box.top, box.right, box.bottom);
+            else
+              gdi::round_rect(*dc, box.left, box.top, box.right, box.bottom, size.cx, size.cy);
           }
         }
         return dc != nullptr;

@@ -192,6 +192,18 @@ int length_to_device_y(const Mapping& m, int length) {
   return static_cast<int>(std::min(std::round(std::abs(length * s)), 2147483647.0));
 }
 
+SIZE box_size_to_device(const Mapping& m, int left, int top, int right, int bottom) {
+  const double w = static_cast<double>(right) - left, h = static_cast<double>(bottom) - top;
+  const Affine& t = m.to_device;
+  const double dx = m.identity ? w : w * t.m11 + h * t.m21;
+  const double dy = m.identity ? h : w * t.m12 + h * t.m22;
+  // Halves go upward as the device axis runs: -14.5 comes to -14.
+  auto rounded = [](double d) {
+    return static_cast<LONG>(std::min(std::abs(std::floor(d + 0.5)), 2147483647.0));
+  };
+  return SIZE{rounded(dx), rounded(dy)};
+}
+
 void points_to_device(const Mapping& m, const POINT* points, size_t count,
                       std::vector<POINT>& out) {
   out.resize(count);

@@ -91,6 +91,14 @@ inline POINT to_logical(const Mapping& m, LONG x, LONG y) {
 int length_to_device_x(const Mapping& m, int length);
 int length_to_device_y(const Mapping& m, int length);
 
+// A box's width and height: the device span from its first corner to its
+// second (right - left, bottom - top through the transform), each rounded
+// with halves upward along the device axis (-14.5 to -14) and taken
+// without its sign.  This is the size of the shape the box holds before
+// its corners are rounded to pixels, which can be a pixel less than the
+// rounded corners span.
+SIZE box_size_to_device(const Mapping& m, int left, int top, int right, int bottom);
+
 // Points through the transform into `out` (resized to `count`).
 void points_to_device(const Mapping& m, const POINT* points, size_t count, std::vector<POINT>& out);
 // A box's corners through the transform: the device box they span, as the

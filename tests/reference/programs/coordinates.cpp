@@ -4,8 +4,9 @@
 // world transform (Rectangle, Polygon, Ellipse), fills, frames, inversions
 // and block transfers under MM_ANISOTROPIC with flipped extents, the shapes'
 // boxes and corners through a scale, pens' widths through unequal scales,
-// and clipping asked in logical units (with GetClipBox, PtVisible and
-// RectVisible answering in them).  Each surface goes back to MM_TEXT, and
+// the shapes in boxes whose corners fall between pixels, and clipping
+// asked in logical units (with GetClipBox, PtVisible and RectVisible
+// answering in them).  Each surface goes back to MM_TEXT, and
 // loses its clip, before it is read.
 #include <windows.h>
 
@@ -250,6 +251,81 @@ void scaled_shapes() {
   }
 }
 
+// Boxes whose corners the mapping puts between pixels: a third of a pixel
+// past the whole pixel on either side, so that rounding the corners grows
+// or shrinks the box, on one axis or both, and with an axis flipped.  The
+// filled shapes and the arcs, with the arcs' rays through corners between
+// pixels too.
+void fractional_boxes() {
+  struct Case {
+    const char* key;
+    int kind;            // 0 Ellipse, 1 RoundRect, 2 Arc, 3 Pie, 4 Chord
+    int wx, wy, vx, vy;  // window and viewport extents
+    int ox, oy;          // viewport origin
+    int l, t, r, b;
+    int x1, y1, x2, y2;  // rays, or a round rectangle's corner in x1, y1
+  } cases[] = {
+      {"ellipse_grown", 0, 3, 3, 1, 1, 0, 0, 37, 19, 65, 44, 0, 0, 0, 0},
+      {"ellipse_grown_x", 0, 3, 3, 1, 1, 0, 0, 37, 20, 65, 43, 0, 0, 0, 0},
+      {"ellipse_grown_y", 0, 3, 3, 1, 1, 0, 0, 38, 19, 64, 44, 0, 0, 0, 0},
+      {"ellipse_shrunk", 0, 3, 3, 1, 1, 0, 0, 38, 20, 64, 43, 0, 0, 0, 0},
+      {"ellipse_two_thirds", 0, 3, 3, 2, 2, 0, 0, 11, 11, 49, 41, 0, 0, 0, 0},
+      {"ellipse_two_thirds_shrunk", 0, 3, 3, 2, 2, 0, 0, 10, 10, 50, 40, 0, 0, 0, 0},
+      {"ellipse_halves", 0, 2, 2, 1, 1, 0, 0, 11, 11, 40, 31, 0, 0, 0, 0},
+      {"ellipse_unequal", 0, 3, 3, 2, 1, 0, 0, 11, 37, 49, 65, 0, 0, 0, 0},
+      {"ellipse_flipped", 0, 3, 3, -1, -1, 36, 34, 37, 19, 65, 44, 0, 0, 0, 0},
+      {"ellipse_inverted_box", 0, 3, 3, 1, 1, 0, 0, 65, 44, 37, 19, 0, 0, 0, 0},
+      {"ellipse_half", 0, 2, 1, 1, 1, 0, 0, 4, 10, 33, 30, 0, 0, 0, 0},
+      {"ellipse_half_inverted", 0, 2, 1, 1, 1, 0, 0, 33, 10, 4, 30, 0, 0, 0, 0},
+      {"ellipse_half_flipped", 0, 2, 1, -1, 1, 36, 0, 3, 10, 32, 30, 0, 0, 0, 0},
+      {"ellipse_half_flipped_inverted", 0, 2, 1, -1, 1, 36, 0, 32, 10, 3, 30, 0, 0, 0, 0},
+      {"round_rect", 1, 3, 3, 2, 2, 0, 0, 11, 11, 49, 41, 13, 10, 0, 0},
+      {"round_rect_whole_corners", 1, 3, 3, 1, 1, 0, 0, 37, 19, 65, 44, 28, 25, 0, 0},
+      {"arc", 2, 3, 3, 2, 2, 0, 0, 11, 11, 49, 41, 49, 11, 11, 41},
+      {"pie", 3, 3, 3, 2, 2, 0, 0, 11, 11, 49, 41, 50, 20, 20, 50},
+      {"chord", 4, 3, 3, 1, 1, 0, 0, 37, 19, 65, 44, 65, 19, 37, 44},
+  };
+  for (const Case& c : cases) {
+    const std::string key = std::string("fraction.") + c.key;
+    Surface s(40, 36);
+    SetMapMode(s.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(s.dc, c.wx, c.wy, nullptr);
+    SetViewportExtEx(s.dc, c.vx, c.vy, nullptr);
+    SetViewportOrgEx(s.dc, c.ox, c.oy, nullptr);
+    Tools t(s.dc, CreatePen(PS_SOLID, 0, kPen), kBrush);
+    switch (c.kind) {
+      case 0:
+        Ellipse(s.dc, c.l, c.t, c.r, c.b);
+        break;
+      case 1:
+        RoundRect(s.dc, c.l, c.t, c.r, c.b, c.x1, c.y1);
+        break;
+      case 2:
+        Arc(s.dc, c.l, c.t, c.r, c.b, c.x1, c.y1, c.x2, c.y2);
+        break;
+      case 3:
+        Pie(s.dc, c.l, c.t, c.r, c.b, c.x1, c.y1, c.x2, c.y2);
+        break;
+      case 4:
+        Chord(s.dc, c.l, c.t, c.r, c.b, c.x1, c.y1, c.x2, c.y2);
+        break;
+    }
+    read(s, key);
+  }
+  // A clock's hub as a program lays it out: a window of three units a
+  // pixel about an origin far from the box.
+  Surface s(40, 36);
+  SetMapMode(s.dc, MM_ANISOTROPIC);
+  SetWindowExtEx(s.dc, 3, 3, nullptr);
+  SetViewportExtEx(s.dc, 1, 1, nullptr);
+  SetWindowOrgEx(s.dc, 600, 120, nullptr);
+  {
+    Tools t(s.dc, CreatePen(PS_SOLID, 0, kPen), kBrush);
+    Ellipse(s.dc, 637, 139, 665, 164);
+  }
+  read(s, "fraction.hub");
+}
+
 void scaled_lines() {
   struct Case {
     const char* key;
@@ -474,6 +550,7 @@ int main(int argc, char** argv) {
   turned_shapes();
   scaled_fills();
   scaled_shapes();
+  fractional_boxes();
   scaled_lines();
   scaled_polygons();
   transfers();
