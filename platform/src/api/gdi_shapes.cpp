@@ -495,9 +495,7 @@ BOOL WINAPI PolyBezier(HDC hdc, const POINT* points, DWORD count) {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 4 || count % 3 != 1 || count > INT_MAX) return FALSE;
         gdi::SurfaceUse use(*dc);
-        std::vector<POINT> store;
-        gdi::poly_bezier(*dc, device_points(*dc, points, count, store), static_cast<int>(count),
-                         false);
+        gdi::poly_bezier(*dc, points, static_cast<int>(count), false);  // maps its own points
         return TRUE;
       },
       hdc, relay::Points{points, static_cast<int>(count > INT_MAX ? 0 : count)}, count);
@@ -511,15 +509,7 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
         DeviceContext* dc = checked_dc(hdc);
         if (!dc || !points || count < 3 || count % 3 != 0 || count > INT_MAX - 1) return FALSE;
         gdi::SurfaceUse use(*dc);
-        if (dc->mapping.identity) {
-          gdi::poly_bezier(*dc, points, static_cast<int>(count), true);
-        } else {
-          std::vector<POINT> store;
-          DevicePosition position(*dc);
-          gdi::poly_bezier(*dc, device_points(*dc, points, count, store), static_cast<int>(count),
-                           true);
-          position.end(&points[count - 1]);
-        }
+        gdi::poly_bezier(*dc, points, static_cast<int>(count), true);  // maps its own points
         return TRUE;
       },
       hdc, relay::Points{points, static_cast<int>(count > INT_MAX ? 0 : count)}, count);

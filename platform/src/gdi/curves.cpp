@@ -427,6 +427,15 @@ void poly_bezier(DeviceContext& dc, const POINT* points, int count, bool to) {
     if (path.back().x != points[i + 2].x || path.back().y != points[i + 2].y)
       path.push_back(points[i + 2]);
   }
+  // Win32 flattens in logical coordinates and maps the flattened points.
+  if (!dc.mapping.identity) {
+    size_t n = 0;
+    for (const POINT& p : path) {
+      const POINT d = to_device(dc.mapping, p.x, p.y);
+      if (n == 0 || d.x != path[n - 1].x || d.y != path[n - 1].y) path[n++] = d;
+    }
+    path.resize(n);
+  }
   detail::stroke(dc, path.data(), static_cast<int>(path.size()), false);
   if (to) dc.position = points[count - 1];
 }

@@ -42,6 +42,8 @@ void arc(DeviceContext& dc, ArcKind kind, int left, int top, int right, int bott
 void angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float start, float sweep);
 // PolyBezier (count = 3n + 1) and PolyBezierTo (count = 3n, from the
 // current position, which moves to the last point).
+// The points are logical: the curve is flattened in logical coordinates
+// and the flattened points mapped to the device, as Win32 does.
 void poly_bezier(DeviceContext& dc, const POINT* points, int count, bool to);
 
 // The regions of shapes (CreateEllipticRgn, CreateRoundRectRgn,
