@@ -125,7 +125,8 @@ class Frames {
     int inside_discs = -1;
   };
   Entry& get(i64 dx, i64 dy, int width) {
-    Slot& s = slots_[static_cast<uint64_t>(dx * 7 + dy + width * 3) & (kSlots - 1)];
+    const i64 key = dx * 7 + dy + static_cast<i64>(width) * 3;
+    Slot& s = slots_[static_cast<uint64_t>(key) & (kSlots - 1)];
     if (s.width != width || s.dx != dx || s.dy != dy) {
       s.width = width, s.dx = dx, s.dy = dy;
       s.entry.frame = frame(dx, dy, width / 2.0L);
