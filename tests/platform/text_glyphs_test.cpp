@@ -1,6 +1,6 @@
 // The raster primitives of text, on plain pixel buffers: glyph masks land
 // bit for bit where they are placed and stay inside the clip, coverage
-// masks blend by their share, and the cell box fills its (turned)
+// masks shade in the reference's steps, and the cell box fills its (turned)
 // rectangle.  And the masks the faces give: the pixels of monochrome and
 // smoothed glyphs as the Win32 reference draws them, and the sizes a face
 // keeps sharp even when smoothing is asked for.
@@ -105,42 +105,64 @@ TEST(TextGlyphs, ClippedMasksKeepExactlyTheirPartInsideTheClip) {
   }
 }
 
-TEST(TextGlyphs, CoverageBlendsEachChannelByItsShare) {
-  // One row of five coverages over a ground with a fourth byte.
-  const uint8_t cover[] = {0, 1, 128, 254, 255, 77 /* past the width */};
+TEST(TextGlyphs, CoverageShadesInSeventeenStepsAsTheReferenceDoes) {
+  // One row of coverages: below step 2 (30 is step 1), the first steps
+  // (31 is step 2, 128 step 8, 240 step 15), the full step that starts at
+  // 241, then a byte past the width.
+  const uint8_t cover[] = {0, 30, 31, 128, 240, 241, 255, 77 /* past the width */};
+  constexpr int kCovered = 7;
   struct Case {
     const char* label;
     uint32_t ground, ink;
-    uint32_t want[5];
+    uint32_t want[kCovered];
   } cases[] = {
-      // (ink * a + ground * (255 - a) + 127) / 255 a channel.
-      {"black on white", 0xFFFFFF, 0x000000, {0xFFFFFF, 0xFEFEFE, 0x7F7F7F, 0x010101, 0x000000}},
-      {"channels apart", 0x10FF00, 0xF000FF, {0x10FF00, 0x11FE01, 0x807F80, 0xEF01FE, 0xF000FF}},
+      // Pixels the Win32 reference gives for the same steps, 0x00RRGGBB.
+      {"black on white",
+       0xFFFFFF,
+       0x000000,
+       {0xFFFFFF, 0xFFFFFF, 0xF0F0F0, 0xBDBDBD, 0x4D4D4D, 0x000000, 0x000000}},
+      {"white on black",
+       0x000000,
+       0xFFFFFF,
+       {0x000000, 0x000000, 0x686868, 0xBDBDBD, 0xF8F8F8, 0xFFFFFF, 0xFFFFFF}},
+      // Each channel takes the ramp of its own direction.
+      {"red on blue",
+       0x0000FF,
+       0xFF0000,
+       {0x0000FF, 0x0000FF, 0x6800F0, 0xBD00BD, 0xF8004D, 0xFF0000, 0xFF0000}},
+      {"grey on yellow",
+       0xFFFF00,
+       0x808080,
+       {0xFFFF00, 0xFFFF00, 0xF7F734, 0xDEDE5E, 0xA6A67C, 0x808080, 0x808080}},
+      {"white on grey",
+       0x808080,
+       0xFFFFFF,
+       {0x808080, 0x808080, 0xB4B4B4, 0xDFDFDF, 0xFCFCFC, 0xFFFFFF, 0xFFFFFF}},
       // The fourth byte under ink goes, as under a 1-bit glyph's ink.
       {"fourth byte cleared",
        0xAA000000,
        0xFFFFFF,
-       {0xAA000000, 0x010101, 0x808080, 0xFEFEFE, 0xFFFFFF}},
+       {0xAA000000, 0xAA000000, 0x686868, 0xBDBDBD, 0xF8F8F8, 0xFFFFFF, 0xFFFFFF}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    std::vector<uint32_t> px(8, c.ground);
-    draw_coverage_mask(Target{px.data(), 8, RECT{0, 0, 8, 1}}, CoverageMask{cover, 6, 5, 1}, 1, 0,
-                       c.ink);
+    std::vector<uint32_t> px(kCovered + 3, c.ground);
+    draw_coverage_mask(Target{px.data(), kCovered + 3, RECT{0, 0, kCovered + 3, 1}},
+                       CoverageMask{cover, 8, kCovered, 1}, 1, 0, c.ink);
     EXPECT_EQ(px[0], c.ground);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(px[1 + i], c.want[i]) << i;
-    EXPECT_EQ(px[6], c.ground);  // the byte past the width paints nothing
+    for (int i = 0; i < kCovered; ++i) EXPECT_EQ(px[1 + i], c.want[i]) << std::hex << i;
+    EXPECT_EQ(px[kCovered + 1], c.ground);  // the byte past the width paints nothing
   }
   // Clipped: only the columns inside the clip change, and a mask far off
   // the surface touches nothing.
   std::vector<uint32_t> px(8, 0xFFFFFF);
-  draw_coverage_mask(Target{px.data(), 8, RECT{3, 0, 5, 1}}, CoverageMask{cover, 6, 5, 1}, 1, 0,
-                     0x000000);
-  EXPECT_EQ(px, (std::vector<uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x7F7F7F, 0x010101, 0xFFFFFF,
+  draw_coverage_mask(Target{px.data(), 8, RECT{3, 0, 5, 1}}, CoverageMask{cover, 8, kCovered, 1}, 1,
+                     0, 0x000000);
+  EXPECT_EQ(px, (std::vector<uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xF0F0F0, 0xBDBDBD, 0xFFFFFF,
                                        0xFFFFFF, 0xFFFFFF}));
-  draw_coverage_mask(Target{px.data(), 8, RECT{0, 0, 8, 1}}, CoverageMask{cover, 6, 5, 1},
+  draw_coverage_mask(Target{px.data(), 8, RECT{0, 0, 8, 1}}, CoverageMask{cover, 8, kCovered, 1},
                      -1000000000000LL, 1000000000000LL, 0x000000);
-  EXPECT_EQ(px[3], 0x7F7F7Fu);
+  EXPECT_EQ(px[4], 0xBDBDBDu);
 }
 
 TEST(TextGlyphs, QuarterTurnedCellsFillTheirTurnedRectangle) {

@@ -1,7 +1,7 @@
 // Glyph-mask composition and the cell box fill.  Text is stored, not mixed:
 // the text and background colours replace what was there, whatever the
 // context's raster operation; only a smoothed glyph's partly covered
-// pixels blend with what was there.
+// pixels blend with what was there, in the shading steps of draw_coverage_mask.
 #include "raster/glyphs.h"
 
 #include <algorithm>
@@ -25,6 +25,32 @@ void draw_glyph_mask(const Target& target, const GlyphMask& mask, long long left
   }
 }
 
+namespace {
+
+// The share of the text colour at each shading step, in 255ths: for a text
+// channel darker than the ground, and for one lighter than it.  The light
+// ramp is the dark one turned end for end (light[k] = 255 - dark[16 - k]).
+constexpr uint8_t kDarkShare[17] = {0,  0,  15,  22,  30,  38,  47,  56, 66,
+                                    77, 88, 101, 115, 131, 151, 178, 255};
+constexpr uint8_t kLightShare[17] = {0,   0,   104, 124, 140, 154, 167, 178, 189,
+                                     199, 208, 217, 225, 233, 240, 248, 255};
+
+// One channel: `ground` moved towards `text` at step `step` (2..15).  A
+// darker text channel mixes the two and drops the fraction; a lighter one
+// takes the text's share and the ground's rest each with its fraction
+// dropped, so that over a black ground or under a white text the share
+// lands as it is.
+uint32_t shade_channel(uint32_t ground, uint32_t text, int step) {
+  if (text < ground) {
+    const uint32_t s = kDarkShare[step];
+    return (text * s + ground * (255 - s)) / 255;
+  }
+  const uint32_t s = kLightShare[step];
+  return text * s / 255 + ground - ground * s / 255;
+}
+
+}  // namespace
+
 void draw_coverage_mask(const Target& target, const CoverageMask& mask, long long left,
                         long long top, uint32_t pixel) {
   const RECT& clip = target.clip;
@@ -36,19 +62,16 @@ void draw_coverage_mask(const Target& target, const CoverageMask& mask, long lon
     uint32_t* row = target.pixels + (top + r) * target.pitch;
     const uint8_t* cover = mask.bits + r * mask.pitch;
     for (long long col = c0; col < c1; ++col) {
-      const uint32_t a = cover[col];
-      if (a == 0) continue;
+      const int step = (cover[col] * 17) >> 8;
+      if (step < 2) continue;
       uint32_t& cell = row[left + col];
-      if (a == 255) {
+      if (step == 16) {
         cell = pixel;
         continue;
       }
       uint32_t out = 0;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t under = (cell >> shift) & 0xFF, over = (pixel >> shift) & 0xFF;
-        const uint32_t mixed = (over * a + under * (255 - a) + 127) / 255;
-        out |= mixed << shift;
-      }
+      for (int shift = 0; shift < 24; shift += 8)
+        out |= shade_channel((cell >> shift) & 0xFF, (pixel >> shift) & 0xFF, step) << shift;
       cell = out;
     }
   }

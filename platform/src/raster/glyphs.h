@@ -35,11 +35,14 @@ struct CoverageMask {
 
 // Blends `pixel` (0x00RRGGBB) into the target at every covered pixel of
 // the mask placed with its top-left pixel at (left, top), inside the
-// target's clip: each channel moves from what was there towards the
-// pixel's by the coverage (rounded to nearest), a full coverage storing
-// the pixel itself and none leaving the target as it was.  The target's
-// cells are colours; the fourth byte of a blended cell is 0, as the text
-// colour's own cells are.
+// target's clip.  The coverage is shaded in 17 steps, (coverage * 17) >> 8:
+// steps 0 and 1 leave the target as it was, step 16 stores the pixel
+// itself, and the steps between move each channel from what was there
+// towards the pixel's by a share that is larger where the text channel is
+// the lighter of the two (smoothing thickens dark text on light ground
+// less than light text on dark ground; the two ramps mirror each other).
+// The target's cells are colours; the fourth byte of a blended cell is 0,
+// as the text colour's own cells are.
 void draw_coverage_mask(const Target& target, const CoverageMask& mask, long long left,
                         long long top, uint32_t pixel);
 

@@ -7,7 +7,9 @@
 // may differ by a pixel at its edges).
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "report.h"
 #include "surface.h"
@@ -469,6 +471,46 @@ void quality() {
   }
 }
 
+// The shades of smoothed glyphs: every colour a smoothed run leaves on the
+// ground, sorted, for text and ground colours whose channels run both ways
+// (darker text, lighter text, a channel at neither end).  The glyphs'
+// coverage is the same on both sides, so the list shows the shading alone.
+void quality_shades() {
+  const struct {
+    const char* key;
+    COLORREF text, ground;
+  } cases[] = {
+      {"quality.shades.black_on_white", RGB(0, 0, 0), RGB(255, 255, 255)},
+      {"quality.shades.white_on_black", RGB(255, 255, 255), RGB(0, 0, 0)},
+      {"quality.shades.red_on_blue", RGB(255, 0, 0), RGB(0, 0, 255)},
+      {"quality.shades.grey_on_yellow", RGB(128, 128, 128), RGB(255, 255, 0)},
+      {"quality.shades.white_on_grey", RGB(255, 255, 255), RGB(128, 128, 128)},
+      {"quality.shades.black_on_grey", RGB(0, 0, 0), RGB(128, 128, 128)},
+  };
+  for (const auto& c : cases) {
+    Surface s(90, 40);
+    s.clear(c.ground);
+    HFONT font = make_font("Liberation Sans", -24, 0, false, false, ANTIALIASED_QUALITY);
+    HGDIOBJ old = SelectObject(s.dc, font);
+    SetBkMode(s.dc, TRANSPARENT);
+    SetTextColor(s.dc, c.text);
+    TextOutA(s.dc, 4, 4, "Sow", 3);
+    GdiFlush();
+    std::vector<COLORREF> seen;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        const COLORREF p = GetPixel(s.dc, x, y);
+        if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
+      }
+    std::sort(seen.begin(), seen.end());
+    std::string list;
+    for (COLORREF p : seen) list += (list.empty() ? "" : " ") + report::color(p);
+    report::line(c.key, list);
+    SelectObject(s.dc, old);
+    DeleteObject(font);
+  }
+}
+
 // Smoothed glyphs on surfaces of every depth: blended where the surface
 // holds enough colours, ink or none elsewhere.  Colour tables are grey
 // ramps, so that a blend has entries to land on.
@@ -533,6 +575,7 @@ int main(int argc, char** argv) {
   tabbed();
   bars();
   quality();
+  quality_shades();
   quality_depths();
   return 0;
 }
