@@ -5,6 +5,7 @@
 // extents (GetTextExtentPoint32A/W, GetTabbedTextExtentA/W).
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,6 +54,80 @@ std::vector<INT> cell_advances(const wchar_t* text, int length, const INT* dx, b
   return out;
 }
 
+// The current position in device pixels while text output may move it
+// (TA_UPDATECP), and back in logical units after: a position the output
+// left where it was keeps its logical value exactly.
+class DevicePosition {
+ public:
+  explicit DevicePosition(gdi::DeviceContext& dc)
+      : dc_(dc),
+        logical_(dc.position),
+        device_(gdi::to_device(dc.mapping, logical_.x, logical_.y)) {
+    dc_.position = device_;
+  }
+  ~DevicePosition() {
+    if (dc_.position.x == device_.x && dc_.position.y == device_.y)
+      dc_.position = logical_;
+    else
+      dc_.position = gdi::to_logical(dc_.mapping, dc_.position.x, dc_.position.y);
+  }
+  DevicePosition(const DevicePosition&) = delete;
+  DevicePosition& operator=(const DevicePosition&) = delete;
+
+ private:
+  gdi::DeviceContext& dc_;
+  POINT logical_, device_;
+};
+
+// A run output at the logical point (x, y).
+void text_out_at(gdi::DeviceContext& dc, int x, int y, UINT options, const RECT* rect,
+                 const gdi::TextRun& run) {
+  const POINT at = gdi::to_device(dc.mapping, x, y);
+  if (dc.mapping.identity) return gdi::text_out(dc, at.x, at.y, options, rect, run);
+  DevicePosition position(dc);
+  gdi::text_out(dc, at.x, at.y, options, rect, run);
+}
+
+// An extent the driver measured in device pixels, in logical units.
+void extent_to_logical(const gdi::DeviceContext& dc, SIZE* size) {
+  size->cx = gdi::length_to_logical_x(dc, size->cx);
+  size->cy = gdi::length_to_logical_y(dc, size->cy);
+}
+
+// TabbedTextOut's and GetTabbedTextExtent's work in logical units: the
+// point, the stops and their origin go to device pixels (a stop's sign
+// kept), and the width and height that come back return to logical units.
+DWORD tabbed_logical(gdi::DeviceContext& dc, int x, int y, const char* text, int length, int count,
+                     const INT* stops, int origin, bool draw) {
+  if (dc.mapping.identity)
+    return gdi::tabbed_text(dc, x, y, text, length, count, stops, origin, draw);
+  const POINT at = draw ? gdi::to_device(dc.mapping, x, y) : POINT{0, 0};
+  std::vector<INT> device_stops;
+  if (stops && count > 0) {
+    device_stops.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const int d =
+          gdi::length_to_device_x(dc.mapping, stops[i] == INT_MIN ? INT_MAX : std::abs(stops[i]));
+      device_stops[static_cast<size_t>(i)] = stops[i] < 0 ? -d : d;
+    }
+  }
+  // The origin is a logical x like the point's: its device place, taken
+  // from the device point of x so that the two stay in step.
+  const int device_origin =
+      draw ? gdi::to_device(dc.mapping, origin, y).x : gdi::length_to_device_x(dc.mapping, origin);
+  DWORD result;
+  {
+    DevicePosition position(dc);
+    result =
+        gdi::tabbed_text(dc, at.x, at.y, text, length, count,
+                         device_stops.empty() ? nullptr : device_stops.data(), device_origin, draw);
+  }
+  if (!result) return 0;
+  const int w = gdi::length_to_logical_x(dc, LOWORD(result));
+  const int h = gdi::length_to_logical_y(dc, HIWORD(result));
+  return MAKELONG(static_cast<WORD>(w), static_cast<WORD>(h));
+}
+
 // ExtTextOut's checks and work, for either form once its text is cells.
 BOOL ext_text_out(HDC hdc, int x, int y, UINT options, const RECT* rect, const char* text,
                   UINT length, const INT* dx, bool has_text) {
@@ -72,14 +147,13 @@ BOOL ext_text_out(HDC hdc, int x, int y, UINT options, const RECT* rect, const c
   if ((options & ETO_GLYPH_INDEX) && length > 0) run.glyphs = reinterpret_cast<const WORD*>(text);
   gdi::SurfaceUse use(*dc);
   // The reference point and the rectangle in logical units.
-  const POINT at = gdi::to_device(dc->mapping, x, y);
   RECT box{};
   if (rect) {
     const RECT d = gdi::rect_to_device(dc->mapping, *rect);
     box = RECT{std::min(d.left, d.right), std::min(d.top, d.bottom), std::max(d.left, d.right),
                std::max(d.top, d.bottom)};
   }
-  gdi::text_out(*dc, at.x, at.y, options, rect && !dc->mapping.identity ? &box : rect, run);
+  text_out_at(*dc, x, y, options, rect && !dc->mapping.identity ? &box : rect, run);
   return TRUE;
 }
 
@@ -197,7 +271,7 @@ LONG WINAPI TabbedTextOutA(HDC hdc, int x, int y, LPCSTR text, int length, int t
         if (!dc || length < 0 || (length > 0 && !text)) return 0;
         gdi::SurfaceUse use(*dc);
         return static_cast<LONG>(
-            gdi::tabbed_text(*dc, x, y, text, length, tab_count, tab_stops, tab_origin, true));
+            tabbed_logical(*dc, x, y, text, length, tab_count, tab_stops, tab_origin, true));
       },
       hdc, x, y, relay::Text{text, length}, length, tab_count, relay::Data{tab_stops}, tab_origin);
 }
@@ -211,9 +285,9 @@ LONG WINAPI TabbedTextOutW(HDC hdc, int x, int y, LPCWSTR text, int length, int 
         if (!dc || length < 0 || (length > 0 && !text)) return 0;
         std::string cells = length > 0 ? drawable(text, length) : std::string();
         gdi::SurfaceUse use(*dc);
-        return static_cast<LONG>(gdi::tabbed_text(*dc, x, y, cells.data(),
-                                                  static_cast<int>(cells.size()), tab_count,
-                                                  tab_stops, tab_origin, true));
+        return static_cast<LONG>(tabbed_logical(*dc, x, y, cells.data(),
+                                                static_cast<int>(cells.size()), tab_count,
+                                                tab_stops, tab_origin, true));
       },
       hdc, x, y, relay::Wide{text, length}, length, tab_count, relay::Data{tab_stops}, tab_origin);
 }
@@ -225,7 +299,7 @@ DWORD WINAPI GetTabbedTextExtentA(HDC hdc, LPCSTR text, int length, int tab_coun
       [&]() -> DWORD {
         gdi::DeviceContext* dc = gdi::checked_dc(hdc);
         if (!dc || length < 0 || (length > 0 && !text)) return 0;
-        return gdi::tabbed_text(*dc, 0, 0, text, length, tab_count, tab_stops, 0, false);
+        return tabbed_logical(*dc, 0, 0, text, length, tab_count, tab_stops, 0, false);
       },
       hdc, relay::Text{text, length}, length, tab_count, relay::Data{tab_stops});
 }
@@ -238,8 +312,8 @@ DWORD WINAPI GetTabbedTextExtentW(HDC hdc, LPCWSTR text, int length, int tab_cou
         gdi::DeviceContext* dc = gdi::checked_dc(hdc);
         if (!dc || length < 0 || (length > 0 && !text)) return 0;
         std::string cells = length > 0 ? drawable(text, length) : std::string();
-        return gdi::tabbed_text(*dc, 0, 0, cells.data(), static_cast<int>(cells.size()), tab_count,
-                                tab_stops, 0, false);
+        return tabbed_logical(*dc, 0, 0, cells.data(), static_cast<int>(cells.size()), tab_count,
+                              tab_stops, 0, false);
       },
       hdc, relay::Wide{text, length}, length, tab_count, relay::Data{tab_stops});
 }
@@ -300,8 +374,7 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
         run.text = text;
         run.length = length;
         gdi::SurfaceUse use(*dc);
-        const POINT at = gdi::to_device(dc->mapping, x, y);  // in logical units
-        gdi::text_out(*dc, at.x, at.y, 0, nullptr, run);
+        text_out_at(*dc, x, y, 0, nullptr, run);  // (x, y) in logical units
         return TRUE;
       },
       hdc, x, y, relay::Text{text, length}, length);
@@ -321,6 +394,7 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size)
           set_last_error(ERROR_INVALID_HANDLE);  // no font to measure with
           return FALSE;
         }
+        extent_to_logical(*dc, size);
         return TRUE;
       },
       hdc, relay::Text{text, length}, length, relay::Out<SIZE>{size});
@@ -341,8 +415,7 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR text, int length) {
         run.text = cells.data();
         run.length = static_cast<int>(cells.size());
         gdi::SurfaceUse use(*dc);
-        const POINT at = gdi::to_device(dc->mapping, x, y);  // in logical units
-        gdi::text_out(*dc, at.x, at.y, 0, nullptr, run);
+        text_out_at(*dc, x, y, 0, nullptr, run);  // (x, y) in logical units
         return TRUE;
       },
       hdc, x, y, relay::Wide{text, length}, length);
@@ -363,6 +436,7 @@ BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int length, LPSIZE size
           set_last_error(ERROR_INVALID_HANDLE);  // no font to measure with
           return FALSE;
         }
+        extent_to_logical(*dc, size);
         return TRUE;
       },
       hdc, relay::Wide{text, length}, length, relay::Out<SIZE>{size});

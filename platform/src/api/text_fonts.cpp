@@ -66,6 +66,7 @@ bool wide_metrics(HDC hdc, const void* out, TEXTMETRICW* metrics) {
     set_last_error(ERROR_INVALID_HANDLE);  // no font to measure with
     return false;
   }
+  gdi::metrics_to_logical(*dc, metrics);
   return true;
 }
 
@@ -84,10 +85,23 @@ BOOL extent_ex(HDC hdc, const Char* text, int length, int max_extent, LPINT fit,
   } else {
     if (length > 0) cells = gdi::cells_of_wide(text, length);
   }
-  if (!gdi::text_extent_ex(*dc, cells.data(), static_cast<int>(cells.size()), max_extent, fit, dx,
+  // Measured in device pixels, the limit among them, and reported back in
+  // logical units.
+  const int device_max =
+      max_extent < 0 ? max_extent : gdi::length_to_device_x(dc->mapping, max_extent);
+  if (!gdi::text_extent_ex(*dc, cells.data(), static_cast<int>(cells.size()), device_max, fit, dx,
                            size)) {
     set_last_error(ERROR_INVALID_HANDLE);
     return FALSE;
+  }
+  if (!dc->mapping.identity) {
+    size->cx = gdi::length_to_logical_x(*dc, size->cx);
+    size->cy = gdi::length_to_logical_y(*dc, size->cy);
+    if (dx && fit) {
+      for (int i = 0; i < *fit; ++i) dx[i] = gdi::length_to_logical_x(*dc, dx[i]);
+    } else if (dx) {
+      for (size_t i = 0; i < cells.size(); ++i) dx[i] = gdi::length_to_logical_x(*dc, dx[i]);
+    }
   }
   return TRUE;
 }
@@ -103,6 +117,8 @@ BOOL char_widths(HDC hdc, UINT first, UINT last, LPINT widths, bool ansi) {
     set_last_error(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  for (UINT i = 0; !dc->mapping.identity && i <= last - first; ++i)
+    widths[i] = gdi::length_to_logical_x(*dc, widths[i]);
   return TRUE;
 }
 
@@ -117,6 +133,12 @@ BOOL abc_widths(HDC hdc, UINT first, UINT last, LPABC widths, bool ansi) {
   if (!gdi::char_abc_widths(*dc, first, last, ansi, widths)) {
     set_last_error(ERROR_INVALID_PARAMETER);
     return FALSE;
+  }
+  for (UINT i = 0; !dc->mapping.identity && i <= last - first; ++i) {
+    widths[i].abcA = gdi::length_to_logical_x(*dc, widths[i].abcA);
+    widths[i].abcB =
+        static_cast<UINT>(gdi::length_to_logical_x(*dc, static_cast<int>(widths[i].abcB)));
+    widths[i].abcC = gdi::length_to_logical_x(*dc, widths[i].abcC);
   }
   return TRUE;
 }

@@ -239,6 +239,7 @@ inline void refresh_draw_paths(DeviceContext& dc) {
 // After the mapping changed: pens' widths and fonts' sizes depend on it.
 inline void mapping_changed(DeviceContext& dc) {
   refresh_draw_paths(dc);
+  dc.glyph_font_serial = 0;  // the font is realised again at the new scale
 }
 
 // A colour reference with a high byte (a palette index, a DIB index or

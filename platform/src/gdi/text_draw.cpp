@@ -146,11 +146,30 @@ bool blends_glyphs(const DeviceContext& dc) {
   return bitmap && bitmap_depth(*bitmap) >= 16;
 }
 
+// A font request's height or width (logical units) as device pixels: its
+// size through the mapping's scale on that axis, the part of a pixel cut
+// off (50 units of MM_LOMETRIC on a 96 dpi display, 18.9 pixels, ask for
+// 18, as the reference realises them), its sign kept (a negative
+// height asks for the character height, a positive one for the cell's),
+// and no non-zero length made 0, which would ask for the default size.
+LONG font_length_to_device(const DeviceContext& dc, LONG length, bool along_x) {
+  if (length == 0) return 0;
+  const double scale = along_x ? std::hypot(dc.mapping.to_device.m11, dc.mapping.to_device.m12)
+                               : std::hypot(dc.mapping.to_device.m21, dc.mapping.to_device.m22);
+  const double pixels = std::abs(static_cast<double>(length)) * scale;
+  const int device = static_cast<int>(std::clamp(std::floor(pixels + 1e-9), 1.0, 2147483647.0));
+  return length < 0 ? -device : device;
+}
+
 Source source_of(DeviceContext& dc) {
   text::FontObject* object = text::font_or_system(dc.font);
   if (!object) return {};
   if (dc.glyph_font_serial != object->serial) {
-    dc.glyph_source = &object->realised();
+    const LOGFONTA& request = object->logfont;
+    dc.glyph_source = dc.mapping.identity
+                          ? &object->realised()
+                          : &object->realised_at(font_length_to_device(dc, request.lfHeight, false),
+                                                 font_length_to_device(dc, request.lfWidth, true));
     dc.glyph_font_serial = object->serial;
   }
   const bool smooth = text::smoothed(object->logfont.lfQuality) && blends_glyphs(dc);
@@ -340,6 +359,36 @@ void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT
     raster::fill_cell_box(raster::Target{surface->pixels, surface->pitch, clip}, bar, fg);
   });
   surface->touch();
+}
+
+namespace {
+int logical_length(double scale, int length) {
+  const double v = std::round(std::abs(static_cast<double>(length)) * scale);
+  const int magnitude = static_cast<int>(std::min(v, 2147483647.0));
+  return length < 0 ? -magnitude : magnitude;
+}
+}  // namespace
+
+int length_to_logical_x(const DeviceContext& dc, int length) {
+  if (dc.mapping.identity) return length;
+  return logical_length(std::hypot(dc.mapping.to_logical.m11, dc.mapping.to_logical.m12), length);
+}
+
+int length_to_logical_y(const DeviceContext& dc, int length) {
+  if (dc.mapping.identity) return length;
+  return logical_length(std::hypot(dc.mapping.to_logical.m21, dc.mapping.to_logical.m22), length);
+}
+
+void metrics_to_logical(const DeviceContext& dc, TEXTMETRICW* m) {
+  if (dc.mapping.identity) return;
+  m->tmHeight = length_to_logical_y(dc, m->tmHeight);
+  m->tmAscent = length_to_logical_y(dc, m->tmAscent);
+  m->tmDescent = length_to_logical_y(dc, m->tmDescent);
+  m->tmInternalLeading = length_to_logical_y(dc, m->tmInternalLeading);
+  m->tmExternalLeading = length_to_logical_y(dc, m->tmExternalLeading);
+  m->tmAveCharWidth = length_to_logical_x(dc, m->tmAveCharWidth);
+  m->tmMaxCharWidth = length_to_logical_x(dc, m->tmMaxCharWidth);
+  m->tmOverhang = length_to_logical_x(dc, m->tmOverhang);
 }
 
 std::string cells_of_wide(const wchar_t* text, int length) {

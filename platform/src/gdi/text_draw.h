@@ -66,6 +66,15 @@ void draw_text(DeviceContext& dc, int x, int y, const char* text, int length,
 // the baseline (the underline of a mnemonic prefix).  Confined as above.
 void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT* limit = nullptr);
 
+// Lengths the driver measures in device pixels as the logical units the
+// entry points report: through the inverse of the mapping's scale on that
+// axis, rounded to the nearest unit (halves away from zero), the sign
+// kept.  Metrics across the baseline take the y axis, along it the x axis.
+int length_to_logical_x(const DeviceContext& dc, int length);
+int length_to_logical_y(const DeviceContext& dc, int length);
+// A font's metrics (the wide record) in logical units.
+void metrics_to_logical(const DeviceContext& dc, TEXTMETRICW* metrics);
+
 // A wide string as the characters the glyphs draw: Windows-1252, one cell a
 // character (a surrogate pair is one); a character outside the code page
 // becomes one of its unused bytes, which draws the face's missing glyph.

@@ -15,9 +15,23 @@ SizedFont& FontObject::realised() {
   return *sized;
 }
 
+SizedFont& FontObject::realised_at(LONG height, LONG width) {
+  if (height == logfont.lfHeight && width == logfont.lfWidth) return realised();
+  std::lock_guard<std::recursive_mutex> guard(font_lock());
+  LOGFONTA request = logfont;
+  request.lfHeight = height;
+  request.lfWidth = width;
+  std::shared_ptr<SizedFont> font = realise(request);
+  for (const auto& held : scaled)
+    if (held == font) return *held;
+  scaled.push_back(font);
+  return *scaled.back();
+}
+
 FontObject::~FontObject() {
   std::lock_guard<std::recursive_mutex> guard(font_lock());
   sized.reset();
+  scaled.clear();
 }
 
 HFONT create_font(const LOGFONTA& font, const char* stock_name) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/handles.h"
 #include "text/font_face.h"
@@ -26,6 +27,14 @@ struct FontObject : Object {
   // The realised font, realising it now when it is not yet (a face match
   // and a face load the first time a request is seen in the process).
   SizedFont& realised();
+
+  // The font realised at another height and width (device pixels: the
+  // request's logical ones through a context's mapping), the request's
+  // sign kept; the request's own size gives realised().  Each size asked
+  // for is kept with the object, so that a context holding it keeps a
+  // valid pointer while the font lives.
+  SizedFont& realised_at(LONG height, LONG width);
+  std::vector<std::shared_ptr<SizedFont>> scaled;
 
   // Lets go of the realised font under the font lock: its size object may
   // share a face that another thread is drawing with.

@@ -1,0 +1,333 @@
+// Text under a mapping: fonts realised at their height through the y scale,
+// metrics and extents reported back in logical units, DrawText's rectangle
+// and the current position in logical units, the realisation dropped when
+// the mapping changes, and text upright with y going up.  Expected values
+// are the Win32 reference's for Liberation Sans (tests/reference/programs/
+// text_mapping.cpp reports the same cases).  Pixels are read back from a
+// 32-bit memory bitmap as boxes: the cells in the background colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "gdi/dc.h"
+#include "text/font_match.h"
+#include "windows.h"
+
+namespace zorvic {
+namespace {
+
+constexpr int kW = 240, kH = 160;
+constexpr uint32_t kPaper = 0xFFFFFF, kInk = 0x0000FF, kBack = 0xFF0000;
+
+bool installed(const char* family) {
+  return text::match_face(family, false, false, 0).family == family;
+}
+
+#define REQUIRE_SANS()               \
+  if (!installed("Liberation Sans")) \
+  GTEST_SKIP() << "Liberation Sans (Debian package fonts-liberation) is not installed"
+
+struct Box {
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;  // right/bottom exclusive
+  bool operator==(const Box& o) const {
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+  return os << b.left << "," << b.top << "," << b.right << "," << b.bottom;
+}
+
+// An MM_ANISOTROPIC mapping by its window and viewport extents; map() puts
+// the viewport's origin at (40, 60).
+struct Scale {
+  const char* name;
+  int window_x, window_y, viewport_x, viewport_y;
+};
+
+class TextMapping : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateBitmap(kW, kH, 1, 32, nullptr);
+    ASSERT_NE(dc_, nullptr);
+    ASSERT_NE(bitmap_, nullptr);
+    SelectObject(dc_, bitmap_);
+    surface_ = gdi::get_dc(dc_)->surface;
+    ASSERT_NE(surface_, nullptr);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) surface_->row(y)[x] = kPaper;
+    SetTextColor(dc_, RGB(0, 0, 255));
+    SetBkColor(dc_, RGB(255, 0, 0));
+  }
+  void TearDown() override {
+    SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+    if (font_) DeleteObject(font_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  void font(int height) {
+    HFONT f = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                          NONANTIALIASED_QUALITY, 0, "Liberation Sans");
+    SelectObject(dc_, f);
+    if (font_) DeleteObject(font_);
+    font_ = f;
+  }
+  void map(const Scale& s) {
+    SetMapMode(dc_, MM_ANISOTROPIC);
+    SetWindowExtEx(dc_, s.window_x, s.window_y, nullptr);
+    SetViewportExtEx(dc_, s.viewport_x, s.viewport_y, nullptr);
+    SetViewportOrgEx(dc_, 40, 60, nullptr);
+  }
+  Box bounds_of(uint32_t color) const {
+    Box b;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (surface_->row(y)[x] == color) {
+          b.left = std::min(b.left, x), b.right = std::max(b.right, x + 1);
+          b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y + 1);
+        }
+    return b;
+  }
+  SIZE extent(const char* s) {
+    SIZE size{-1, -1};
+    EXPECT_TRUE(GetTextExtentPoint32A(dc_, s, static_cast<int>(std::strlen(s)), &size));
+    return size;
+  }
+
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HFONT font_ = nullptr;
+  Surface* surface_ = nullptr;
+};
+
+// Each font asks for 20 device pixels of character height: the metrics
+// are those of the MM_TEXT font (height 22, ascent 18, "Hello, world" 103
+// wide, 'W' 19 and 'X' 13) through the inverse scale, rounded to the
+// nearest unit; with y going up they stay positive.
+TEST_F(TextMapping, MetricsAndExtentsAreLogicalUnits) {
+  REQUIRE_SANS();
+  struct Case {
+    Scale scale;
+    int font_height;
+    int height, ascent, extent_x, width_w, width_x;
+  };
+  const Case cases[] = {
+      {{"x2", 1, 1, 2, 2}, -10, 11, 9, 52, 10, 7},
+      {{"half", 2, 2, 1, 1}, -40, 44, 36, 206, 38, 26},
+      {{"tall", 1, 1, 1, 2}, -10, 11, 9, 103, 19, 13},  // only the height scales
+      {{"odd", 3, 3, 4, 4}, -15, 16, 13, 77, 14, 10},
+      {{"y_up", 2, 2, 3, -3}, -14, 15, 13, 75, 13, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.name);
+    SetMapMode(dc_, MM_TEXT);
+    map(c.scale);
+    font(c.font_height);
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(dc_, &tm));
+    EXPECT_EQ(tm.tmHeight, c.height);
+    EXPECT_EQ(tm.tmAscent, c.ascent);
+    const SIZE size = extent("Hello, world");
+    EXPECT_EQ(size.cx, c.extent_x);
+    EXPECT_EQ(size.cy, c.height);
+    INT widths[2] = {};
+    ASSERT_TRUE(GetCharWidth32A(dc_, 'W', 'X', widths));
+    EXPECT_EQ(widths[0], c.width_w);
+    EXPECT_EQ(widths[1], c.width_x);
+    ABC abc{};
+    ASSERT_TRUE(GetCharABCWidthsA(dc_, 'W', 'W', &abc));
+    EXPECT_EQ(abc.abcA + static_cast<int>(abc.abcB) + abc.abcC, c.width_w);
+  }
+}
+
+// GetTextExtentExPoint's limit is logical too: under x2, "Wiggle" fits its
+// first five characters in 30 units (60 pixels), each extent in units.
+TEST_F(TextMapping, ExtentExFitsLogicalLimit) {
+  REQUIRE_SANS();
+  map({"x2", 1, 1, 2, 2});
+  font(-10);
+  INT fit = -1, dx[6] = {};
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentExPointA(dc_, "Wiggle", 5, 30, &fit, dx, &size));
+  EXPECT_EQ(fit, 5);
+  EXPECT_EQ(dx[0], 10);
+  EXPECT_EQ(dx[1], 12);
+  EXPECT_EQ(dx[4], 25);
+  EXPECT_EQ(size.cx, 25);
+  EXPECT_EQ(size.cy, 11);
+  ASSERT_TRUE(GetTextExtentExPointA(dc_, "Wiggle", 5, 11, &fit, dx, &size));
+  EXPECT_EQ(fit, 1);  // 22 pixels take 'W' (19) but not "Wi" (23)
+}
+
+// The same device font drawn through either scale fills the same cells:
+// a font of 10 units at x2 and one of 40 at x0.5 draw as one of 20 pixels.
+TEST_F(TextMapping, FontHeightScalesWithTheMapping) {
+  REQUIRE_SANS();
+  SetBkMode(dc_, OPAQUE);
+  SetViewportOrgEx(dc_, 40, 60, nullptr);
+  font(-20);
+  TextOutA(dc_, 10, 10, "Hxg", 3);
+  const Box plain = bounds_of(kBack);
+  ASSERT_EQ(plain, (Box{50, 70, 85, 92}));
+  for (const auto& c : {std::make_pair(Scale{"x2", 1, 1, 2, 2}, -10),
+                        std::make_pair(Scale{"half", 2, 2, 1, 1}, -40)}) {
+    SCOPED_TRACE(c.first.name);
+    SetUp();
+    map(c.first);
+    font(c.second);
+    SetBkMode(dc_, OPAQUE);
+    const int unit = c.first.window_x * 10 / c.first.viewport_x;
+    TextOutA(dc_, unit, unit, "Hxg", 3);
+    EXPECT_EQ(bounds_of(kBack), plain);
+  }
+}
+
+// The realisation follows the mapping while the font stays selected: x3
+// makes the text three times as tall, and MM_TEXT again measures as before.
+TEST_F(TextMapping, MappingChangeDropsTheRealisation) {
+  REQUIRE_SANS();
+  font(-20);
+  const SIZE before = extent("Hello");
+  SetMapMode(dc_, MM_ANISOTROPIC);
+  SetViewportExtEx(dc_, 3, 3, nullptr);
+  const SIZE scaled = extent("Hello");
+  // 60 pixels of character height: a cell of 67 or 68, a third of it.
+  EXPECT_GE(scaled.cy, 22);
+  EXPECT_LE(scaled.cy, 23);
+  SetBkMode(dc_, OPAQUE);
+  TextOutA(dc_, 10, 10, "Hxg", 3);
+  const Box cells = bounds_of(kBack);
+  EXPECT_EQ(cells.top, 30);
+  EXPECT_GE(cells.bottom - cells.top, 66);
+  SetMapMode(dc_, MM_TEXT);
+  const SIZE back = extent("Hello");
+  EXPECT_EQ(back.cx, before.cx);
+  EXPECT_EQ(back.cy, before.cy);
+}
+
+// With y going up the text still reads upright: the cells hang down the
+// page from the reference point, and the bar of a "T" is its top row.
+TEST_F(TextMapping, TextIsUprightWithYUp) {
+  REQUIRE_SANS();
+  map({"y_up", 2, 2, 3, -3});
+  font(-14);
+  SetBkMode(dc_, OPAQUE);
+  TextOutA(dc_, 8, -8, "T", 1);
+  const Box cells = bounds_of(kBack);
+  EXPECT_EQ(cells.left, 52);
+  EXPECT_EQ(cells.top, 72);
+  EXPECT_GT(cells.bottom, cells.top + 20);
+  const Box ink = bounds_of(kInk);
+  ASSERT_LT(ink.top, ink.bottom);
+  int top_row = 0, bottom_row = 0;
+  for (int x = 0; x < kW; ++x) {
+    top_row += surface_->row(ink.top)[x] == kInk;
+    bottom_row += surface_->row(ink.bottom - 1)[x] == kInk;
+  }
+  EXPECT_GT(top_row, 2 * bottom_row);
+}
+
+// DrawText's rectangle is logical: DT_CALCRECT keeps its left and top and
+// gives its right and bottom in units, the height signed as y goes (down
+// the page is negative with y up).
+TEST_F(TextMapping, DrawTextRectangleIsLogical) {
+  REQUIRE_SANS();
+  struct Case {
+    Scale scale;
+    int font_height, unit_x, unit_y;
+    const char* text;
+    RECT calc;
+    int height;
+  };
+  const Case cases[] = {
+      {{"x2", 1, 1, 2, 2}, -10, 5, 5, "Hxg", {5, 5, 23, 16}, 11},
+      {{"x2_lines", 1, 1, 2, 2}, -10, 5, 5, "one\ntwo", {5, 5, 22, 27}, 22},
+      {{"half", 2, 2, 1, 1}, -40, 20, 20, "one\ntwo", {20, 20, 86, 108}, 88},
+      {{"y_up", 2, 2, 3, -3}, -14, 7, -7, "Hxg", {7, -7, 32, -22}, -15},
+      {{"y_up_lines", 2, 2, 3, -3}, -14, 7, -7, "one\ntwo", {7, -7, 31, -37}, -30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.name);
+    SetMapMode(dc_, MM_TEXT);
+    map(c.scale);
+    font(c.font_height);
+    RECT r{c.unit_x, c.unit_y, 11 * c.unit_x, 7 * c.unit_y};
+    const int height = DrawTextA(dc_, c.text, -1, &r, DT_LEFT | DT_CALCRECT);
+    EXPECT_EQ(height, c.height);
+    EXPECT_EQ(r.left, c.calc.left);
+    EXPECT_EQ(r.top, c.calc.top);
+    EXPECT_EQ(r.right, c.calc.right);
+    EXPECT_EQ(r.bottom, c.calc.bottom);
+    RECT draw{c.unit_x, c.unit_y, 11 * c.unit_x, 7 * c.unit_y};
+    EXPECT_EQ(DrawTextA(dc_, c.text, -1, &draw, DT_LEFT), c.height);
+  }
+}
+
+// TA_UPDATECP: the position moves by the runs' advances in logical units,
+// and a position no output moved keeps its logical value exactly.
+TEST_F(TextMapping, CurrentPositionIsLogical) {
+  REQUIRE_SANS();
+  struct Case {
+    Scale scale;
+    int font_height, start_x, start_y;
+    POINT end;
+  };
+  const Case cases[] = {
+      {{"x2", 1, 1, 2, 2}, -10, 5, 5, {25, 5}},
+      {{"half", 2, 2, 1, 1}, -40, 20, 20, {100, 20}},
+      {{"y_up", 2, 2, 3, -3}, -14, 7, -7, {37, -7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.name);
+    SetMapMode(dc_, MM_TEXT);
+    map(c.scale);
+    font(c.font_height);
+    SetTextAlign(dc_, TA_UPDATECP);
+    MoveToEx(dc_, c.start_x, c.start_y, nullptr);
+    TextOutA(dc_, 0, 0, "Hi", 2);
+    TextOutA(dc_, 0, 0, "gh", 2);
+    POINT p{};
+    GetCurrentPositionEx(dc_, &p);
+    EXPECT_EQ(p.x, c.end.x);
+    EXPECT_EQ(p.y, c.end.y);
+    // Centred output leaves the position, which must not drift through
+    // the round trip to pixels (3 units at x0.5 are 1.5 pixels).
+    SetTextAlign(dc_, TA_UPDATECP | TA_CENTER);
+    MoveToEx(dc_, 3, 3, nullptr);
+    TextOutA(dc_, 0, 0, "Hi", 2);
+    GetCurrentPositionEx(dc_, &p);
+    EXPECT_EQ(p.x, 3);
+    EXPECT_EQ(p.y, 3);
+    SetTextAlign(dc_, 0);
+  }
+}
+
+// Tab stops are logical: under x2 a stop every 40 units is one every 80
+// pixels, "ab" then the tab reach 40 units, and "cd" ends 11 units on.
+TEST_F(TextMapping, TabStopsAreLogical) {
+  REQUIRE_SANS();
+  map({"x2", 1, 1, 2, 2});
+  font(-10);
+  const INT stop = 40;
+  const DWORD e = GetTabbedTextExtentA(dc_, "ab\tcd", 5, 1, &stop);
+  EXPECT_EQ(LOWORD(e), 51);
+  EXPECT_EQ(HIWORD(e), 11);
+  SetBkMode(dc_, OPAQUE);
+  const LONG out = TabbedTextOutA(dc_, 5, 5, "ab\tcd", 5, 1, &stop, 5);
+  EXPECT_EQ(LOWORD(out), 51);
+  EXPECT_EQ(HIWORD(out), 11);
+  // The cells and the gap to the stop are filled from x 50 to "cd"'s end:
+  // the stop at 5 + 40 units is pixel 40 + 90.
+  const Box cells = bounds_of(kBack);
+  EXPECT_EQ(cells.left, 50);
+  EXPECT_EQ(cells.top, 70);
+  EXPECT_GT(cells.right, 130);
+  EXPECT_LT(cells.right, 155);
+}
+
+}  // namespace
+}  // namespace zorvic
