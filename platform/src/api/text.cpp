@@ -1,5 +1,5 @@
-// Entry points of the text services: font creation (CreateFontA,
-// CreateFontIndirectA), text output (TextOutA/W, ExtTextOutA/W,
+// Entry points of the text services: font creation from a LOGFONTA
+// (CreateFontIndirectA; CreateFontA is in api/text_fonts.cpp), text output (TextOutA/W, ExtTextOutA/W,
 // TabbedTextOutA/W), the attributes of output (SetTextAlign,
 // SetTextCharacterExtra, SetTextJustification and their readers) and text
 // extents (GetTextExtentPoint32A/W, GetTabbedTextExtentA/W).
@@ -329,35 +329,6 @@ HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font) {
         return text::create_font(*font);  // past the quota: null, error set
       },
       font);
-}
-
-HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                         DWORD italic, DWORD underline, DWORD strike_out, DWORD char_set,
-                         DWORD out_precision, DWORD clip_precision, DWORD quality,
-                         DWORD pitch_and_family, LPCSTR face_name) {
-  return relay::entry(
-      "CreateFontA",
-      [&] {
-        LOGFONTA lf{};
-        lf.lfHeight = height;
-        lf.lfWidth = width;
-        lf.lfEscapement = escapement;
-        lf.lfOrientation = orientation;
-        lf.lfWeight = weight;
-        // The byte fields keep the low byte, as Win32 stores them.
-        lf.lfItalic = static_cast<BYTE>(italic);
-        lf.lfUnderline = static_cast<BYTE>(underline);
-        lf.lfStrikeOut = static_cast<BYTE>(strike_out);
-        lf.lfCharSet = static_cast<BYTE>(char_set);
-        lf.lfOutPrecision = static_cast<BYTE>(out_precision);
-        lf.lfClipPrecision = static_cast<BYTE>(clip_precision);
-        lf.lfQuality = static_cast<BYTE>(quality);
-        lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
-        if (face_name) std::memcpy(lf.lfFaceName, face_name, strnlen(face_name, LF_FACESIZE - 1));
-        return text::create_font(lf);
-      },
-      height, width, escapement, orientation, weight, italic, underline, strike_out, char_set,
-      out_precision, clip_precision, quality, pitch_and_family, face_name);
 }
 
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {

@@ -1,6 +1,7 @@
-// Entry points of fonts and their metrics: wide font creation
-// (CreateFontIndirectW, CreateFontW), the metrics of a context's font
-// (GetTextMetricsA/W, GetOutlineTextMetricsA, GetTextFaceA/W), character
+// Entry points of fonts and their metrics: font creation from CreateFont's
+// fields and from a LOGFONTW (CreateFontA/W, CreateFontIndirectW), the
+// metrics of a context's font (GetTextMetricsA/W, GetOutlineTextMetricsA,
+// GetTextFaceA/W), character
 // widths (GetCharWidth32A/W, GetCharABCWidthsA/W), fitting extents
 // (GetTextExtentExPointA/W) and the enumeration of installed faces
 // (EnumFontFamiliesExA/W, EnumFontsA).
@@ -178,6 +179,34 @@ std::string face_of(const char* name) {
 
 }  // namespace
 
+namespace {
+
+// CreateFont's fields as a LOGFONTA or LOGFONTW, the face name left empty;
+// the byte fields keep the low byte, as Win32 stores them.
+template <typename LogFont>
+LogFont font_request(int height, int width, int escapement, int orientation, int weight,
+                     DWORD italic, DWORD underline, DWORD strike_out, DWORD char_set,
+                     DWORD out_precision, DWORD clip_precision, DWORD quality,
+                     DWORD pitch_and_family) {
+  LogFont lf{};
+  lf.lfHeight = height;
+  lf.lfWidth = width;
+  lf.lfEscapement = escapement;
+  lf.lfOrientation = orientation;
+  lf.lfWeight = weight;
+  lf.lfItalic = static_cast<BYTE>(italic);
+  lf.lfUnderline = static_cast<BYTE>(underline);
+  lf.lfStrikeOut = static_cast<BYTE>(strike_out);
+  lf.lfCharSet = static_cast<BYTE>(char_set);
+  lf.lfOutPrecision = static_cast<BYTE>(out_precision);
+  lf.lfClipPrecision = static_cast<BYTE>(clip_precision);
+  lf.lfQuality = static_cast<BYTE>(quality);
+  lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
+  return lf;
+}
+
+}  // namespace
+
 extern "C" {
 
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* font) {
@@ -193,6 +222,23 @@ HFONT WINAPI CreateFontIndirectW(const LOGFONTW* font) {
       relay::Data{font});
 }
 
+HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                         DWORD italic, DWORD underline, DWORD strike_out, DWORD char_set,
+                         DWORD out_precision, DWORD clip_precision, DWORD quality,
+                         DWORD pitch_and_family, LPCSTR face_name) {
+  return relay::entry(
+      "CreateFontA",
+      [&] {
+        LOGFONTA lf = font_request<LOGFONTA>(height, width, escapement, orientation, weight, italic,
+                                             underline, strike_out, char_set, out_precision,
+                                             clip_precision, quality, pitch_and_family);
+        if (face_name) std::memcpy(lf.lfFaceName, face_name, strnlen(face_name, LF_FACESIZE - 1));
+        return text::create_font(lf);
+      },
+      height, width, escapement, orientation, weight, italic, underline, strike_out, char_set,
+      out_precision, clip_precision, quality, pitch_and_family, face_name);
+}
+
 HFONT WINAPI CreateFontW(int height, int width, int escapement, int orientation, int weight,
                          DWORD italic, DWORD underline, DWORD strike_out, DWORD char_set,
                          DWORD out_precision, DWORD clip_precision, DWORD quality,
@@ -200,21 +246,9 @@ HFONT WINAPI CreateFontW(int height, int width, int escapement, int orientation,
   return relay::entry(
       "CreateFontW",
       [&] {
-        LOGFONTW lf{};
-        lf.lfHeight = height;
-        lf.lfWidth = width;
-        lf.lfEscapement = escapement;
-        lf.lfOrientation = orientation;
-        lf.lfWeight = weight;
-        // The byte fields keep the low byte, as Win32 stores them.
-        lf.lfItalic = static_cast<BYTE>(italic);
-        lf.lfUnderline = static_cast<BYTE>(underline);
-        lf.lfStrikeOut = static_cast<BYTE>(strike_out);
-        lf.lfCharSet = static_cast<BYTE>(char_set);
-        lf.lfOutPrecision = static_cast<BYTE>(out_precision);
-        lf.lfClipPrecision = static_cast<BYTE>(clip_precision);
-        lf.lfQuality = static_cast<BYTE>(quality);
-        lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
+        LOGFONTW lf = font_request<LOGFONTW>(height, width, escapement, orientation, weight, italic,
+                                             underline, strike_out, char_set, out_precision,
+                                             clip_precision, quality, pitch_and_family);
         for (int i = 0; face_name && i < LF_FACESIZE - 1 && face_name[i]; ++i)
           lf.lfFaceName[i] = face_name[i];
         return text::create_font(narrow_request(lf));
