@@ -500,7 +500,8 @@ TEST(GdiShapes, EllipseRowsAreTheWalksShape) {
       {3, 4000}, {4000, 3}, {1500, 1400}, {601, 37}, {37, 601}};
   for (int w = 3; w <= 64; ++w)
     for (int h = 3; h <= 64; ++h) sizes.push_back({w, h});
-  for (const auto& [w, h] : sizes) {
+  for (const auto& size : sizes) {
+    const int w = size.first, h = size.second;  // captured below
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     std::vector<int> rows(static_cast<size_t>(h) + 1, -7);
     zorvic::raster::ellipse_rows(w, h, rows.data());

@@ -162,7 +162,7 @@ TEST_F(TextMetrics, WidthsAndExtentsAgree) {
   // The wide forms measure the same characters.
   INT wide_w = 0;
   ASSERT_TRUE(GetCharWidth32W(dc_, L'W', L'W', &wide_w));
-  EXPECT_EQ(wide_w, widths['W']);
+  EXPECT_EQ(wide_w, widths[static_cast<unsigned char>('W')]);
   INT euro_a = 0, euro_w = 0;  // 0x80 in the code page is U+20AC
   ASSERT_TRUE(GetCharWidth32A(dc_, 0x80, 0x80, &euro_a));
   ASSERT_TRUE(GetCharWidth32W(dc_, 0x20AC, 0x20AC, &euro_w));

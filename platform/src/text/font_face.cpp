@@ -736,10 +736,11 @@ Glyph SizedFont::index_glyph(unsigned index) {
   g.ready = true;
   if (!size_) {
     // The built-in boxes: the box of any character but a blank.
-    const int saved = advances_['x'];
-    advances_['x'] = std::max(1, avg_width_);
-    render_box('x', g);
-    advances_['x'] = saved;
+    constexpr unsigned char kBox = 'x';
+    const int saved = advances_[kBox];
+    advances_[kBox] = std::max(1, avg_width_);
+    render_box(kBox, g);
+    advances_[kBox] = saved;
     return g;
   }
   FT_Face ft = face_->ft;
