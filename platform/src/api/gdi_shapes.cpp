@@ -58,27 +58,6 @@ void turned_figure(DeviceContext& dc, const std::vector<POINT>& outline) {
   if (n >= 2) gdi::polygon(dc, outline.data(), &n, 1);
 }
 
-// The current position in device pixels for a ...To form's work, and back:
-// the position a figure ends at goes through the inverse transform, unless
-// the call names its last point itself (`last`); one the work left alone
-// comes back exactly as it was.
-struct DevicePosition {
-  DeviceContext& dc;
-  POINT logical, device;
-  explicit DevicePosition(DeviceContext& d)
-      : dc(d), logical(d.position), device(gdi::to_device(d.mapping, logical.x, logical.y)) {
-    dc.position = device;
-  }
-  void end(const POINT* last) {
-    if (last)
-      dc.position = *last;
-    else if (dc.position.x == device.x && dc.position.y == device.y)
-      dc.position = logical;
-    else
-      dc.position = gdi::to_logical(dc.mapping, dc.position.x, dc.position.y);
-  }
-};
-
 // AngleArc in logical units: the circle about (x, y) through the transform
 // is an ellipse (turned under a rotation).  Its start and end are the
 // circle's points at the two angles (counterclockwise from the x axis as
@@ -103,7 +82,7 @@ void logical_angle_arc(DeviceContext& dc, int x, int y, DWORD radius, float star
     dc.position = centre;
     return;
   }
-  DevicePosition position(dc);
+  gdi::DevicePosition position(dc);
   const gdi::Affine& t = dc.mapping.to_device;
   if (!dc.mapping.axis_aligned || total == 0) {
     // Chords of at most a pixel's error along the ellipse, from the
@@ -181,7 +160,7 @@ void turned_arc(DeviceContext& dc, gdi::ArcKind kind, int left, int top, int rig
       break;
     }
     case gdi::ArcKind::arc_to: {
-      DevicePosition position(dc);
+      gdi::DevicePosition position(dc);
       gdi::polyline_to(dc, path.data(), static_cast<int>(path.size()));
       const POINT last{static_cast<LONG>(std::floor(cx + rx * std::cos(a_end) + 0.5)),
                        static_cast<LONG>(std::floor(cy + ry * std::sin(a_end) + 0.5))};
@@ -211,7 +190,7 @@ BOOL arc_entry(const char* name, gdi::ArcKind kind, HDC hdc, int left, int top, 
             const RECT box = gdi::box_to_device(dc->mapping, left, top, right, bottom);
             const POINT a = gdi::to_device(dc->mapping, x1, y1);
             const POINT b = gdi::to_device(dc->mapping, x2, y2);
-            DevicePosition position(*dc);
+            gdi::DevicePosition position(*dc);
             gdi::arc(*dc, kind, box.left, box.top, box.right, box.bottom, a.x, a.y, b.x, b.y);
             position.end(nullptr);
           }
@@ -372,7 +351,7 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* points, DWORD count) {
           gdi::polyline_to(*dc, points, static_cast<int>(count));
         } else {
           std::vector<POINT> store;
-          DevicePosition position(*dc);
+          gdi::DevicePosition position(*dc);
           gdi::polyline_to(*dc, device_points(*dc, points, count, store), static_cast<int>(count));
           position.end(&points[count - 1]);
         }

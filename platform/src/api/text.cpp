@@ -54,37 +54,12 @@ std::vector<INT> cell_advances(const wchar_t* text, int length, const INT* dx, b
   return out;
 }
 
-// The current position in device pixels while text output may move it
-// (TA_UPDATECP), and back in logical units after: a position the output
-// left where it was keeps its logical value exactly.
-class DevicePosition {
- public:
-  explicit DevicePosition(gdi::DeviceContext& dc)
-      : dc_(dc),
-        logical_(dc.position),
-        device_(gdi::to_device(dc.mapping, logical_.x, logical_.y)) {
-    dc_.position = device_;
-  }
-  ~DevicePosition() {
-    if (dc_.position.x == device_.x && dc_.position.y == device_.y)
-      dc_.position = logical_;
-    else
-      dc_.position = gdi::to_logical(dc_.mapping, dc_.position.x, dc_.position.y);
-  }
-  DevicePosition(const DevicePosition&) = delete;
-  DevicePosition& operator=(const DevicePosition&) = delete;
-
- private:
-  gdi::DeviceContext& dc_;
-  POINT logical_, device_;
-};
-
 // A run output at the logical point (x, y).
 void text_out_at(gdi::DeviceContext& dc, int x, int y, UINT options, const RECT* rect,
                  const gdi::TextRun& run) {
   const POINT at = gdi::to_device(dc.mapping, x, y);
   if (dc.mapping.identity) return gdi::text_out(dc, at.x, at.y, options, rect, run);
-  DevicePosition position(dc);
+  gdi::DevicePosition position(dc);
   gdi::text_out(dc, at.x, at.y, options, rect, run);
 }
 
@@ -117,7 +92,7 @@ DWORD tabbed_logical(gdi::DeviceContext& dc, int x, int y, const char* text, int
       draw ? gdi::to_device(dc.mapping, origin, y).x : gdi::length_to_device_x(dc.mapping, origin);
   DWORD result;
   {
-    DevicePosition position(dc);
+    gdi::DevicePosition position(dc);
     result =
         gdi::tabbed_text(dc, at.x, at.y, text, length, count,
                          device_stops.empty() ? nullptr : device_stops.data(), device_origin, draw);

@@ -107,13 +107,20 @@ BOOL extent_ex(HDC hdc, const Char* text, int length, int max_extent, LPINT fit,
   return TRUE;
 }
 
-BOOL char_widths(HDC hdc, UINT first, UINT last, LPINT widths, bool ansi) {
+// The context of a width query over first .. last (at most 0xFF for the
+// ANSI forms) into `widths`; null, with the error set, when either is bad.
+gdi::DeviceContext* width_query(HDC hdc, UINT first, UINT last, const void* widths, bool ansi) {
   gdi::DeviceContext* dc = gdi::checked_dc(hdc);
-  if (!dc) return FALSE;
-  if (!widths || first > last || (ansi && last > 0xFF)) {
+  if (dc && (!widths || first > last || (ansi && last > 0xFF))) {
     set_last_error(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return nullptr;
   }
+  return dc;
+}
+
+BOOL char_widths(HDC hdc, UINT first, UINT last, LPINT widths, bool ansi) {
+  gdi::DeviceContext* dc = width_query(hdc, first, last, widths, ansi);
+  if (!dc) return FALSE;
   if (!gdi::char_advances(*dc, first, last, ansi, widths)) {
     set_last_error(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -124,12 +131,8 @@ BOOL char_widths(HDC hdc, UINT first, UINT last, LPINT widths, bool ansi) {
 }
 
 BOOL abc_widths(HDC hdc, UINT first, UINT last, LPABC widths, bool ansi) {
-  gdi::DeviceContext* dc = gdi::checked_dc(hdc);
+  gdi::DeviceContext* dc = width_query(hdc, first, last, widths, ansi);
   if (!dc) return FALSE;
-  if (!widths || first > last || (ansi && last > 0xFF)) {
-    set_last_error(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
   // Only TrueType faces have these widths.
   if (!gdi::char_abc_widths(*dc, first, last, ansi, widths)) {
     set_last_error(ERROR_INVALID_PARAMETER);

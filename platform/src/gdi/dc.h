@@ -236,6 +236,38 @@ inline void refresh_draw_paths(DeviceContext& dc) {
   dc.line_pen_stale = true;
 }
 
+// The current position in device pixels while a ...To form or text output
+// works with it, and back in logical units after: the position the work
+// leaves goes through the inverse transform, one it left where it was keeps
+// its logical value exactly, and end(last) puts the logical point the call
+// names itself.
+class DevicePosition {
+ public:
+  explicit DevicePosition(DeviceContext& dc)
+      : dc_(dc), logical_(dc.position), device_(to_device(dc.mapping, logical_.x, logical_.y)) {
+    dc_.position = device_;
+  }
+  ~DevicePosition() { end(nullptr); }
+  DevicePosition(const DevicePosition&) = delete;
+  DevicePosition& operator=(const DevicePosition&) = delete;
+
+  void end(const POINT* last) {
+    if (ended_) return;
+    ended_ = true;
+    if (last)
+      dc_.position = *last;
+    else if (dc_.position.x == device_.x && dc_.position.y == device_.y)
+      dc_.position = logical_;
+    else
+      dc_.position = to_logical(dc_.mapping, dc_.position.x, dc_.position.y);
+  }
+
+ private:
+  DeviceContext& dc_;
+  POINT logical_, device_;
+  bool ended_ = false;
+};
+
 // After the mapping changed: pens' widths and fonts' sizes depend on it.
 inline void mapping_changed(DeviceContext& dc) {
   refresh_draw_paths(dc);
