@@ -8,12 +8,24 @@
 #include <cstdint>
 
 #include "graphics/char_queue.h"
+#include "graphics/graphics.h"
 #include "graphics/object_cache.h"
 
-// Colour count and colour numbers of the current palette.
-struct palette_record {
-  uint8_t color_count;
-  uint8_t color_numbers[16];
+// The centre and end points of the last arc, in viewport coordinates.
+struct arc_ends_record {
+  int32_t x, y;
+  int32_t start_x, start_y;
+  int32_t end_x, end_y;
+};
+
+// The mouse as the window procedure last saw it, in client pixels: its
+// position, the buttons held (bit 0 left, 1 right, 2 middle) and, for each
+// button, whether a press waits to be taken and where it was.
+struct mouse_record {
+  int32_t x, y;
+  int32_t buttons;
+  int32_t clicked[3];
+  POINT click_at[3];
 };
 
 // Plain data, all zero at load; its zero state is its initial state.
@@ -67,6 +79,12 @@ struct graphics_record {
   PALETTEENTRY rgb_palette[16];
   uint32_t last_error;
   WNDCLASSA window_class;
+  // Kept for the operations beyond the first nine; each open clears them.
+  int32_t open_driver;  // driver and mode as the open resolved them
+  int32_t open_mode;
+  uint8_t fill_pattern[8];  // the user fill pattern, 1 bits drawn
+  arc_ends_record last_arc;
+  mouse_record mouse;
 };
 
 extern graphics_record graphics_state;
@@ -99,6 +117,61 @@ constexpr int32_t page_count = 16;
 inline bool names_page(int32_t page) {
   return static_cast<uint32_t>(page) < static_cast<uint32_t>(page_count);
 }
+
+// The two-target rule: drawing goes into memory_dc when it mirrors the
+// window or draws a hidden page, into window_dc when the active page is the
+// one shown.
+inline bool draws_to_memory() {
+  return mirror_to_memory || graphics_state.active_page != graphics_state.visual_page;
+}
+inline bool draws_to_window() {
+  return graphics_state.active_page == graphics_state.visual_page;
+}
+// One drawing call into each target, memory first.
+template <typename Draw>
+void draw_in_targets(Draw draw) {
+  if (draws_to_memory()) draw(graphics_state.memory_dc);
+  if (draws_to_window()) draw(graphics_state.window_dc);
+}
+// One selection or setting into both contexts, the window's first.
+template <typename Set>
+void set_in_both(Set set) {
+  set(graphics_state.window_dc);
+  set(graphics_state.memory_dc);
+}
+
+// Errors the operations record in last_error.
+constexpr uint32_t error_bad_argument = ERROR_INVALID_PARAMETER;  // 87
+constexpr uint32_t error_not_open = ERROR_INVALID_WINDOW_HANDLE;  // 1400
+
+// Open from the first paint of a window until its destruction: the
+// surfaces exist.
+inline bool layer_is_open() {
+  return graphics_state.window_dc != nullptr;
+}
+// True when open; otherwise records error_not_open.
+inline bool require_open() {
+  if (layer_is_open()) return true;
+  graphics_state.last_error = error_not_open;
+  return false;
+}
+// Records error_bad_argument; false, for `return reject_argument();`.
+inline bool reject_argument() {
+  graphics_state.last_error = error_bad_argument;
+  return false;
+}
+
+// The palette slot of the pen lines are drawn with: entry n in the XOR and
+// NOT write modes, 16 + n otherwise.
+inline int line_pen_slot(int32_t write_mode) {
+  return (write_mode == 1 || write_mode == 4) ? graphics_state.draw_color
+                                                : graphics_state.draw_color + 16;
+}
+
+// Makes the contexts' text colour the fill colour, which pattern brushes
+// paint their drawn bits in, and records it in text_color_in_dc, so text
+// output sets the drawing colour again before it draws.
+void use_fill_color();
 
 void graphics_static_init();
 void graphics_static_exit();

@@ -6,17 +6,6 @@
 
 const int rop_for_write_mode[5] = {R2_COPYPEN, R2_XORPEN, R2_MERGEPEN, R2_MASKPEN, R2_NOTCOPYPEN};
 
-namespace {
-
-bool draws_to_memory() {
-  return mirror_to_memory || graphics_state.active_page != graphics_state.visual_page;
-}
-bool draws_to_window() {
-  return graphics_state.active_page == graphics_state.visual_page;
-}
-
-}  // namespace
-
 void set_draw_color(int color) {
   graphics_record& g = graphics_state;
   g.draw_color = color & 15;

@@ -47,6 +47,10 @@ void open_graphics(int& driver, int& mode, const char* path) {
   load_default_palette();
   resolve_display_mode(driver, mode);
   reset_graphics_state();
+  g.open_driver = driver;
+  g.open_mode = mode;
+  g.last_arc = arc_ends_record{};
+  g.mouse = mouse_record{};
   // The previous window's contexts, in which these were selected, are gone;
   // the new window's contexts hold the platform's defaults, so the first line
   // and the first text must select their objects again.
