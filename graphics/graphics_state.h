@@ -189,6 +189,10 @@ void load_default_palette();
 
 // window_proc.cpp
 LRESULT CALLBACK graphics_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// Makes a new palette from logical_palette's entries as they stand, selects
+// it into the four contexts (realised in the window's) and releases the old
+// one.  The focus rebuild after a palette change, and palette edits.
+void replace_palette();
 
 // pens.cpp
 extern const int pen_style_for_line_style[5];

@@ -93,20 +93,8 @@ void paint(HWND window) {
 }
 
 void rebuild_palette() {
-  graphics_record& g = graphics_state;
   if (!palette_changed) return;
-  // Without a logical palette block there is nothing to build from; the old
-  // palette stays selected and in place.
-  if (g.logical_palette) {
-    HPALETTE fresh = CreatePalette(g.logical_palette);
-    SelectPalette(g.window_dc, fresh, FALSE);
-    RealizePalette(g.window_dc);
-    SelectPalette(g.memory_dc, fresh, FALSE);
-    SelectPalette(g.aux_dc[0], fresh, FALSE);
-    SelectPalette(g.aux_dc[1], fresh, FALSE);
-    DeleteObject(g.palette);  // now selected in no context
-    g.palette = fresh;
-  }
+  replace_palette();
   palette_changed = 0;
 }
 
@@ -142,6 +130,21 @@ void destroy(HWND window) {
 }
 
 }  // namespace
+
+void replace_palette() {
+  graphics_record& g = graphics_state;
+  // Without a logical palette block there is nothing to build from; the old
+  // palette stays selected and in place.
+  if (!g.logical_palette) return;
+  HPALETTE fresh = CreatePalette(g.logical_palette);
+  SelectPalette(g.window_dc, fresh, FALSE);
+  RealizePalette(g.window_dc);
+  SelectPalette(g.memory_dc, fresh, FALSE);
+  SelectPalette(g.aux_dc[0], fresh, FALSE);
+  SelectPalette(g.aux_dc[1], fresh, FALSE);
+  DeleteObject(g.palette);  // now selected in no context
+  g.palette = fresh;
+}
 
 LRESULT CALLBACK graphics_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   graphics_record& g = graphics_state;
