@@ -1,7 +1,8 @@
 // The graphics window's procedure: builds the drawing surfaces at the first
 // paint, repaints by one block copy from the memory surface, follows the
-// client size and palette changes, queues typed characters and releases the
-// surfaces when the window is destroyed.  Also create_page_surface.
+// client size and palette changes, queues typed characters and the keys that
+// make none, follows the mouse and releases the surfaces when the window is
+// destroyed.  Also create_page_surface.
 #include <cstdint>
 
 #include "graphics/graphics.h"
@@ -126,7 +127,54 @@ void destroy(HWND window) {
     DeleteObject(g.palette);
   }
   g.palette = nullptr;
+  // A viewport's clip belongs to its window: the next window starts with the
+  // whole client area, as its reset viewport says.
+  if (g.clip_region) {
+    DeleteObject(g.clip_region);
+    g.clip_region = nullptr;
+  }
   PostQuitMessage(0);
+}
+
+// The keys that make no character, by virtual key, with the PC scan code
+// each puts into the key queue after a 0.
+struct scan_code_entry {
+  WPARAM virtual_key;
+  uint8_t scan_code;
+};
+
+const scan_code_entry scan_codes[] = {
+    {VK_UP, 72},    {VK_DOWN, 80}, {VK_LEFT, 75},   {VK_RIGHT, 77},  {VK_HOME, 71}, {VK_END, 79},
+    {VK_PRIOR, 73}, {VK_NEXT, 81}, {VK_INSERT, 82}, {VK_DELETE, 83}, {VK_F1, 59},   {VK_F2, 60},
+    {VK_F3, 61},    {VK_F4, 62},   {VK_F5, 63},     {VK_F6, 64},     {VK_F7, 65},   {VK_F8, 66},
+    {VK_F9, 67},    {VK_F10, 68},  {VK_F11, 133},   {VK_F12, 134},
+};
+
+// The scan code of a key that makes no character; 0 for any other key.
+int scan_code_of(WPARAM virtual_key) {
+  for (const scan_code_entry& e : scan_codes)
+    if (e.virtual_key == virtual_key) return e.scan_code;
+  return 0;
+}
+
+// A mouse message's position (signed 16-bit client coordinates, so a
+// captured mouse left of or above the window gives negative ones) and the
+// buttons its wParam says are held.
+void follow_mouse(WPARAM wparam, LPARAM lparam) {
+  mouse_record& m = graphics_state.mouse;
+  m.x = static_cast<short>(LOWORD(lparam));
+  m.y = static_cast<short>(HIWORD(lparam));
+  m.buttons = ((wparam & MK_LBUTTON) ? 1 : 0) | ((wparam & MK_RBUTTON) ? 2 : 0) |
+              ((wparam & MK_MBUTTON) ? 4 : 0);
+}
+
+// A press of button 0 left, 1 right or 2 middle waits, at the mouse's
+// position, until it is taken; a later press replaces it.
+void press_button(int button) {
+  mouse_record& m = graphics_state.mouse;
+  m.clicked[button] = 1;
+  m.click_at[button].x = m.x;
+  m.click_at[button].y = m.y;
 }
 
 }  // namespace
@@ -164,6 +212,44 @@ LRESULT CALLBACK graphics_window_proc(HWND window, UINT message, WPARAM wparam, 
       return 0;
     case WM_CHAR:
       key_queue.put(static_cast<int>(wparam & 0xFF));
+      return 0;
+    case WM_KEYDOWN: {
+      // Each press (and each auto-repeat) of a key that makes no character
+      // queues 0 and its scan code; other keys make their characters through
+      // the translation of the message, and take the default handling.
+      const int scan_code = scan_code_of(wparam);
+      if (scan_code == 0) return DefWindowProcA(window, message, wparam, lparam);
+      key_queue.put(0);
+      key_queue.put(scan_code);
+      return 0;
+    }
+    case WM_SYSKEYDOWN:
+      // F10 comes as a system key (it would open a menu bar); without Alt
+      // held it is queued as the other function keys are.  Other system
+      // keys take the default handling.
+      if (wparam == VK_F10 && !(lparam & (LPARAM{1} << 29))) {
+        key_queue.put(0);
+        key_queue.put(scan_code_of(VK_F10));
+        return 0;
+      }
+      return DefWindowProcA(window, message, wparam, lparam);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      follow_mouse(wparam, lparam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      follow_mouse(wparam, lparam);
+      press_button(0);
+      return 0;
+    case WM_RBUTTONDOWN:
+      follow_mouse(wparam, lparam);
+      press_button(1);
+      return 0;
+    case WM_MBUTTONDOWN:
+      follow_mouse(wparam, lparam);
+      press_button(2);
       return 0;
     case WM_TIMER:
       KillTimer(window, 1);

@@ -133,6 +133,11 @@ typedef const RECT* LPCRECT;
 
 #define MAKEWORD(lo, hi) ((WORD)(((BYTE)(lo)) | (((WORD)((BYTE)(hi))) << 8)))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
+// The message-value forms: two 16-bit halves into a WPARAM, LPARAM or
+// LRESULT (the high half not sign-extended, as Win32 builds them).
+#define MAKEWPARAM(lo, hi) ((WPARAM)(DWORD)MAKELONG(lo, hi))
+#define MAKELPARAM(lo, hi) ((LPARAM)(DWORD)MAKELONG(lo, hi))
+#define MAKELRESULT(lo, hi) ((LRESULT)(DWORD)MAKELONG(lo, hi))
 #define LOWORD(v) ((WORD)(((DWORD)(v)) & 0xffff))
 #define HIWORD(v) ((WORD)((((DWORD)(v)) >> 16) & 0xffff))
 #define LOBYTE(v) ((BYTE)(((DWORD)(v)) & 0xff))
