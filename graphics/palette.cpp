@@ -81,6 +81,9 @@ void init_palette_and_brushes() {
   g.fill_brushes[0] = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   for (int k = 0; k <= 10; ++k) g.fill_brushes[k + 1] = make_pattern_brush(k);
   g.fill_brushes[12] = make_pattern_brush(0);
+  // Brush 12 starts as the solid pattern: the user pattern with every bit
+  // drawn.
+  std::memset(g.fill_pattern, 0xFF, sizeof g.fill_pattern);
 }
 
 void load_default_palette() {
