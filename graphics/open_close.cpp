@@ -80,9 +80,16 @@ bool pump_message(bool wait) {
 
 bool close_graphics() {
   graphics_record& g = graphics_state;
-  // No window (the open failed or never ran): no destroy message would post
-  // the quit message, and the wait for it would never end.
-  if (!g.window || !IsWindow(g.window)) return false;
+  // No window (the open failed or never ran, or the user closed it): no
+  // destroy message would post the quit message, and the wait for it would
+  // never end.  A closed window's quit message may still be queued: what is
+  // pending is taken without waiting, so that the next window's first wait
+  // does not meet it.
+  if (!g.window || !IsWindow(g.window)) {
+    while (pump_message(false)) {
+    }
+    return false;
+  }
   DestroyWindow(g.window);
   bool dispatched;
   do {

@@ -194,7 +194,7 @@ struct gone_case {
   std::function<int()> call;
 };
 
-TEST_F(Input, WindowClosedWhileReadingGivesZeroAndLeavesTheQuitMessage) {
+TEST_F(Input, WindowClosedWhileReadingGivesZeroAndTheCloseTakesItsQuitMessage) {
   const gone_case cases[] = {
       {"read_key", [] { return read_key(); }},
       {"key_waiting", [] { return static_cast<int>(key_waiting()); }},
@@ -219,15 +219,18 @@ TEST_F(Input, WindowClosedWhileReadingGivesZeroAndLeavesTheQuitMessage) {
     EXPECT_EQ(c.call(), 0);
     EXPECT_EQ(graphics_result(), 1400);
     EXPECT_FALSE(IsWindow(graphics_state.window));
-    EXPECT_FALSE(close_graphics());  // ends at once
-    EXPECT_TRUE(take_pending_found_quit());
+    // The close ends at once and takes the closed window's quit message,
+    // so the next window's reads do not meet it.
+    EXPECT_FALSE(close_graphics());
+    EXPECT_FALSE(take_pending_found_quit());
     EXPECT_EQ(c.call(), 0);  // and after: not open
     EXPECT_EQ(graphics_result(), 1400);
-    EXPECT_FALSE(take_pending_found_quit());
     open_default();
     ASSERT_NE(graphics_state.window_dc, nullptr);
-    take_pending_found_quit();
     key_queue.get_index = key_queue.put_index;
+    post(WM_CHAR, 'n', 1);
+    EXPECT_EQ(read_key(), 'n');
+    EXPECT_EQ(graphics_result(), 0);
   }
 }
 

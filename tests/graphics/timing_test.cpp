@@ -134,7 +134,7 @@ TEST_F(Delay, WindowClosedDuringTheWaitStopsItWith1400) {
   EXPECT_EQ(graphics_state.timer_elapsed, 0);
   EXPECT_FALSE(IsWindow(graphics_state.window));
   EXPECT_FALSE(close_graphics());
-  EXPECT_TRUE(take_pending_found_quit());
+  EXPECT_FALSE(take_pending_found_quit());  // the close took it
 
   open_default();
   ASSERT_NE(graphics_state.window_dc, nullptr);
