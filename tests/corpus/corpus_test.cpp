@@ -1,12 +1,12 @@
-// The corpus run: every program of examples/win32 runs twice at once, our
-// build on one private X server and its Win32 build under Wine on another of
-// the same size and depth; the same input is played to both, and their
-// client areas are captured when they rest and compared.  Programs that
-// need drawing services the platform does not have yet are run (window
-// shown, closed by WM_CLOSE) but not compared.  On a mismatch the two
-// captures and a picture of the differences are written to
-// ZORVIC_CORPUS_OUTPUT_DIR/NAME/ (with ZORVIC_CORPUS_KEEP set, the captures
-// of equal programs too).
+// The corpus run: every program of examples/win32 and examples/layer runs
+// twice at once, our build on one private X server and its Win32 build
+// under Wine on another of the same size and depth; the same input is
+// played to both, and their client areas are captured when they rest and
+// compared.  Programs that need drawing services the platform does not have
+// yet are run (window shown, closed by WM_CLOSE) but not compared.  On a
+// mismatch the two captures and a picture of the differences are written to
+// ZORVIC_CORPUS_OUTPUT_DIR/NAME/ (the layer's examples as layer_NAME; with
+// ZORVIC_CORPUS_KEEP set, the captures of equal programs too).
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -152,6 +152,7 @@ class Side {
   virtual ~Side() = default;
   virtual std::string name() const = 0;
   virtual const std::string& display() const = 0;
+  // `program` is the path of the program's build for this side.
   virtual bool start(const std::string& program, Process* p, const std::string& log) = 0;
   // The client area of the window titled `title` (whose X window is
   // `window`, at `x_rect`) on the screen.
@@ -163,8 +164,10 @@ class OurSide : public Side {
  public:
   bool prepare(std::string* why) {
     if (!xvfb_.start(kScreenWidth, kScreenHeight, why)) return false;
-    env_ = {{"DISPLAY", xvfb_.display()}, {"WAYLAND_DISPLAY", ""}, {"ZORVIC_DISPLAY", "window"},
-            {"ZORVIC_SNAPSHOT", ""},      {"ZORVIC_TRACE", ""},    {"SDL_VIDEODRIVER", "x11"}};
+    env_ = {
+        {"DISPLAY", xvfb_.display()},      {"WAYLAND_DISPLAY", ""}, {"ZORVIC_DISPLAY", "window"},
+        {"ZORVIC_SNAPSHOT", ""},           {"ZORVIC_TRACE", ""},    {"SDL_VIDEODRIVER", "x11"},
+        {"ZORVIC_EXAMPLE_RUN", "scripted"}};
     return true;
   }
   std::string name() const override { return "ours"; }
@@ -175,7 +178,7 @@ class OurSide : public Side {
     const std::string dir = std::filesystem::path(log).parent_path().string();
     Env env = env_;
     if (getenv("ZORVIC_CORPUS_TRACE")) env.emplace_back("ZORVIC_TRACE", dir + "/ours.trace");
-    return p->start({std::string(ZORVIC_CORPUS_OURS_DIR) + "/" + program}, env, dir, log);
+    return p->start({program}, env, dir, log);
   }
   // Our windows on a desktop without a window manager are their client
   // areas.
@@ -214,7 +217,8 @@ class WineSide : public Side {
             {"WINEDEBUG", "-all"},
             {"WINEDLLOVERRIDES", "mscoree,mshtml="},
             {"DISPLAY", xvfb_.display()},
-            {"WAYLAND_DISPLAY", ""}};
+            {"WAYLAND_DISPLAY", ""},
+            {"ZORVIC_EXAMPLE_RUN", "scripted"}};
     if (!run_to_end({wine_, "wineboot", "-i"}, env_, temp_, 180000, nullptr) ||
         !std::filesystem::is_directory(temp_ + "/prefix/drive_c/windows"))
       return fail(why, "Wine could not make its prefix (wineboot -i)");
@@ -250,8 +254,7 @@ class WineSide : public Side {
   std::string name() const override { return "win32"; }
   const std::string& display() const override { return display_ = xvfb_.display(); }
   bool start(const std::string& program, Process* p, const std::string& log) override {
-    return p->start({wine_, std::string(ZORVIC_CORPUS_WIN32_DIR) + "/" + program + ".exe"}, env_,
-                    temp_, log);
+    return p->start({wine_, program}, env_, temp_, log);
   }
   // Wine's X window of a top-level window holds what Windows draws inside
   // the frame, client edges included: the client area comes from Win32
@@ -280,6 +283,16 @@ class WineSide : public Side {
   Env env_;
   mutable std::string display_;
 };
+
+// Where a program's two builds are.
+std::string our_build(const Program& program) {
+  return std::string(program.layer ? ZORVIC_CORPUS_LAYER_OURS_DIR : ZORVIC_CORPUS_OURS_DIR) + "/" +
+         program.name;
+}
+std::string win32_build(const Program& program) {
+  return std::string(program.layer ? ZORVIC_CORPUS_LAYER_WIN32_DIR : ZORVIC_CORPUS_WIN32_DIR) +
+         "/" + program.name + ".exe";
+}
 
 struct RunResult {
   std::vector<std::string> problems;
@@ -318,7 +331,8 @@ RunResult run_program(Side& side, const Program& program, const std::string& out
   }
   Process p;
   const std::string log = out_dir + "/" + side.name() + ".log";
-  if (!side.start(program.name, &p, log)) {
+  const std::string build = side.name() == "ours" ? our_build(program) : win32_build(program);
+  if (!side.start(build, &p, log)) {
     problem("could not be started");
     return r;
   }
@@ -455,13 +469,13 @@ int Corpus::compared_ = 0, Corpus::equal_ = 0, Corpus::known_ = 0, Corpus::later
 TEST_P(Corpus, MatchesWin32) {
   const Program& program = GetParam();
   if (!why_.empty()) GTEST_SKIP() << why_;
-  const std::string out_dir = std::string(ZORVIC_CORPUS_OUTPUT_DIR) + "/" + program.name;
+  const std::string out_dir = std::string(ZORVIC_CORPUS_OUTPUT_DIR) + "/" + display_name(program);
   std::filesystem::remove_all(out_dir);
   std::filesystem::create_directories(out_dir);
 
   // A program that does not compile against the platform's headers yet is
   // left out of our build (examples/win32/CMakeLists.txt says so).
-  const bool built = executable(std::string(ZORVIC_CORPUS_OURS_DIR) + "/" + program.name);
+  const bool built = executable(our_build(program));
   const auto started = Clock::now();
   RunResult ours, win32;
   std::thread ours_thread([&] {
@@ -471,26 +485,27 @@ TEST_P(Corpus, MatchesWin32) {
   ours_thread.join();
   program_seconds_ += seconds_since(started);
   if (!built && program.compared_later.empty())
-    ours.problems.push_back("ours: not built: " + program.name +
-                            ".c does not compile against the platform's headers");
+    ours.problems.push_back(
+        "ours: not built: " +
+        (program.layer ? "examples/layer/" + program.name + ".cpp is out of its build list"
+                       : program.name + ".c does not compile against the platform's headers"));
 
   std::string problems;
   for (const RunResult* r : {&ours, &win32})
     for (const std::string& p : r->problems) problems += "\n  " + p;
-  EXPECT_TRUE(problems.empty()) << program.name << ":" << problems;
+  EXPECT_TRUE(problems.empty()) << display_name(program) << ":" << problems;
 
   if (!program.compared_later.empty()) {
     ++later_;
-    std::cout << program.name << ": "
+    std::cout << display_name(program) << ": "
               << (built ? "built and run" : "not built for ours yet, Win32 build run")
               << "; compared later, when the platform has " << program.compared_later << std::endl;
     return;
   }
   if (ours.capture.pixels.empty() || win32.capture.pixels.empty()) return;
   ++compared_;
-  const Comparison c =
-      compare_images(ours.capture, win32.capture, program.text_areas,
-                     TextTolerance{3, 40, program.centred_text});
+  const Comparison c = compare_images(ours.capture, win32.capture, program.text_areas,
+                                      TextTolerance{3, 40, program.centred_text});
   // ZORVIC_CORPUS_KEEP keeps the captures of equal programs too.
   if (c.equal && getenv("ZORVIC_CORPUS_KEEP")) {
     std::string ignored;
@@ -499,10 +514,11 @@ TEST_P(Corpus, MatchesWin32) {
   }
   if (c.equal) {
     ++equal_;
-    std::cout << program.name << ": equal (" << ours.capture.width << "x" << ours.capture.height
-              << "; ours " << ours.seconds << " s, Win32 " << win32.seconds << " s)" << std::endl;
+    std::cout << display_name(program) << ": equal (" << ours.capture.width << "x"
+              << ours.capture.height << "; ours " << ours.seconds << " s, Win32 " << win32.seconds
+              << " s)" << std::endl;
     EXPECT_TRUE(program.known_difference.empty())
-        << program.name << " now matches Win32: clear its known difference ("
+        << display_name(program) << " now matches Win32: clear its known difference ("
         << program.known_difference << ") in tests/corpus/programs.cpp";
     return;
   }
@@ -514,11 +530,11 @@ TEST_P(Corpus, MatchesWin32) {
   for (const std::string& d : c.problems) differences += "\n  " + d;
   if (!program.known_difference.empty()) {
     ++known_;
-    std::cout << program.name << ": differs as known (" << program.known_difference
+    std::cout << display_name(program) << ": differs as known (" << program.known_difference
               << "):" << differences << "\n  pictures in " << out_dir << std::endl;
     return;
   }
-  ADD_FAILURE() << program.name << ": our client area differs from Win32's:" << differences
+  ADD_FAILURE() << display_name(program) << ": our client area differs from Win32's:" << differences
                 << "\n  "
                 << (saved ? "ours.png, win32.png and diff.png (differences in red, text "
                             "boxes out of tolerance in blue) are in " +
@@ -527,7 +543,7 @@ TEST_P(Corpus, MatchesWin32) {
 }
 
 std::string test_name(const testing::TestParamInfo<Program>& info) {
-  return info.param.name;
+  return display_name(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Corpus, testing::ValuesIn(corpus()), test_name);
@@ -537,7 +553,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Corpus, testing::ValuesIn(corpus()), test_nam
 TEST(CorpusTable, NamesEveryExample) {
   std::vector<std::string> built = split(ZORVIC_CORPUS_PROGRAMS, ',');
   std::vector<std::string> listed;
-  for (const Program& p : corpus()) listed.push_back(p.name);
+  for (const Program& p : corpus()) listed.push_back(display_name(p));
   std::sort(built.begin(), built.end());
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(built, listed);

@@ -97,6 +97,44 @@ std::vector<Program> make_corpus() {
   // frames themselves by their pixels.
   add("textlayout", "Text Layout").text_areas = {
       {0, 0, kWide, 175}, {12, 182, 188, 228}, {212, 192, 378, 218}, {0, 235, kWide, kWide}};
+
+  // The graphics layer's examples, in its window.  Their scripted runs
+  // draw the same picture every time and wait for WM_CLOSE.
+  auto layer = [&add](const char* name) -> Program& {
+    Program& p = add(name, "Windows Zorvic");
+    p.layer = true;
+    return p;
+  };
+  // Their text areas hold the titles; the gallery's are its panels'.
+  layer("gallery").text_areas = {{0, 0, kWide, 22}, {0, 240, kWide, 262}};
+  layer("styles").text_areas = {{0, 0, kWide, 24}, {0, 120, kWide, 148}, {0, 272, kWide, 296}};
+  // The fonts' column, the sizes, the user size, the justifications with
+  // their crosses and the turned text, each apart.
+  Program& text = layer("text");
+  text.text_areas = {{0, 0, 330, 320},
+                     {0, 320, 330, 390},
+                     {0, 390, 330, kWide},
+                     {330, 20, 590, 260},
+                     {580, 290, kWide, kWide}};
+  text.known_difference =
+      "Wine has no Script face and draws fonts 5 and 7 in a sans face, whose boxes reach "
+      "4 pixels less low; and the turned text's letters, compared as rows, split into other "
+      "runs in the two renderings of its face";
+  // Sixty frames of 20 ms on two pages, then it rests.
+  Program& animation = layer("animation");
+  animation.settle_ms = 2000;
+  animation.text_areas = {{22, 22, 300, 44}};
+  layer("sketch").text_areas = {{0, 0, 600, 22}};
+  // The sprite's walk: 28 steps of 20 ms after a box shown for 300 ms.
+  Program& images = layer("images");
+  images.settle_ms = 1500;
+  images.text_areas = {{0, 0, kWide, 24}};
+  // The bars' titles and numbers, and the line under them.
+  layer("palette").text_areas = {{0, 14, kWide, 33},
+                                 {0, 119, kWide, 135},
+                                 {0, 164, kWide, 183},
+                                 {0, 269, kWide, 285},
+                                 {0, 324, kWide, 344}};
   return list;
 }
 

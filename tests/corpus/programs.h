@@ -19,8 +19,12 @@ struct Step {
 };
 
 struct Program {
-  std::string name;   // examples/win32/NAME.c
+  std::string name;   // examples/win32/NAME.c, or examples/layer/NAME.cpp
   std::string title;  // its main window's title
+  // One of the graphics layer's examples (examples/layer), which the
+  // corpus runs with ZORVIC_EXAMPLE_RUN=scripted: the interactive ones play
+  // their fixed session, and each waits for its window's close.
+  bool layer = false;
   // The least time from the window's appearance to the first capture, for
   // programs that draw on a timer until they rest.
   int settle_ms = 0;
@@ -43,9 +47,13 @@ struct Program {
 
 const std::vector<Program>& corpus();
 
-// Test output names a program by its name.
+// A program's name in test output, its output folder and the build's list:
+// the layer's examples as layer_NAME.
+inline std::string display_name(const Program& program) {
+  return (program.layer ? "layer_" : "") + program.name;
+}
 inline void PrintTo(const Program& program, std::ostream* out) {
-  *out << program.name;
+  *out << display_name(program);
 }
 
 }  // namespace zorvic::corpus
