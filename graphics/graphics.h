@@ -186,12 +186,14 @@ int current_y();
 // Angles in degrees, counter-clockwise from three o'clock, any int (taken
 // modulo 360); an end equal to the start modulo 360 is the whole circle
 // when the end is the greater (0..360), otherwise only the end point.  The
-// end point at angle a is (x + round(rx cos a), y - round(ry sin a)); an
-// arc runs counter-clockwise from its start point to its end point and, as
-// a line, leaves its last pixel out.  An arc whose two ends round to one
-// pixel is the whole circle when it turns half a circle or more, otherwise
-// that pixel.  An outline of radii rx, ry
-// spans the columns x - rx..x + rx and the rows y - ry..y + ry.  A circle's
+// end point at angle a is (x + round(rx cos a), y - round(ry sin a)),
+// halves rounded away from 0; an arc runs counter-clockwise from its start
+// point to its end point and, as a line, leaves its last pixel out.  An arc
+// whose two ends round to one pixel is the whole circle when it turns half
+// a circle or more, otherwise that pixel; an arc of an ellipse with one
+// radius 0 is the line of pixels it passes through, both ends included.  An
+// outline of radii rx, ry spans the columns x - rx..x + rx and the rows
+// y - ry..y + ry.  A circle's
 // vertical radius is its radius x aspect_x / aspect_y, to the nearest whole
 // number.  Radii are >= 0 (87 otherwise); radii 0 draw the centre pixel.
 
