@@ -41,11 +41,12 @@ std::ostream& operator<<(std::ostream& os, const Box& b) {
   return os << b.left << "," << b.top << "," << b.right << "," << b.bottom;
 }
 
-// An MM_ANISOTROPIC mapping by its window and viewport extents; map() puts
-// the viewport's origin at (40, 60).
+// An MM_ANISOTROPIC mapping (or another mode that takes extents) by its
+// window and viewport extents; map() puts the viewport's origin at (40, 60).
 struct Scale {
   const char* name;
   int window_x, window_y, viewport_x, viewport_y;
+  int mode = MM_ANISOTROPIC;
 };
 
 class TextMapping : public ::testing::Test {
@@ -77,7 +78,7 @@ class TextMapping : public ::testing::Test {
     font_ = f;
   }
   void map(const Scale& s) {
-    SetMapMode(dc_, MM_ANISOTROPIC);
+    SetMapMode(dc_, s.mode);
     SetWindowExtEx(dc_, s.window_x, s.window_y, nullptr);
     SetViewportExtEx(dc_, s.viewport_x, s.viewport_y, nullptr);
     SetViewportOrgEx(dc_, 40, 60, nullptr);
@@ -163,26 +164,243 @@ TEST_F(TextMapping, ExtentExFitsLogicalLimit) {
   EXPECT_EQ(fit, 1);  // 22 pixels take 'W' (19) but not "Wi" (23)
 }
 
-// The same device font drawn through either scale fills the same cells:
-// a font of 10 units at x2 and one of 40 at x0.5 draw as one of 20 pixels.
+// The same device font is drawn through either scale: a font of 10 units
+// at x2 and one of 40 at x0.5 draw as one of 20 pixels, with the cells of
+// the run's logical advance: "Hxg" (35 pixels) measures 18 units at x2,
+// 36 pixels again, and 70 units at x0.5, 35 pixels.
 TEST_F(TextMapping, FontHeightScalesWithTheMapping) {
   REQUIRE_SANS();
   SetBkMode(dc_, OPAQUE);
   SetViewportOrgEx(dc_, 40, 60, nullptr);
   font(-20);
   TextOutA(dc_, 10, 10, "Hxg", 3);
-  const Box plain = bounds_of(kBack);
-  ASSERT_EQ(plain, (Box{50, 70, 85, 92}));
-  for (const auto& c : {std::make_pair(Scale{"x2", 1, 1, 2, 2}, -10),
-                        std::make_pair(Scale{"half", 2, 2, 1, 1}, -40)}) {
-    SCOPED_TRACE(c.first.name);
+  ASSERT_EQ(bounds_of(kBack), (Box{50, 70, 85, 92}));
+  struct Case {
+    Scale scale;
+    int font_height;
+    Box cells;
+  };
+  const Case cases[] = {
+      {{"x2", 1, 1, 2, 2}, -10, {50, 70, 86, 92}},
+      {{"half", 2, 2, 1, 1}, -40, {50, 70, 85, 92}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.name);
     SetUp();
-    map(c.first);
-    font(c.second);
+    map(c.scale);
+    font(c.font_height);
     SetBkMode(dc_, OPAQUE);
-    const int unit = c.first.window_x * 10 / c.first.viewport_x;
+    const int unit = c.scale.window_x * 10 / c.scale.viewport_x;
     TextOutA(dc_, unit, unit, "Hxg", 3);
-    EXPECT_EQ(bounds_of(kBack), plain);
+    EXPECT_EQ(bounds_of(kBack), c.cells);
+  }
+}
+
+// A run under a scale that does not divide evenly is laid out in logical
+// units, each length then going to pixels on its own from the reference
+// point's pixel: the run's advance (GetTextExtentPoint32's, "H" 14 pixels
+// is 10 units at x 4/3, 13 pixels again), the cell's ascent and descent
+// (GetTextMetrics', 6 and 1 units at x3 are 18 and 3 pixels where the font
+// has 19 and 4), halves rounded upward along the device axis (13 units
+// of ascent where y goes up at x1.5 are 19 pixels).  The current position
+// comes back from the pixel the run ends at.  The Win32 reference's cells.
+TEST_F(TextMapping, RunCellsComeFromLogicalLengths) {
+  REQUIRE_SANS();
+  struct Case {
+    Scale scale;
+    int font_height, unit_x, unit_y;
+    const char* text;
+    Box left_top, right_baseline, center_bottom;
+    int cp_x;  // after TA_UPDATECP output from (unit_x, unit_y)
+  };
+  const Case cases[] = {
+      {{"x2", 1, 1, 2, 2},
+       -10,
+       5,
+       5,
+       "g",
+       {50, 70, 62, 92},
+       {128, 82, 140, 104},
+       {134, 78, 146, 100},
+       11},
+      {{"x4/3", 3, 3, 4, 4},
+       -15,
+       7,
+       7,
+       "H",
+       {49, 69, 62, 90},
+       {120, 80, 133, 101},
+       {127, 76, 140, 97},
+       16},
+      {{"x4/3_long", 3, 3, 4, 4},
+       -15,
+       7,
+       7,
+       "Hello, world",
+       {49, 69, 152, 90},
+       {30, 80, 133, 101},
+       {82, 76, 185, 97},
+       84},
+      {{"x3", 1, 1, 3, 3},
+       -7,
+       3,
+       3,
+       "Hx",
+       {49, 69, 76, 90},
+       {103, 78, 130, 99},
+       {117, 75, 144, 96},
+       12},
+      {{"x1.5_y_up", 100, 100, 150, -150, MM_ISOTROPIC},
+       -14,
+       7,
+       -7,
+       "iiiiiiii",
+       {51, 71, 92, 94},
+       {104, 83, 145, 106},
+       {125, 79, 166, 102},
+       35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.name);
+    const int n = static_cast<int>(std::strlen(c.text));
+    const struct {
+      UINT align;
+      int x, y;
+      Box expected;
+    } outputs[] = {
+        {TA_LEFT | TA_TOP, c.unit_x, c.unit_y, c.left_top},
+        {TA_RIGHT | TA_BASELINE, 10 * c.unit_x, 4 * c.unit_y, c.right_baseline},
+        {TA_CENTER | TA_BOTTOM, 10 * c.unit_x, 4 * c.unit_y, c.center_bottom},
+    };
+    for (const auto& o : outputs) {
+      SetUp();
+      map(c.scale);
+      font(c.font_height);
+      SetBkMode(dc_, OPAQUE);
+      SetTextAlign(dc_, o.align);
+      TextOutA(dc_, o.x, o.y, c.text, n);
+      EXPECT_EQ(bounds_of(kBack), o.expected) << "align " << o.align;
+    }
+    SetUp();
+    map(c.scale);
+    font(c.font_height);
+    SetTextAlign(dc_, TA_UPDATECP);
+    MoveToEx(dc_, c.unit_x, c.unit_y, nullptr);
+    TextOutA(dc_, 0, 0, c.text, n);
+    POINT p{};
+    GetCurrentPositionEx(dc_, &p);
+    EXPECT_EQ(p.x, c.cp_x);
+    SetTextAlign(dc_, 0);
+  }
+}
+
+// A second run with TA_UPDATECP starts at the pixel of the logical position
+// the first left: at x 4/3 "Hi" from unit 7 (pixel 49) is 13 units, 17
+// pixels, to pixel 66, which is unit 19 (19.5 through the inverse scale);
+// "gh" then starts at pixel 65 and its 16 units end at pixel 86, unit 34.
+TEST_F(TextMapping, SuccessiveRunsMeetThroughTheLogicalPosition) {
+  REQUIRE_SANS();
+  map({"x4/3", 3, 3, 4, 4});
+  font(-15);
+  SetBkMode(dc_, OPAQUE);
+  SetTextAlign(dc_, TA_UPDATECP);
+  MoveToEx(dc_, 7, 7, nullptr);
+  TextOutA(dc_, 0, 0, "Hi", 2);
+  POINT p{};
+  GetCurrentPositionEx(dc_, &p);
+  EXPECT_EQ(p.x, 19);
+  TextOutA(dc_, 0, 0, "gh", 2);
+  GetCurrentPositionEx(dc_, &p);
+  EXPECT_EQ(p.x, 34);
+  EXPECT_EQ(p.y, 7);
+  EXPECT_EQ(bounds_of(kBack), (Box{49, 69, 86, 90}));
+}
+
+// The character extra, ExtTextOut's advances and the justification are
+// logical units: added to the run's logical places before they go to
+// pixels.  GetTextCharacterExtra gives the extra back as it was set.  The
+// extents, positions and cells with an extra or advances are the Win32
+// reference's; the reference adds no justification, so its cases follow
+// Windows' documented units: 3 units over 2 breaks at x2 widen "a b c"
+// (22 units) by 3 units, 6 pixels, the first break taking the odd unit.
+TEST_F(TextMapping, ExtraAdvancesAndJustificationAreLogical) {
+  REQUIRE_SANS();
+  struct Case {
+    Scale scale;
+    int font_height, unit_x, unit_y;
+    int extra;
+    const INT* dx;  // null: the font's advances
+    int justify_extra, justify_count;
+    const char* text;
+    int extent;  // GetTextExtentPoint32's width; -1 with advances
+    int cp_x;
+    Box cells;
+  };
+  static const INT kDx[3] = {5, 7, 9};
+  const Case cases[] = {
+      {{"x4/3_extra", 3, 3, 4, 4}, -15, 7, 7, 1, nullptr, 0, 0, "Hxg", 29, 36, {49, 69, 88, 90}},
+      {{"x3_negative_extra", 1, 1, 3, 3},
+       -7,
+       3,
+       3,
+       -1,
+       nullptr,
+       0,
+       0,
+       "iiiiiiii",
+       5,
+       8,
+       {49, 69, 64, 90}},
+      {{"x1.5_y_up_extra", 100, 100, 150, -150, MM_ISOTROPIC},
+       -14,
+       7,
+       -7,
+       2,
+       nullptr,
+       0,
+       0,
+       "iiiiiiii",
+       43,
+       51,
+       {51, 71, 116, 94}},
+      {{"x4/3_dx", 3, 3, 4, 4}, -15, 7, 7, 0, kDx, 0, 0, "Hxg", -1, 28, {49, 69, 77, 90}},
+      {{"x2_dx_extra", 1, 1, 2, 2}, -10, 5, 5, 2, kDx, 0, 0, "Hxg", -1, 32, {50, 70, 104, 92}},
+      {{"x2_justified", 1, 1, 2, 2},
+       -10,
+       5,
+       5,
+       0,
+       nullptr,
+       3,
+       2,
+       "a b c",
+       25,
+       30,
+       {50, 70, 100, 92}},
+      {{"x2_plain", 1, 1, 2, 2}, -10, 5, 5, 0, nullptr, 0, 0, "a b c", 22, 27, {50, 70, 94, 92}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.name);
+    SetUp();
+    map(c.scale);
+    font(c.font_height);
+    SetBkMode(dc_, OPAQUE);
+    SetTextCharacterExtra(dc_, c.extra);
+    EXPECT_EQ(GetTextCharacterExtra(dc_), c.extra);
+    if (c.justify_count) SetTextJustification(dc_, c.justify_extra, c.justify_count);
+    const UINT n = static_cast<UINT>(std::strlen(c.text));
+    if (c.extent >= 0) {
+      EXPECT_EQ(extent(c.text).cx, c.extent);
+    }
+    SetTextAlign(dc_, TA_UPDATECP);
+    MoveToEx(dc_, c.unit_x, c.unit_y, nullptr);
+    ExtTextOutA(dc_, 0, 0, 0, nullptr, c.text, n, c.dx);
+    POINT p{};
+    GetCurrentPositionEx(dc_, &p);
+    EXPECT_EQ(p.x, c.cp_x);
+    EXPECT_EQ(bounds_of(kBack), c.cells);
+    SetTextAlign(dc_, 0);
+    SetTextJustification(dc_, 0, 0);
   }
 }
 
@@ -327,6 +545,90 @@ TEST_F(TextMapping, TabStopsAreLogical) {
   EXPECT_EQ(cells.top, 70);
   EXPECT_GT(cells.right, 130);
   EXPECT_LT(cells.right, 155);
+}
+
+// DrawText lays its lines out in logical units and draws each through the
+// mapping: a line's corner is its logical place through the mapping, its
+// cells a run's.  A single line is placed by DT_VCENTER and DT_BOTTOM by
+// the unsigned line height from the rectangle's edges whichever way y
+// goes, so where y goes up a centred line lies half its height lower than
+// where y goes down, and a bottom-aligned one below the rectangle, cut
+// away; DT_CALCRECT's bottom and the height follow.  The Win32 reference's
+// rectangles and cells; the rectangle is (1, 1) .. (11, 7) in units.
+TEST_F(TextMapping, DrawTextLinesAreLaidOutInLogicalUnits) {
+  REQUIRE_SANS();
+  struct Case {
+    Scale scale;
+    int font_height, unit_x, unit_y;
+    const char* text;
+    UINT format;
+    RECT calc;
+    int height;
+    Box cells;
+  };
+  const Scale x2{"x2", 1, 1, 2, 2}, odd{"x4/3", 3, 3, 4, 4},
+      y_up{"x1.5_y_up", 100, 100, 150, -150, MM_ISOTROPIC};
+  const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  const UINT bottom = DT_RIGHT | DT_BOTTOM | DT_SINGLELINE;
+  const Case cases[] = {
+      {x2, -10, 5, 5, "Hxg", centred, {5, 5, 23, 26}, 21, {82, 90, 118, 112}},
+      {x2, -10, 5, 5, "Hxg", bottom, {5, 5, 23, 35}, 30, {114, 108, 150, 130}},
+      {x2, -10, 5, 5, "one\ntwo", DT_LEFT, {5, 5, 22, 27}, 22, {50, 70, 84, 114}},
+      {odd, -15, 7, 7, "Hxg", centred, {7, 7, 33, 36}, 29, {79, 87, 114, 108}},
+      {odd, -15, 7, 7, "Hxg", bottom, {7, 7, 33, 49}, 42, {108, 104, 143, 125}},
+      {odd, -15, 7, 7, "one\ntwo", DT_LEFT, {7, 7, 32, 39}, 32, {49, 69, 82, 112}},
+      {y_up, -14, 7, -7, "Hxg", centred, {7, -7, 32, -50}, -43, {84, 113, 122, 134}},
+      {y_up, -14, 7, -7, "Hxg", bottom, {7, -7, 32, -79}, -72, Box{}},
+      {y_up, -14, 7, -7, "one\ntwo", DT_LEFT, {7, -7, 31, -37}, -30, {51, 71, 87, 116}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scale.name) + " " + c.text + " " + std::to_string(c.format));
+    SetUp();
+    map(c.scale);
+    font(c.font_height);
+    SetBkMode(dc_, OPAQUE);
+    RECT calc{c.unit_x, c.unit_y, 11 * c.unit_x, 7 * c.unit_y};
+    EXPECT_EQ(DrawTextA(dc_, c.text, -1, &calc, c.format | DT_CALCRECT), c.height);
+    EXPECT_EQ(calc.left, c.calc.left);
+    EXPECT_EQ(calc.top, c.calc.top);
+    EXPECT_EQ(calc.right, c.calc.right);
+    EXPECT_EQ(calc.bottom, c.calc.bottom);
+    RECT r{c.unit_x, c.unit_y, 11 * c.unit_x, 7 * c.unit_y};
+    EXPECT_EQ(DrawTextA(dc_, c.text, -1, &r, c.format), c.height);
+    EXPECT_EQ(bounds_of(kBack), c.cells);
+  }
+}
+
+// TabbedTextOut lays its pieces out in logical units: each piece as
+// GetTextExtentPoint32 measures it, the stops and origin in units, and the
+// opaque span of each piece from y a cell's logical height along y, which
+// is up the page where y goes up.  The Win32 reference's results and cells
+// for "ab\tcd" from (1, 1) with a stop every 8 units.
+TEST_F(TextMapping, TabbedPiecesAreLaidOutInLogicalUnits) {
+  REQUIRE_SANS();
+  struct Case {
+    Scale scale;
+    int font_height, unit_x, unit_y;
+    int width, height;
+    Box cells;
+  };
+  const Case cases[] = {
+      {{"x2", 1, 1, 2, 2}, -10, 5, 5, 51, 11, {50, 70, 152, 92}},
+      {{"x4/3", 3, 3, 4, 4}, -15, 7, 7, 72, 16, {49, 69, 145, 91}},
+      {{"x1.5_y_up", 100, 100, 150, -150, MM_ISOTROPIC}, -14, 7, -7, 71, 15, {51, 48, 158, 94}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.name);
+    SetUp();
+    map(c.scale);
+    font(c.font_height);
+    SetBkMode(dc_, OPAQUE);
+    const INT stop = 8 * c.unit_x;
+    const LONG r = TabbedTextOutA(dc_, c.unit_x, c.unit_y, "ab\tcd", 5, 1, &stop, c.unit_x);
+    EXPECT_EQ(LOWORD(r), c.width);
+    EXPECT_EQ(HIWORD(r), c.height);
+    EXPECT_EQ(bounds_of(kBack), c.cells);
+  }
 }
 
 }  // namespace

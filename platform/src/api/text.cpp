@@ -1,8 +1,8 @@
 // Entry points of the text services: font creation from a LOGFONTA
-// (CreateFontIndirectA; CreateFontA is in api/text_fonts.cpp), text output (TextOutA/W, ExtTextOutA/W,
-// TabbedTextOutA/W), the attributes of output (SetTextAlign,
-// SetTextCharacterExtra, SetTextJustification and their readers) and text
-// extents (GetTextExtentPoint32A/W, GetTabbedTextExtentA/W).
+// (CreateFontIndirectA; CreateFontA is in api/text_fonts.cpp), text output (TextOutA/W,
+// ExtTextOutA/W, TabbedTextOutA/W), the attributes of output (SetTextAlign, SetTextCharacterExtra,
+// SetTextJustification and their readers) and text extents (GetTextExtentPoint32A/W,
+// GetTabbedTextExtentA/W).
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -63,44 +63,15 @@ void text_out_at(gdi::DeviceContext& dc, int x, int y, UINT options, const RECT*
   gdi::text_out(dc, at.x, at.y, options, rect, run);
 }
 
-// An extent the driver measured in device pixels, in logical units.
-void extent_to_logical(const gdi::DeviceContext& dc, SIZE* size) {
-  size->cx = gdi::length_to_logical_x(dc, size->cx);
-  size->cy = gdi::length_to_logical_y(dc, size->cy);
-}
-
-// TabbedTextOut's and GetTabbedTextExtent's work in logical units: the
-// point, the stops and their origin go to device pixels (a stop's sign
-// kept), and the width and height that come back return to logical units.
+// TabbedTextOut's and GetTabbedTextExtent's work: the driver lays the
+// pieces out in logical units and outputs them through the mapping, the
+// current position in device pixels meanwhile.
 DWORD tabbed_logical(gdi::DeviceContext& dc, int x, int y, const char* text, int length, int count,
                      const INT* stops, int origin, bool draw) {
   if (dc.mapping.identity)
     return gdi::tabbed_text(dc, x, y, text, length, count, stops, origin, draw);
-  const POINT at = draw ? gdi::to_device(dc.mapping, x, y) : POINT{0, 0};
-  std::vector<INT> device_stops;
-  if (stops && count > 0) {
-    device_stops.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      const int d =
-          gdi::length_to_device_x(dc.mapping, stops[i] == INT_MIN ? INT_MAX : std::abs(stops[i]));
-      device_stops[static_cast<size_t>(i)] = stops[i] < 0 ? -d : d;
-    }
-  }
-  // The origin is a logical x like the point's: its device place, taken
-  // from the device point of x so that the two stay in step.
-  const int device_origin =
-      draw ? gdi::to_device(dc.mapping, origin, y).x : gdi::length_to_device_x(dc.mapping, origin);
-  DWORD result;
-  {
-    gdi::DevicePosition position(dc);
-    result =
-        gdi::tabbed_text(dc, at.x, at.y, text, length, count,
-                         device_stops.empty() ? nullptr : device_stops.data(), device_origin, draw);
-  }
-  if (!result) return 0;
-  const int w = gdi::length_to_logical_x(dc, LOWORD(result));
-  const int h = gdi::length_to_logical_y(dc, HIWORD(result));
-  return MAKELONG(static_cast<WORD>(w), static_cast<WORD>(h));
+  gdi::DevicePosition position(dc);
+  return gdi::tabbed_text(dc, x, y, text, length, count, stops, origin, draw);
 }
 
 // ExtTextOut's checks and work, for either form once its text is cells.
@@ -336,11 +307,10 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size)
           set_last_error(ERROR_INVALID_PARAMETER);
           return FALSE;
         }
-        if (!gdi::text_extent(*dc, text, length, size)) {
+        if (!gdi::logical_text_extent(*dc, text, length, size)) {
           set_last_error(ERROR_INVALID_HANDLE);  // no font to measure with
           return FALSE;
         }
-        extent_to_logical(*dc, size);
         return TRUE;
       },
       hdc, relay::Text{text, length}, length, relay::Out<SIZE>{size});
@@ -378,11 +348,10 @@ BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int length, LPSIZE size
           return FALSE;
         }
         std::string cells = length > 0 ? drawable(text, length) : std::string();
-        if (!gdi::text_extent(*dc, cells.data(), static_cast<int>(cells.size()), size)) {
+        if (!gdi::logical_text_extent(*dc, cells.data(), static_cast<int>(cells.size()), size)) {
           set_last_error(ERROR_INVALID_HANDLE);  // no font to measure with
           return FALSE;
         }
-        extent_to_logical(*dc, size);
         return TRUE;
       },
       hdc, relay::Wide{text, length}, length, relay::Out<SIZE>{size});

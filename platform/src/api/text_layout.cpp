@@ -4,7 +4,6 @@
 // flag the string becomes the line an ellipsis shortened, as Win32 writes
 // it even through DrawText's constant string.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -17,7 +16,6 @@
 #include "gdi/dc.h"
 #include "gdi/text_draw.h"
 #include "gdi/text_layout.h"
-#include "gdi/text_metrics.h"
 #include "windows.h"
 
 using namespace zorvic;
@@ -50,39 +48,9 @@ int formatted(HDC hdc, const char* cells, int length, RECT* rect, UINT format,
   layout.processed = processed;
   layout.shown = shown;
   gdi::SurfaceUse use(*dc);
-  if (dc->mapping.identity) return gdi::draw_formatted_text(*dc, cells, length, rect, layout);
-  // The rectangle and the margins are logical units: laid out in device
-  // pixels, and DT_CALCRECT's rectangle and the height come back.
-  RECT device = gdi::rect_to_device(dc->mapping, *rect);
-  layout.left_margin = gdi::length_to_device_x(dc->mapping, layout.left_margin);
-  layout.right_margin = gdi::length_to_device_x(dc->mapping, layout.right_margin);
-  const int height = gdi::draw_formatted_text(*dc, cells, length, &device, layout);
-  // Spans go back along the logical axes, signed: with y going up the
-  // height is negative, and DT_CALCRECT's rectangle grows from its top
-  // (left and top stay as given) downward on the page.
-  const gdi::Affine& back = dc->mapping.to_logical;
-  const auto along = [](double scale, long span) {
-    return static_cast<LONG>(std::clamp(std::round(span * scale), -2147483648.0, 2147483647.0));
-  };
-  // Lines are stacked by the font's height in logical units, as the
-  // program measures it (GetTextMetrics): a height of whole lines is that
-  // many logical line heights, not the device pixels converted at once.
-  const auto logical_height = [&](long span) {
-    TEXTMETRICW tm{};
-    if (gdi::font_metrics(*dc, &tm)) {
-      const long line = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
-      if (line > 0 && span % line == 0) {
-        const long units = gdi::length_to_logical_y(*dc, static_cast<int>(line));
-        return static_cast<LONG>((back.m22 < 0 ? -units : units) * (span / line));
-      }
-    }
-    return along(back.m22, span);
-  };
-  if (format & DT_CALCRECT) {
-    rect->right = rect->left + along(back.m11, static_cast<long>(device.right) - device.left);
-    rect->bottom = rect->top + logical_height(static_cast<long>(device.bottom) - device.top);
-  }
-  return logical_height(height);
+  // The rectangle, the margins, DT_CALCRECT's rectangle and the height are
+  // logical units: under a mapping the driver lays the text out in them.
+  return gdi::draw_formatted_text(*dc, cells, length, rect, layout);
 }
 
 // Whether the string is to become the text drawn: DT_MODIFYSTRING with an

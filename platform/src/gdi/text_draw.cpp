@@ -93,6 +93,92 @@ long long run_width(text::SizedFont& font, const TextRun& run, const Spacing& sp
   return sum;
 }
 
+// Lengths between logical units and pixels, signed, held to the int range.
+long long logical_x(const DeviceContext& dc, long long pixels) {
+  return length_to_logical_x(dc,
+                             static_cast<int>(std::clamp<long long>(pixels, -INT_MAX, INT_MAX)));
+}
+// A logical length along x or y in pixels: through the axis' scale with
+// its sign and rounded with halves upward along the device axis, as a
+// point is (13 units where y goes up at x 1.5 are 19 pixels, not 20),
+// then back to the length's own sign.
+long long device_along(const Mapping& m, long long units, bool along_x) {
+  const Affine& t = m.to_device;
+  double scale = along_x ? std::hypot(t.m11, t.m12) : std::hypot(t.m21, t.m22);
+  if ((along_x ? t.m11 : t.m22) < 0) scale = -scale;
+  const double d =
+      std::clamp(std::floor(static_cast<double>(units) * scale + 0.5), -2147483647.0, 2147483647.0);
+  return static_cast<long long>(scale < 0 ? -d : d);
+}
+
+// Where a run's characters go, in pixels: the advance of the whole run and
+// the cell's ascent and height; under a scaling mapping also each
+// character's pen along the baseline from the run's start and how far it
+// has risen (the identity mapping steps through the advances as it draws).
+struct Placement {
+  long long width = 0;
+  int ascent = 0, height = 0;
+  int breaks = 0;  // the break characters the run holds
+  std::vector<long long> pen, rise;
+};
+
+// The cell's ascent and descent as the program measures them (GetText-
+// Metrics' logical units), each back in pixels on its own.
+void mapped_cell(const DeviceContext& dc, const text::SizedFont& font, int* ascent, int* height) {
+  const long long up = device_along(dc.mapping, length_to_logical_y(dc, font.ascent()), false);
+  const long long down = device_along(dc.mapping, length_to_logical_y(dc, font.descent()), false);
+  *ascent = static_cast<int>(up);
+  *height = static_cast<int>(up + down);
+}
+
+// Under a mapping a run is laid out in logical units, as the program
+// measures it, and each place is then taken to pixels on its own: the
+// place of a character is the font's advances before it in logical units
+// (their pixels through the inverse scale, rounded once, as GetText-
+// ExtentPoint32 measures the run up to there) plus the character extra
+// and the justification's shares before it, which are logical units; the
+// caller's advances are logical units already.  The run's advance is the
+// place past its last character.
+Placement mapped_placement(const DeviceContext& dc, text::SizedFont& font, const TextRun& run,
+                           const Spacing& sp, std::vector<long long>* units_out = nullptr) {
+  Placement p;
+  const size_t n = static_cast<size_t>(run.length);
+  p.pen.resize(n + 1);
+  p.rise.resize(n + 1);
+  long long pixels = 0, added = 0, units = 0, rise = 0;
+  for (size_t i = 0;; ++i) {
+    p.pen[i] = device_along(dc.mapping, units, true);
+    p.rise[i] = device_along(dc.mapping, rise, false);
+    if (units_out) units_out->push_back(units);
+    if (i == n) break;
+    long long r = 0;
+    const long long a = sp.step(font, run, static_cast<int>(i), p.breaks, r);
+    if (sp.dx) {
+      units += a;
+      rise += r;
+      continue;
+    }
+    const long long natural = run.glyphs ? font.index_advance(run.glyphs[i])
+                                         : font.advance(static_cast<unsigned char>(run.text[i]));
+    pixels += natural;
+    added += a - natural;
+    units = logical_x(dc, pixels) + added;
+  }
+  p.width = p.pen[n];
+  mapped_cell(dc, font, &p.ascent, &p.height);
+  return p;
+}
+
+Placement placement_of(const DeviceContext& dc, text::SizedFont& font, const TextRun& run,
+                       const Spacing& sp) {
+  if (!dc.mapping.identity) return mapped_placement(dc, font, run, sp);
+  Placement p;
+  p.width = run_width(font, run, sp, &p.breaks);
+  p.ascent = font.ascent();
+  p.height = font.height();
+  return p;
+}
+
 // The bars an underlined or struck-out font draws across its runs: their
 // top below the cell's top and their height, in pixels.
 struct Bar {
@@ -110,22 +196,22 @@ long scaled_units(const text::SizedFont& font, long units) {
 // both font units: each rounded to whole pixels first (as the outline
 // metrics report them), the position the bar's middle, the bar at least a
 // pixel high.
-Bar bar_at(const text::SizedFont& font, long position, long size) {
+Bar bar_at(const text::SizedFont& font, int ascent, long position, long size) {
   const int height = static_cast<int>(std::max(1L, scaled_units(font, size)));
   const int above = static_cast<int>(scaled_units(font, position)) + height / 2;
-  return Bar{font.ascent() - above, height};
+  return Bar{ascent - above, height};
 }
 
 // Underline: the post table's position and thickness; strike-out: the
-// OS/2 table's.
-Bar underline_bar(const text::SizedFont& font) {
+// OS/2 table's.  `ascent` is the cell's, the baseline's depth below its top.
+Bar underline_bar(const text::SizedFont& font, int ascent) {
   const text::FaceTables& t = font.tables();
-  return bar_at(font, t.underline_position, t.underline_thickness);
+  return bar_at(font, ascent, t.underline_position, t.underline_thickness);
 }
 
-Bar strike_out_bar(const text::SizedFont& font) {
+Bar strike_out_bar(const text::SizedFont& font, int ascent) {
   const text::FaceTables& t = font.tables();
-  return bar_at(font, t.strikeout_position, t.strikeout_size);
+  return bar_at(font, ascent, t.strikeout_position, t.strikeout_size);
 }
 
 // The font a context draws with: its glyph source and the request it was
@@ -176,11 +262,13 @@ Source source_of(DeviceContext& dc) {
   return Source{dc.glyph_source, &object->logfont, smooth};
 }
 
-// Draws a run whose first cell has its top-left corner at (ox, oy): the
-// cells in the background colour when `fill_cells`, the glyphs, then the
-// font's bars, all inside `bounds`.
+// Draws a run whose first cell has its top-left corner at (ox, oy), placed
+// as `place` says: the cells in the background colour when `fill_cells`,
+// the glyphs, then the font's bars, all inside `bounds`.
 void draw_run(DeviceContext& dc, const Source& src, long long ox, long long oy, const TextRun& run,
-              const Spacing& sp, long long width, bool fill_cells, const RECT& bounds) {
+              const Spacing& sp, const Placement& place, bool fill_cells, const RECT& bounds) {
+  const long long width = place.width;
+  const bool placed = !place.pen.empty();
   text::SizedFont& font = *src.font;
   Surface* surface = dc.surface;
   const uint32_t fg = resolve_color(dc, dc.text_color);
@@ -192,14 +280,14 @@ void draw_run(DeviceContext& dc, const Source& src, long long ox, long long oy, 
   const bool smooth = src.smooth;
   Bar bars[2];
   int bar_count = 0;
-  if (src.request->lfUnderline) bars[bar_count++] = underline_bar(font);
-  if (src.request->lfStrikeOut) bars[bar_count++] = strike_out_bar(font);
+  if (src.request->lfUnderline) bars[bar_count++] = underline_bar(font, place.ascent);
+  if (src.request->lfStrikeOut) bars[bar_count++] = strike_out_bar(font, place.ascent);
 
   // Drawn once for each rectangle of the clip, cut to it.
   for_each_clip_rect(dc, bounds, [&](const RECT& clip) {
     const raster::Target target{surface->pixels, surface->pitch, clip};
     if (fill_cells) {
-      raster::fill_cell_box(target, raster::CellBox{ox, oy, width, font.height(), c, s, quarter},
+      raster::fill_cell_box(target, raster::CellBox{ox, oy, width, place.height, c, s, quarter},
                             bg);
     }
     const long long reach = 2LL * (font.height() + font.avg_width()) + 2;  // glyph overhang bound
@@ -208,15 +296,20 @@ void draw_run(DeviceContext& dc, const Source& src, long long ox, long long oy, 
     for (int i = 0; i < run.length; ++i) {
       const unsigned char ch = run.glyphs ? 0 : static_cast<unsigned char>(run.text[i]);
       const int natural = run.glyphs ? font.index_advance(run.glyphs[i]) : font.advance(ch);
-      long long rise = 0;
-      const long long step = sp.step(font, run, i, breaks, rise);
+      if (placed) {
+        u = place.pen[static_cast<size_t>(i)];
+        w = place.rise[static_cast<size_t>(i)];
+      }
       // The pen on the baseline, the ascent down the turned cell from the
       // cell's corner.
-      const double down = font.ascent() - static_cast<double>(w);
+      const double down = place.ascent - static_cast<double>(w);
       const double fx = ox + u * c + down * s;
       const double fy = oy - u * s + down * c;
-      u += step;
-      w += rise;
+      if (!placed) {
+        long long rise = 0;
+        u += sp.step(font, run, i, breaks, rise);
+        w += rise;
+      }
       // Skip characters far outside the clip without rasterising them.
       if (fx + reach + natural < clip.left || fx - reach - natural > clip.right ||
           fy + reach + natural < clip.top || fy - reach - natural > clip.bottom)
@@ -273,8 +366,9 @@ void text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, c
   const bool update_cp = align & TA_UPDATECP;
   const POINT ref = update_cp ? dc.position : POINT{x, y};
   const Spacing sp = spacing_of(dc, run, true);
-  int breaks = 0;
-  const long long width = run_width(font, run, sp, &breaks);
+  const Placement place = placement_of(dc, font, run, sp);
+  const long long width = place.width;
+  const int breaks = place.breaks;
 
   // The cell's corner from the reference point, in text space.
   long long du = 0;
@@ -284,9 +378,9 @@ void text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, c
     du = -width;
   int dv = 0;
   if ((align & TA_BASELINE) == TA_BASELINE)
-    dv = -font.ascent();
+    dv = -place.ascent;
   else if (align & TA_BOTTOM)
-    dv = -font.height();
+    dv = -place.height;
   const double c = font.cos_a(), s = font.sin_a();
   const long long ox = std::llround(ref.x + du * c + dv * s);
   const long long oy = std::llround(ref.y - du * s + dv * c);
@@ -325,7 +419,7 @@ void text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, c
     }
     if (options & ETO_CLIPPED) bounds = box;
   }
-  if (run.length > 0) draw_run(dc, src, ox, oy, run, sp, width, dc.bk_mode != TRANSPARENT, bounds);
+  if (run.length > 0) draw_run(dc, src, ox, oy, run, sp, place, dc.bk_mode != TRANSPARENT, bounds);
 }
 
 void draw_text(DeviceContext& dc, int x, int y, const char* text, int length, const RECT* limit) {
@@ -336,8 +430,8 @@ void draw_text(DeviceContext& dc, int x, int y, const char* text, int length, co
   run.text = text;
   run.length = length;
   const Spacing sp = spacing_of(dc, run, false);
-  const long long width = run_width(*src.font, run, sp, nullptr);
-  draw_run(dc, src, x, y, run, sp, width, dc.bk_mode != TRANSPARENT, limit ? *limit : kAnywhere);
+  draw_run(dc, src, x, y, run, sp, placement_of(dc, *src.font, run, sp), dc.bk_mode != TRANSPARENT,
+           limit ? *limit : kAnywhere);
 }
 
 void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT* limit) {
@@ -346,7 +440,9 @@ void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT
   Surface* surface = dc.surface;
   if (!font || !surface || !surface->pixels || to <= from) return;
   const double c = font->cos_a(), s = font->sin_a();
-  const int v = font->ascent() + 1;  // a pixel below the baseline
+  int ascent = font->ascent(), height = 0;
+  if (!dc.mapping.identity) mapped_cell(dc, *font, &ascent, &height);
+  const int v = ascent + 1;  // a pixel below the baseline
   const raster::CellBox bar{std::llround(x + from * c + v * s),
                             std::llround(y - from * s + v * c),
                             to - from,
@@ -368,6 +464,11 @@ int logical_length(double scale, int length) {
   return length < 0 ? -magnitude : magnitude;
 }
 }  // namespace
+
+int text_length_to_device(const DeviceContext& dc, long long units, bool along_x) {
+  if (dc.mapping.identity) return static_cast<int>(std::clamp<long long>(units, INT_MIN, INT_MAX));
+  return static_cast<int>(device_along(dc.mapping, units, along_x));
+}
 
 int length_to_logical_x(const DeviceContext& dc, int length) {
   if (dc.mapping.identity) return length;
@@ -425,6 +526,25 @@ bool text_extent(DeviceContext& dc, const char* text, int length, SIZE* size) {
   return true;
 }
 
+bool logical_text_extent(DeviceContext& dc, const char* text, int length, SIZE* size) {
+  if (dc.mapping.identity) return text_extent(dc, text, length, size);
+  text::SizedFont* font = glyph_source(dc);
+  std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in text_out
+  if (!font) return false;
+  if (length <= 0) {
+    *size = SIZE{0, 0};
+    return true;
+  }
+  TextRun run;
+  run.text = text;
+  run.length = length;
+  std::vector<long long> units;
+  mapped_placement(dc, *font, run, spacing_of(dc, run, true), &units);
+  size->cx = static_cast<LONG>(std::clamp<long long>(units.back(), 0, INT_MAX));
+  size->cy = length_to_logical_y(dc, font->height());
+  return true;
+}
+
 DWORD tabbed_text(DeviceContext& dc, int x, int y, const char* text, int length, int count,
                   const INT* stops, int origin, bool draw) {
   const Source src = source_of(dc);
@@ -434,13 +554,17 @@ DWORD tabbed_text(DeviceContext& dc, int x, int y, const char* text, int length,
   if (!src.font || length <= 0) return 0;
   text::SizedFont& font = *src.font;
   if (!stops) count = 0;
-  const int standard = 8 * font.avg_width();
+  // Laid out in logical units (pixels for the identity mapping): the
+  // average width, the cell's height and each piece's advance as the
+  // program measures them.
+  const bool mapped = !dc.mapping.identity;
+  const int standard = 8 * (mapped ? length_to_logical_x(dc, font.avg_width()) : font.avg_width());
   // A stop's place from the origin and whether the text after it ends
   // there (a negative stop) rather than starts there.
   const auto place = [](int stop) { return std::abs(static_cast<long long>(stop)); };
   const long long every = count <= 0 ? standard : count == 1 ? place(stops[0]) : 0;
   const bool every_right = count == 1 && stops[0] < 0;
-  const int height = font.height();
+  const int height = mapped ? length_to_logical_y(dc, font.height()) : font.height();
   const bool opaque = dc.bk_mode != TRANSPARENT;
 
   // The pieces between the tabs: where each starts and how wide it is.
@@ -456,8 +580,16 @@ DWORD tabbed_text(DeviceContext& dc, int x, int y, const char* text, int length,
     TextRun run;
     run.text = text + start;
     run.length = i - start;
-    pieces.push_back(
-        Piece{start, i - start, 0, run_width(font, run, spacing_of(dc, run, false), nullptr)});
+    const Spacing sp = spacing_of(dc, run, false);
+    long long width = 0;
+    if (mapped) {
+      std::vector<long long> units;
+      mapped_placement(dc, font, run, sp, &units);
+      width = units.back();
+    } else {
+      width = run_width(font, run, sp, nullptr);
+    }
+    pieces.push_back(Piece{start, i - start, 0, width});
     start = i + 1;
   }
   // Each tab takes the piece after it to the first stop past the pen: one
@@ -508,14 +640,21 @@ DWORD tabbed_text(DeviceContext& dc, int x, int y, const char* text, int length,
       const Piece& p = pieces[k];
       if (p.from < INT_MIN || p.from > INT_MAX) continue;
       const long long to = k + 1 < pieces.size() ? pieces[k + 1].from : pen;
-      const RECT span{
+      RECT span{
           static_cast<LONG>(p.from), y,
           static_cast<LONG>(std::clamp<long long>(to, p.from, INT_MAX)),
           static_cast<LONG>(std::min<long long>(static_cast<long long>(y) + height, INT_MAX))};
       TextRun run;
       run.text = text + p.start;
       run.length = p.length;
-      text_out(dc, static_cast<int>(p.from), y, opaque ? ETO_OPAQUE : 0, &span, run);
+      POINT at{static_cast<LONG>(p.from), y};
+      if (mapped) {
+        // The span is logical too: from y a cell's height along the y axis,
+        // which is up the page when y goes up.
+        at = to_device(dc.mapping, at.x, at.y);
+        span = ordered(rect_to_device(dc.mapping, span));
+      }
+      text_out(dc, at.x, at.y, opaque ? ETO_OPAQUE : 0, &span, run);
     }
   }
   const long long extent = std::clamp<long long>(pen - x, 0, 0xFFFF);

@@ -10,6 +10,18 @@
 // (SetTextJustification).  Advances the caller gives (ExtTextOut's lpDx)
 // replace the font's and take no justification, but still the extra.  A turned font (escapement)
 // turns the whole run about its reference point, alignment included.
+//
+// Under a mapping the extra, the justification and the caller's advances
+// are logical units, and a run is laid out in logical units as the program
+// measures it: each character's place from the run's start is the font's
+// advances before it through the inverse scale (rounded once, as
+// GetTextExtentPoint32 measures that much of the run) plus the extra and
+// the justification's shares before it.  Each place, the run's advance and
+// the cell's ascent and descent (GetTextMetrics' logical ones) then go to
+// pixels on their own, from the reference point's pixel; so under x 4/3 a
+// run 26 units long is 35 pixels whatever its characters' pixels add up
+// to, and its cell 21 pixels high from a 16-unit one.  With TA_UPDATECP
+// the position goes back to logical units from the pixel the run ends at.
 #pragma once
 
 #include <string>
@@ -72,6 +84,10 @@ void draw_text_bar(DeviceContext& dc, int x, int y, int from, int to, const RECT
 // kept.  Metrics across the baseline take the y axis, along it the x axis.
 int length_to_logical_x(const DeviceContext& dc, int length);
 int length_to_logical_y(const DeviceContext& dc, int length);
+// And back: a length of a run's layout in logical units as pixels, as the
+// run's places go (through the axis' scale with its sign, halves rounded
+// upward along the device axis), its sign kept.
+int text_length_to_device(const DeviceContext& dc, long long units, bool along_x);
 // A font's metrics (the wide record) in logical units.
 void metrics_to_logical(const DeviceContext& dc, TEXTMETRICW* metrics);
 
@@ -90,6 +106,13 @@ int spaced_advance(DeviceContext& dc, text::SizedFont& font, unsigned char c);
 // when the context has no font at all.
 bool text_extent(DeviceContext& dc, const char* text, int length, SIZE* size);
 
+// GetTextExtentPoint32A's work in the logical units the program measures
+// in: under a mapping the run is laid out as text_out lays it (the font's
+// advances in logical units, the extra and the justification added in
+// logical units) and its cell height is GetTextMetrics' height; with the
+// identity mapping text_extent's pixels.
+bool logical_text_extent(DeviceContext& dc, const char* text, int length, SIZE* size);
+
 // TabbedTextOutA's work, or with `draw` false GetTabbedTextExtentA's: the
 // text is drawn in pieces between its tabs, each tab moving the pen to the
 // next tab stop past it.  Stops are counted from `origin`: with no stops
@@ -104,7 +127,10 @@ bool text_extent(DeviceContext& dc, const char* text, int length, SIZE* size);
 // and in opaque background mode the piece's span with the gap after it,
 // from y down a cell, is filled first.  The result packs the width from x
 // to the pen's end (low word) and the cell height (high word); 0 for no
-// text or when the context has no font.
+// text or when the context has no font.  The point, the stops, the origin
+// and the result are logical units: under a mapping the pieces are laid
+// out in them, each piece measured as logical_text_extent measures it, and
+// then output through the mapping.
 DWORD tabbed_text(DeviceContext& dc, int x, int y, const char* text, int length, int count,
                   const INT* stops, int origin, bool draw);
 

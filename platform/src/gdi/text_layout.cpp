@@ -75,36 +75,74 @@ std::vector<Cell> cells_of(const char* text, int length, UINT format) {
   return cells;
 }
 
+// How far the pen is along a line: `pos` from the line's start in the
+// units of the layout; under a mapping also where the text since the last
+// tab started and the font's pixels since then.
+struct Pen {
+  long long pos = 0;
+  long long start = 0;
+  long long pixels = 0;
+};
+
+// The advances of a line's items.  With the identity mapping they are the
+// font's advances in pixels.  Under a mapping the line is measured in
+// logical units as the program measures it: the text since the last tab is
+// its pixels through the inverse scale, rounded once (GetTextExtentPoint32
+// of that much), from where it started; a tab moves to the next multiple
+// of the tab width from the line's start.
 class Measure {
  public:
-  Measure(text::SizedFont& font, const std::vector<Cell>& cells, bool expand_tabs, int tab_width)
-      : font_(font),
+  Measure(const DeviceContext& dc, text::SizedFont& font, const std::vector<Cell>& cells,
+          bool expand_tabs, int tab_width)
+      : dc_(dc),
+        mapped_(!dc.mapping.identity),
+        font_(font),
         cells_(cells),
         expand_tabs_(expand_tabs),
         tab_width_(tab_width),
         dot_(font.advance('.')) {}
 
-  // The advance of cell i (or of a dot) with the pen `pos` pixels from the
-  // line's start.
-  long long advance(int i, long long pos) const {
-    if (i == kDot) return dot_;
-    const unsigned char ch = cells_[static_cast<size_t>(i)].ch;
-    if (expand_tabs_ && ch == kTab) return (pos / tab_width_ + 1) * tab_width_ - pos;
-    return font_.advance(ch);
+  // The pen past item i (a cell or a dot).
+  void step(Pen& pen, int i) const {
+    const unsigned char ch = i == kDot ? '.' : cells_[static_cast<size_t>(i)].ch;
+    if (expand_tabs_ && i != kDot && ch == kTab) {
+      pen.pos = (pen.pos / tab_width_ + 1) * tab_width_;
+      pen.start = pen.pos;
+      pen.pixels = 0;
+      return;
+    }
+    const long long a = i == kDot ? dot_ : font_.advance(ch);
+    if (!mapped_) {
+      pen.pos += a;
+      return;
+    }
+    pen.pixels += a;
+    pen.pos = pen.start +
+              length_to_logical_x(dc_, static_cast<int>(std::min<long long>(pen.pixels, INT_MAX)));
+  }
+  Pen after(Pen pen, int i) const {
+    step(pen, i);
+    return pen;
+  }
+  // Where the pen would be past an ellipsis.
+  long long with_dots(Pen pen) const {
+    for (int k = 0; k < 3; ++k) step(pen, kDot);
+    return pen.pos;
   }
   long long width(size_t begin, size_t end) const {
-    long long pos = 0;
-    for (size_t i = begin; i < end; ++i) pos += advance(static_cast<int>(i), pos);
-    return pos;
+    Pen pen;
+    for (size_t i = begin; i < end; ++i) step(pen, static_cast<int>(i));
+    return pen.pos;
   }
   long long width(const Items& items) const {
-    long long pos = 0;
-    for (int i : items) pos += advance(i, pos);
-    return pos;
+    Pen pen;
+    for (int i : items) step(pen, i);
+    return pen.pos;
   }
-  long long dots() const { return 3 * dot_; }
 
  private:
+  const DeviceContext& dc_;
+  bool mapped_;
   text::SizedFont& font_;
   const std::vector<Cell>& cells_;
   bool expand_tabs_;
@@ -167,12 +205,12 @@ void wrap(const Measure& m, const std::vector<Cell>& cells, size_t begin, size_t
           long long max_width, bool left_aligned, bool split_words, std::vector<Line>& lines) {
   size_t s = begin;
   while (true) {
-    long long pos = 0;
+    Pen pen;
     size_t i = s;
     while (i < end) {
-      long long a = m.advance(static_cast<int>(i), pos);
-      if (pos + a > max_width && i > s) break;
-      pos += a;
+      const Pen next = m.after(pen, static_cast<int>(i));
+      if (next.pos > max_width && i > s) break;
+      pen = next;
       ++i;
     }
     if (i >= end) {
@@ -218,22 +256,22 @@ void wrap(const Measure& m, const std::vector<Cell>& cells, size_t begin, size_t
 size_t end_ellipsis(const Measure& m, const std::vector<Cell>& cells, bool expand_tabs,
                     Items& items, long long room) {
   size_t first = 0;
-  long long pos = 0, start = 0;
+  Pen pen, start;
   if (expand_tabs) {
     for (size_t k = 0; k < items.size(); ++k) {
-      pos += m.advance(items[k], pos);
+      m.step(pen, items[k]);
       if (items[k] != kDot && cells[static_cast<size_t>(items[k])].ch == kTab) {
         first = k + 1;
-        start = pos;
+        start = pen;
       }
     }
-    if (first > 0 && start >= room) return std::string::npos;
+    if (first > 0 && start.pos >= room) return std::string::npos;
   }
-  pos = start;
+  pen = start;
   size_t keep = first;
   for (size_t k = first; k < items.size(); ++k) {
-    pos += m.advance(items[k], pos);
-    if (pos + m.dots() > room) break;
+    m.step(pen, items[k]);
+    if (m.with_dots(pen) > room) break;
     keep = k + 1;
   }
   items.resize(keep);
@@ -277,31 +315,32 @@ struct Piece {
 void line_pieces(const Measure& m, const std::vector<Cell>& cells, const Items& items, int x, int y,
                  bool expand_tabs, bool underlines_only, std::vector<Piece>& out) {
   std::string run;
-  long long pos = 0, run_start = 0;
+  long long run_start = 0;
+  Pen pen;
   auto flush = [&] {
     if (!run.empty() && !underlines_only)
       out.push_back({static_cast<int>(x + run_start), y, std::move(run)});
     run.clear();
   };
   for (int i : items) {
-    long long a = m.advance(i, pos);
+    const long long before = pen.pos;
+    m.step(pen, i);
     const unsigned char ch = i == kDot ? '.' : cells[static_cast<size_t>(i)].ch;
     if (expand_tabs && i != kDot && ch == kTab) {
       flush();
-      run_start = pos + a;
+      run_start = pen.pos;
     } else {
-      if (run.empty()) run_start = pos;
+      if (run.empty()) run_start = before;
       run += static_cast<char>(ch);
     }
-    pos += a;
   }
   flush();
-  pos = 0;
+  pen = Pen{};
   for (int i : items) {
-    long long a = m.advance(i, pos);
+    const long long before = pen.pos;
+    m.step(pen, i);
     if (i != kDot && cells[static_cast<size_t>(i)].underline)
-      out.push_back({x, y, std::string(), static_cast<int>(pos), static_cast<int>(pos + a)});
-    pos += a;
+      out.push_back({x, y, std::string(), static_cast<int>(before), static_cast<int>(pen.pos)});
   }
 }
 
@@ -333,9 +372,21 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
   const bool calc = format & DT_CALCRECT;
   const bool single = format & DT_SINGLELINE;
   const bool expand_tabs = format & DT_EXPANDTABS;
-  const int tab_width = std::max(1, tab_chars * font->avg_width());
-  const int line_height =
-      font->height() + ((format & DT_EXTERNALLEADING) ? font->external_leading() : 0);
+  // Under a mapping the layout is in logical units: the rectangle, the
+  // margins, the font's metrics as GetTextMetrics gives them, and lines
+  // stacked down the page (toward lower y when y goes up).
+  const bool mapped = !dc.mapping.identity;
+  const int avg_width = mapped ? length_to_logical_x(dc, font->avg_width()) : font->avg_width();
+  const int tab_width = std::max(1, tab_chars * avg_width);
+  int line_height = font->height() + ((format & DT_EXTERNALLEADING) ? font->external_leading() : 0);
+  if (mapped) {
+    line_height =
+        length_to_logical_y(dc, font->height()) +
+        ((format & DT_EXTERNALLEADING) ? length_to_logical_y(dc, font->external_leading()) : 0);
+  }
+  // The step from one line to the next along y, and which way is down.
+  const int down = mapped && dc.mapping.to_device.m22 < 0 ? -1 : 1;
+  const long long line_step = static_cast<long long>(down) * line_height;
 
   RECT box = *rect;
   box.left += layout.left_margin;
@@ -352,7 +403,7 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
 
   if (layout.processed) *layout.processed = length;
   const std::vector<Cell> cells = cells_of(text, length, format);
-  const Measure measure(*font, cells, expand_tabs, tab_width);
+  const Measure measure(dc, *font, cells, expand_tabs, tab_width);
 
   // The lines: hard lines at the breaks, each wrapped when asked.
   std::vector<Line> lines;
@@ -378,6 +429,10 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
     }
   } while (s < n);
 
+  // A single line is placed by DT_BOTTOM and DT_VCENTER by the unsigned
+  // line height, whichever way y goes: where y goes up, a line at the
+  // bottom starts below the rectangle, and a centred one half its height
+  // further down than where y goes down.
   long long y = box.top;
   if (single && (format & DT_BOTTOM))
     y = static_cast<long long>(box.bottom) - line_height;
@@ -388,10 +443,10 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
   // Lines wholly below the rectangle are not laid out when drawing; with
   // DT_EDITCONTROL, nor is one partly below it (but for the first).
   const long long last_top = (format & DT_EDITCONTROL)
-                                 ? static_cast<long long>(clip.bottom) - line_height
+                                 ? static_cast<long long>(clip.bottom) - line_step
                                  : static_cast<long long>(clip.bottom);
   const auto laid_out = [&](size_t li, long long top) {
-    return li == 0 || calc || !limit || top <= last_top;
+    return li == 0 || calc || !limit || (top - last_top) * down <= 0;
   };
   long long widest = 0;
   Items items;
@@ -410,7 +465,7 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
     // does not, and the last line laid out ended with one when more text
     // follows below the rectangle.
     const bool last = li + 1 == lines.size();
-    const bool more_below = !last && !laid_out(li + 1, y + line_height);
+    const bool more_below = !last && !laid_out(li + 1, y + line_step);
     bool shortened = false;
     size_t shown_from = 0;  // the first item DT_MODIFYSTRING writes back
     const auto cut_end = [&] {
@@ -445,7 +500,7 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
         line_pieces(measure, cells, items, static_cast<int>(x), static_cast<int>(y), expand_tabs,
                     format & DT_PREFIXONLY, pieces);
     }
-    y += line_height;
+    y += line_step;
   }
   const long long height = y - rect->top;
   if (calc) {
@@ -455,16 +510,30 @@ int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* r
     rect->bottom = static_cast<LONG>(std::min<long long>(y, INT_MAX));
   }
   guard.unlock();
+  // Under a mapping each piece goes to pixels on its own: its corner, the
+  // underline's ends along the baseline, the rectangle that confines them.
+  RECT device_clip = clip;
+  if (mapped) {
+    const RECT d = rect_to_device(dc.mapping, clip);
+    device_clip = RECT{std::min(d.left, d.right), std::min(d.top, d.bottom),
+                       std::max(d.left, d.right), std::max(d.top, d.bottom)};
+    limit = limit ? &device_clip : nullptr;
+  }
   // A prefix's underline may take the row just below the rectangle too, as
   // Win32 draws it.
-  RECT bar_clip = clip;
+  RECT bar_clip = device_clip;
   if (bar_clip.bottom < INT_MAX) ++bar_clip.bottom;
   const RECT* bar_limit = limit ? &bar_clip : nullptr;
   for (const Piece& p : pieces) {
-    if (!p.run.empty())
-      draw_text(dc, p.x, p.y, p.run.data(), static_cast<int>(p.run.size()), limit);
-    else
+    const POINT at = mapped ? to_device(dc.mapping, p.x, p.y) : POINT{p.x, p.y};
+    if (!p.run.empty()) {
+      draw_text(dc, at.x, at.y, p.run.data(), static_cast<int>(p.run.size()), limit);
+    } else if (mapped) {
+      draw_text_bar(dc, at.x, at.y, text_length_to_device(dc, p.from, true),
+                    text_length_to_device(dc, p.to, true), bar_limit);
+    } else {
       draw_text_bar(dc, p.x, p.y, p.from, p.to, bar_limit);
+    }
   }
   return static_cast<int>(std::clamp<long long>(height, INT_MIN, INT_MAX));
 }

@@ -54,6 +54,16 @@ struct TextLayout {
 // confined to `rect` unless DT_NOCLIP, and lines below the rectangle are
 // not laid out.  Returns the text's height from the rectangle's top (to the
 // bottom of the last line); 0 when the context has no font.
+//
+// The rectangle, the margins, DT_CALCRECT's rectangle and the height are
+// logical units.  Under a mapping the text is laid out in them as the
+// program measures it (the font's metrics as GetTextMetrics gives them,
+// each stretch between tabs as GetTextExtentPoint32 measures it), lines
+// stacked down the page, the height negative where y goes up; each line's
+// pieces then go through the mapping and are drawn as TextOut draws runs.
+// DT_VCENTER and DT_BOTTOM place a single line by the unsigned line height
+// from the rectangle's edges whichever way y goes, so where y goes up a
+// bottom-aligned line lies below the rectangle and is cut away.
 int draw_formatted_text(DeviceContext& dc, const char* text, int length, RECT* rect,
                         const TextLayout& layout);
 

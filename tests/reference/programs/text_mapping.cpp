@@ -225,6 +225,40 @@ void output(const Case& c) {
     sc.boxes(k + "cp");
   }
   {
+    // The character extra is logical units: each character's place is the
+    // font's advances before it in units plus the extra, each place then
+    // through the mapping on its own.
+    Scene sc(c, c.font_height);
+    SetBkMode(sc.s.dc, OPAQUE);
+    SetTextCharacterExtra(sc.s.dc, 1);
+    report::line(k + "extra.get", report::num(GetTextCharacterExtra(sc.s.dc)));
+    SIZE size{};
+    GetTextExtentPoint32A(sc.s.dc, "iiiiiiii", 8, &size);
+    report::line(k + "extra.extent", pair(size.cx, size.cy));
+    SetTextAlign(sc.s.dc, TA_UPDATECP);
+    MoveToEx(sc.s.dc, sc.x(1), sc.y(1), nullptr);
+    TextOutA(sc.s.dc, 0, 0, "iiiiiiii", 8);
+    POINT p{};
+    GetCurrentPositionEx(sc.s.dc, &p);
+    report::line(k + "extra.cp", pair(p.x, p.y));
+    sc.boxes(k + "extra");
+  }
+  {
+    // ExtTextOut's advances are logical units, and so is the extra added
+    // to them.
+    Scene sc(c, c.font_height);
+    SetBkMode(sc.s.dc, OPAQUE);
+    SetTextCharacterExtra(sc.s.dc, 2);
+    SetTextAlign(sc.s.dc, TA_RIGHT | TA_UPDATECP);
+    MoveToEx(sc.s.dc, sc.x(10), sc.y(1), nullptr);
+    const INT dx[3] = {5, 7, 9};
+    ExtTextOutA(sc.s.dc, 0, 0, 0, nullptr, "Hxg", 3, dx);
+    POINT p{};
+    GetCurrentPositionEx(sc.s.dc, &p);
+    report::line(k + "dx.cp", pair(p.x, p.y));
+    sc.boxes(k + "dx");
+  }
+  {
     Scene sc(c, c.font_height);
     SetBkMode(sc.s.dc, OPAQUE);
     const INT stop = sc.x(8);
