@@ -165,6 +165,52 @@ TEST(TextGlyphs, CoverageShadesInSeventeenStepsAsTheReferenceDoes) {
   EXPECT_EQ(px[4], 0xBDBDBDu);
 }
 
+TEST(TextGlyphs, MidToneShadesFallBetweenTheTextAndItsShadeOverTheFarEnd) {
+  // Channels at neither end of the scale: the value the Win32 reference
+  // gives for a text and ground channel at a step, where a share of the
+  // two mixed straight would be a level off.  A darker text is placed by
+  // its shade over white, a lighter one by its shade over black, and the
+  // ground moves the pixel from the text towards that shade in proportion.
+  struct Case {
+    uint8_t text, ground;
+    uint8_t cover;  // the lowest coverage of its step, (cover * 17) >> 8
+    uint8_t want;
+  } cases[] = {
+      // Darker text (the dark ramp).
+      {1, 41, 226, 12},      // step 15
+      {1, 250, 166, 150},    // step 11
+      {15, 210, 31, 197},    // step 2
+      {23, 231, 196, 123},   // step 13
+      {45, 90, 106, 79},     // step 7
+      {67, 117, 226, 81},    // step 15
+      {133, 212, 31, 206},   // step 2
+      {155, 250, 136, 220},  // step 9
+      // Lighter text (the light ramp).
+      {23, 22, 61, 23},      // step 4
+      {90, 60, 46, 75},      // step 3
+      {111, 98, 166, 110},   // step 11
+      {177, 117, 211, 174},  // step 14
+      {199, 60, 166, 179},   // step 11
+      {221, 136, 226, 219},  // step 15
+      {240, 165, 31, 196},   // step 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("text " + std::to_string(c.text) + " on " + std::to_string(c.ground) +
+                 " at coverage " + std::to_string(c.cover));
+    uint32_t px = 0x010101u * c.ground;
+    draw_coverage_mask(Target{&px, 1, RECT{0, 0, 1, 1}}, CoverageMask{&c.cover, 1, 1, 1}, 0, 0,
+                       0x010101u * c.text);
+    EXPECT_EQ(px, 0x010101u * c.want) << std::hex << px;
+  }
+  // The channels go their own ways within one pixel: red darker, green
+  // and blue lighter, all at step 11.
+  const uint8_t step11 = 166;
+  uint32_t px = 0xFA623C;
+  draw_coverage_mask(Target{&px, 1, RECT{0, 0, 1, 1}}, CoverageMask{&step11, 1, 1, 1}, 0, 0,
+                     0x016FC7);
+  EXPECT_EQ(px, 0x966EB3u) << std::hex << px;
+}
+
 TEST(TextGlyphs, QuarterTurnedCellsFillTheirTurnedRectangle) {
   // A box 7 along the baseline and 4 down the cell, turning about (20, 15).
   struct Case {

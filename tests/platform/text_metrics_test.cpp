@@ -204,6 +204,74 @@ TEST_F(TextMetrics, WidthsAndExtentsAgree) {
   for (const Bad& b : bad) EXPECT_FALSE(b.ok) << b.name;
 }
 
+// A font asked for with a width measures its characters at the square em
+// and scales those whole-pixel widths by the width over the face's average
+// width, rounding the advance and the ink's right edge up and its left
+// edge down: not the widths of the outline at the narrowed em.  Values the
+// Win32 reference gives; an unset width keeps the square widths, each the
+// face's advance rounded to 26.6 pixels and then to whole pixels.
+TEST_F(TextMetrics, SetWidthsScaleTheSquareWidths) {
+  struct Case {
+    const char* face;
+    LONG height, width, weight;
+    bool italic;
+    char c;
+    INT advance, a, b, c_;
+  };
+  const Case cases[] = {
+      // Widened well past the average (7 pixels): spaces and digits apart.
+      {"Liberation Sans", -12, 40, FW_NORMAL, false, ' ', 18, 0, 1, 17},
+      {"Liberation Sans", -12, 40, FW_NORMAL, false, '1', 40, 0, 40, 0},
+      {"Liberation Sans", -12, 40, FW_NORMAL, false, 'H', 52, 0, 46, 6},
+      // Ink from a pixel in: the left edge scaled down, the right up.
+      {"Liberation Sans", -12, 40, FW_NORMAL, false, '!', 18, 5, 13, 0},
+      // Ink past the advance: a negative C.
+      {"Liberation Sans", -12, 40, FW_NORMAL, false, '/', 18, 0, 23, -5},
+      // Narrowed: every advance rounded up.
+      {"Liberation Sans", -12, 2, FW_NORMAL, false, '%', 4, 0, 4, 0},
+      {"Liberation Sans", -12, 5, FW_NORMAL, false, '&', 6, 0, 6, 0},
+      {"Liberation Serif", -12, 10, FW_NORMAL, false, '~', 10, 0, 10, 0},
+      {"Liberation Serif", 48, 5, FW_NORMAL, false, 'f', 3, 0, 4, -1},
+      // A cell height: the em it comes to (21 here) is what is scaled.
+      {"Liberation Sans", 24, 9, FW_NORMAL, false, 'm', 14, 0, 13, 1},
+      // A fixed pitch stays fixed; its ink may reach past the cell.
+      {"Liberation Mono", -12, 5, FW_NORMAL, false, 'W', 5, 0, 6, -1},
+      {"Liberation Mono", 48, 5, FW_NORMAL, false, 'j', 5, 0, 4, 1},
+      // Bold italic, and a negative width counting as its size.
+      {"Liberation Serif", -17, 11, FW_BOLD, true, 'f', 7, 0, 9, -2},
+      {"Liberation Sans", -9, -5, FW_BOLD, true, 'W', 8, 0, 9, -1},
+      // No width: advances just below a half pixel that 26.6 rounding
+      // takes to the half, and so up.
+      {"Liberation Serif", -12, 0, FW_NORMAL, false, '~', 7, 0, 7, 0},
+      {"Liberation Sans", 24, 0, FW_NORMAL, false, 'M', 18, 1, 15, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " width " +
+                 std::to_string(c.width) + " '" + c.c + "'");
+    if (!installed(c.face)) continue;
+    use(c.height, c.face, c.weight, c.italic, c.width);
+    const BYTE ch = static_cast<BYTE>(c.c);
+    INT advance = -1;
+    ASSERT_TRUE(GetCharWidth32A(dc_, ch, ch, &advance));
+    EXPECT_EQ(advance, c.advance);
+    ABC abc{};
+    ASSERT_TRUE(GetCharABCWidthsA(dc_, ch, ch, &abc));
+    EXPECT_EQ(abc.abcA, c.a);
+    EXPECT_EQ(static_cast<INT>(abc.abcB), c.b);
+    EXPECT_EQ(abc.abcC, c.c_);
+    // Text is laid out with the same advances.
+    const char pair[2] = {c.c, c.c};
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32A(dc_, pair, 2, &size));
+    EXPECT_EQ(size.cx, 2 * c.advance);
+    if (c.width != 0) {
+      TEXTMETRICA tm;
+      ASSERT_TRUE(GetTextMetricsA(dc_, &tm));
+      EXPECT_EQ(tm.tmAveCharWidth, c.width < 0 ? -c.width : c.width);
+    }
+  }
+}
+
 TEST_F(TextMetrics, FaceNameCopies) {
   if (!installed("Liberation Mono")) return;
   use(-12, "Courier New");

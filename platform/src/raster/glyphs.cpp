@@ -35,18 +35,21 @@ constexpr uint8_t kDarkShare[17] = {0,  0,  15,  22,  30,  38,  47,  56, 66,
 constexpr uint8_t kLightShare[17] = {0,   0,   104, 124, 140, 154, 167, 178, 189,
                                      199, 208, 217, 225, 233, 240, 248, 255};
 
-// One channel: `ground` moved towards `text` at step `step` (2..15).  A
-// darker text channel mixes the two and drops the fraction; a lighter one
-// takes the text's share and the ground's rest each with its fraction
-// dropped, so that over a black ground or under a white text the share
-// lands as it is.
+// One channel: `ground` moved towards `text` at step `step` (2..15).  The
+// ramp gives what the text makes of the far end of the scale at this step:
+// white for a text channel darker than the ground, black for a lighter
+// one (the text's share of the two, its fraction dropped).  A ground
+// between the text and that end lands as far between the text and the
+// ramp's value, the distance from the text rounded down.
 uint32_t shade_channel(uint32_t ground, uint32_t text, int step) {
   if (text < ground) {
     const uint32_t s = kDarkShare[step];
-    return (text * s + ground * (255 - s)) / 255;
+    const uint32_t over_white = (text * s + 255 * (255 - s)) / 255;
+    return text + (ground - text) * (over_white - text) / (255 - text);
   }
-  const uint32_t s = kLightShare[step];
-  return text * s / 255 + ground - ground * s / 255;
+  if (text == ground) return text;
+  const uint32_t over_black = text * kLightShare[step] / 255;
+  return text - (text - ground) * (text - over_black) / text;
 }
 
 }  // namespace

@@ -38,9 +38,11 @@ struct CoverageMask {
 // target's clip.  The coverage is shaded in 17 steps, (coverage * 17) >> 8:
 // steps 0 and 1 leave the target as it was, step 16 stores the pixel
 // itself, and the steps between move each channel from what was there
-// towards the pixel's by a share that is larger where the text channel is
-// the lighter of the two (smoothing thickens dark text on light ground
-// less than light text on dark ground; the two ramps mirror each other).
+// towards the pixel's.  Each step has a ramp value, a share that is larger
+// where the text channel is the lighter of the two (smoothing thickens
+// dark text on light ground less than light text on dark ground; the two
+// ramps mirror each other), which places the text over the far end of the
+// scale; other grounds fall in proportion between the text and that.
 // The target's cells are colours; the fourth byte of a blended cell is 0,
 // as the text colour's own cells are.
 void draw_coverage_mask(const Target& target, const CoverageMask& mask, long long left,

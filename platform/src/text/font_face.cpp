@@ -8,6 +8,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_GASP_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
@@ -410,8 +411,9 @@ uint32_t unicode_of(unsigned char c) {
 }
 
 SizedFont::SizedFont(std::shared_ptr<Face> face, long em_x26, long em_y26, int angle, int ascent,
-                     int descent, int avg_width)
+                     int descent, int avg_width, long width_scale)
     : face_(std::move(face)),
+      width_scale_(width_scale > 0 ? width_scale : 0x10000),
       em_x26_(em_x26),
       em_y26_(em_y26),
       angle_(angle),
@@ -447,6 +449,24 @@ SizedFont::SizedFont(std::shared_ptr<Face> face, long em_x26, long em_y26, int a
         FT_Done_Size(size);
       }
     }
+    square_size_ = size_;
+    if (size_ && em_x26_ != em_y26_) {
+      FT_Size square = nullptr;
+      square_size_ = nullptr;
+      if (FT_New_Size(face_->ft, &square) == 0) {
+        FT_Activate_Size(square);
+        if (FT_Set_Char_Size(face_->ft, em_y26_, em_y26_, 72, 72) == 0) {
+          square_size_ = square;
+        } else {
+          FT_Done_Size(square);
+        }
+      }
+      if (!square_size_) {
+        // No square size to measure with: the built-in boxes.
+        FT_Done_Size(static_cast<FT_Size>(size_));
+        size_ = nullptr;
+      }
+    }
   }
   // Synthetic bold: about a 32nd of the em, at least one pixel, as the
   // stroke thickening Win32 does for a face without a bold variant.
@@ -454,6 +474,7 @@ SizedFont::SizedFont(std::shared_ptr<Face> face, long em_x26, long em_y26, int a
 }
 
 SizedFont::~SizedFont() {
+  if (square_size_ && square_size_ != size_) FT_Done_Size(static_cast<FT_Size>(square_size_));
   if (size_) FT_Done_Size(static_cast<FT_Size>(size_));
 }
 
@@ -480,7 +501,7 @@ bool SizedFont::synthetic_italic() const {
 bool SizedFont::load_level(uint32_t unicode) {
   if (!size_) return false;
   FT_Face ft = face_->ft;
-  FT_Activate_Size(static_cast<FT_Size>(size_));
+  FT_Activate_Size(static_cast<FT_Size>(square_size_));
   FT_Set_Transform(ft, nullptr, nullptr);
   ++state().glyph_loads;
   return FT_Load_Glyph(ft, FT_Get_Char_Index(ft, unicode),
@@ -491,16 +512,34 @@ int SizedFont::advance_of(uint32_t unicode) {
   const int ansi = code_page::to_ansi(unicode);
   if (ansi >= 0) return advance(static_cast<unsigned char>(ansi));
   if (!size_) return std::max(1, avg_width_);
-  if (!load_level(unicode)) return 0;
-  return outline_advance(face_->ft->glyph->linearHoriAdvance);
+  return scaled_advance(FT_Get_Char_Index(face_->ft, unicode));
 }
 
-int SizedFont::outline_advance(long linear16) const {
-  // The outline's own advance rounded to whole pixels, as Win32 lays out
-  // the metric-compatible faces (hinting never moves an advance), widened
-  // by a synthetic bold's thickening.
-  long long adv16 = static_cast<long long>(linear16) + static_cast<long long>(embolden_) * 1024;
-  return static_cast<int>(std::clamp<long long>((adv16 + 32768) >> 16, 0, 4 * kMaxPixelSize));
+namespace {
+
+// 26.6 pixels to whole pixels, down and up.
+long floor_pixels(long v26) {
+  return v26 >= 0 ? v26 / 64 : -((-v26 + 63) / 64);
+}
+long ceil_pixels(long v26) {
+  return -floor_pixels(-v26);
+}
+
+}  // namespace
+
+int SizedFont::scaled_advance(unsigned index) const {
+  // The face's advance at the square em in 26.6 pixels, rounded to whole
+  // pixels, as Win32 lays out the metric-compatible faces (hinting never
+  // moves an advance), widened by a synthetic bold's thickening; a font
+  // narrowed or widened scales those pixels and rounds up.
+  FT_Face ft = face_->ft;
+  FT_Fixed units = 0;
+  if (FT_Get_Advance(ft, index, FT_LOAD_NO_SCALE, &units) != 0) return 0;
+  const FT_Fixed x_scale = static_cast<FT_Size>(square_size_)->metrics.x_scale;
+  const long adv26 = FT_MulFix(units, x_scale) + embolden_;
+  long px = std::clamp<long>((adv26 + 32) >> 6, 0, 4 * kMaxPixelSize);
+  if (width_scale_ != 0x10000) px = ceil_pixels(FT_MulFix(px * 64, width_scale_));
+  return static_cast<int>(std::clamp<long>(px, 0, 4 * kMaxPixelSize));
 }
 
 CharWidths SizedFont::widths_of(uint32_t unicode) {
@@ -514,10 +553,16 @@ CharWidths SizedFont::widths_of(uint32_t unicode) {
     return w;
   }
   const FT_Glyph_Metrics& m = face_->ft->glyph->metrics;
-  // The outline's ink widened to whole pixels; a blank character still has
-  // one column of "ink", as Win32 counts it.
-  long left = m.horiBearingX >> 6;
-  long right = (m.horiBearingX + m.width + embolden_ + 63) >> 6;
+  // The outline's ink at the square em widened to whole pixels; a blank
+  // character still has one column of "ink", as Win32 counts it.  A font
+  // narrowed or widened scales those whole-pixel edges and widens them to
+  // whole pixels again.
+  long left = floor_pixels(m.horiBearingX);
+  long right = ceil_pixels(m.horiBearingX + m.width + embolden_);
+  if (width_scale_ != 0x10000) {
+    left = floor_pixels(FT_MulFix(left * 64, width_scale_));
+    right = ceil_pixels(FT_MulFix(right * 64, width_scale_));
+  }
   w.a = static_cast<int>(left);
   w.b = static_cast<int>(std::max(1L, right - left));
   if (m.width == 0) w.a = 0;
@@ -686,7 +731,7 @@ void SizedFont::load(unsigned char c, bool render) {
   FT_GlyphSlot slot = ft->glyph;
   if (advances_[c] < 0) {
     // The untransformed advance: turned text keeps the widths of level text.
-    advances_[c] = error ? 0 : outline_advance(slot->linearHoriAdvance);
+    advances_[c] = error ? 0 : scaled_advance(index);
   }
   if (!render) return;
   size_t old_bytes = g.bits.size();
@@ -728,7 +773,7 @@ int SizedFont::index_advance(unsigned index) {
   FT_Set_Transform(ft, nullptr, nullptr);
   ++state().glyph_loads;
   if (FT_Load_Glyph(ft, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
-  return outline_advance(ft->glyph->linearHoriAdvance);
+  return scaled_advance(index);
 }
 
 Glyph SizedFont::index_glyph(unsigned index) {
@@ -797,6 +842,7 @@ std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {
   // that its own average becomes that many pixels.
   long long w = lf.lfWidth < 0 ? -static_cast<long long>(lf.lfWidth) : lf.lfWidth;
   long em_x26 = em_y26;
+  long width_scale = 0x10000;
   int avg_width;
   if (w == 0) {
     long natural = natural_avg_width26(*face, em_y26);
@@ -809,6 +855,7 @@ std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {
     double em_x = std::round(em_y * static_cast<double>(wanted) / natural);
     em_x26 = std::lround(std::clamp(em_x, 1.0, static_cast<double>(kMaxPixelSize)) * 64);
     avg_width = static_cast<int>(wanted);
+    width_scale = FT_DivFix(static_cast<FT_Long>(wanted), natural);
   }
 
   // Win32 turns both the baseline and the glyphs by the escapement when the
@@ -818,10 +865,11 @@ std::shared_ptr<SizedFont> realise(const LOGFONTA& lf) {
   for (auto& sized : s.sizes) {
     if (sized->face_ptr() == face.get() && sized->em_x26() == em_x26 && sized->em_y26() == em_y26 &&
         sized->angle() == angle && sized->ascent() == ascent && sized->descent() == descent &&
-        sized->avg_width() == avg_width)
+        sized->avg_width() == avg_width && sized->width_scale() == width_scale)
       return sized;
   }
-  auto sized = std::make_shared<SizedFont>(face, em_x26, em_y26, angle, ascent, descent, avg_width);
+  auto sized = std::make_shared<SizedFont>(face, em_x26, em_y26, angle, ascent, descent, avg_width,
+                                           width_scale);
   // Keep the newest; drop the oldest spares no font object uses.
   size_t spares = 0;
   for (auto& sz : s.sizes) spares += sz.use_count() == 1;

@@ -100,10 +100,17 @@ struct CharWidths {
 };
 
 // A face at one size and angle.  Immutable metrics; glyphs load lazily.
+//
+// A font asked for with a width (lfWidth) is narrowed or widened: its
+// glyphs are drawn at an em em_x26 wide, and its widths are the square
+// font's whole-pixel widths scaled by `width_scale` (16.16, the width asked
+// for over the face's own average width in pixels), each advance and ink
+// box rounded outwards to whole pixels after the scale.  An unscaled font
+// has a width_scale of 1.0 (0x10000).
 class SizedFont {
  public:
   SizedFont(std::shared_ptr<Face> face, long em_x26, long em_y26, int angle, int ascent,
-            int descent, int avg_width);
+            int descent, int avg_width, long width_scale = 0x10000);
   ~SizedFont();
   SizedFont(const SizedFont&) = delete;
   SizedFont& operator=(const SizedFont&) = delete;
@@ -157,6 +164,7 @@ class SizedFont {
   bool synthetic_italic() const;
   long em_x26() const { return em_x26_; }
   long em_y26() const { return em_y26_; }
+  long width_scale() const { return width_scale_; }
 
  private:
   void load(unsigned char c, bool render);
@@ -166,14 +174,21 @@ class SizedFont {
   bool smoothed_at_size() const;
   // Sets the face's transform for this font's angle and slant.
   void set_transform();
-  // Loads a glyph by Unicode character, level and hinted, into the slot.
+  // Loads a glyph by Unicode character, level and unhinted, into the slot,
+  // at the square em (em_y26 both ways) that widths are measured at.
   bool load_level(uint32_t unicode);
-  // A glyph's linear advance (16.16 pixels) as the whole pixels text uses.
-  int outline_advance(long linear16) const;
+  // A glyph's advance, by its index in the face, in the whole pixels text
+  // uses: the face's advance scaled to the square em in 26.6 pixels and
+  // rounded, then scaled by the width scale and rounded up.
+  int scaled_advance(unsigned index) const;
   void render_box(unsigned char c, Glyph& g);
 
   std::shared_ptr<Face> face_;
   void* size_ = nullptr;  // FT_Size of this size on the shared face
+  // FT_Size of the square em a narrowed or widened font measures its
+  // widths at; size_ itself when the em is square.
+  void* square_size_ = nullptr;
+  long width_scale_;      // 16.16
   long em_x26_, em_y26_;  // em size in 26.6 pixels
   int angle_;
   double cos_, sin_;

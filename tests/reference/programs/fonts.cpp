@@ -3,7 +3,8 @@
 // character and cell heights, regular, bold, italic and narrowed), every
 // field of GetTextMetricsA, the face GetTextFaceA names, character widths
 // and the extents of known strings; then the stock fonts' records and
-// metrics, and what EnumFontFamiliesExA lists for a family.
+// metrics, what EnumFontFamiliesExA lists for a family, and the widths of
+// every character of fonts asked for with a width.
 #include <windows.h>
 
 #include <string>
@@ -403,6 +404,52 @@ void outline(HDC dc) {
   }
 }
 
+// Set widths: every printable character's advance and ink widths of fonts
+// narrowed and widened well past their average, at character and cell
+// heights, regular and bold italic, and a negative width.
+void set_widths(HDC dc) {
+  const char* const faces[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
+  const int heights[] = {-9, 20};
+  const int widths[] = {3, 11, 40, -5};
+  for (const char* face : faces) {
+    for (int height : heights) {
+      for (int width : widths) {
+        for (int bold_italic = 0; bold_italic < 2; ++bold_italic) {
+          LOGFONTA lf = {};
+          lf.lfHeight = height;
+          lf.lfWidth = width;
+          lf.lfWeight = bold_italic ? FW_BOLD : FW_NORMAL;
+          lf.lfItalic = static_cast<BYTE>(bold_italic);
+          lf.lfCharSet = DEFAULT_CHARSET;
+          strcpy(lf.lfFaceName, face);
+          HFONT font = CreateFontIndirectA(&lf);
+          HGDIOBJ old = SelectObject(dc, font);
+          const std::string key = "set_width." + key_of(face) + "." + report::num(height) + "." +
+                                  report::num(width) + (bold_italic ? ".bold_italic" : "");
+          std::string advances, abc;
+          for (int c = 0x20; c < 0x7F; ++c) {
+            INT w = -1;
+            GetCharWidth32A(dc, static_cast<UINT>(c), static_cast<UINT>(c), &w);
+            advances += (advances.empty() ? "" : " ") + report::num(w);
+            ABC a = {-1, 0, 0};
+            GetCharABCWidthsA(dc, static_cast<UINT>(c), static_cast<UINT>(c), &a);
+            abc += (abc.empty() ? "" : " ") + report::num(a.abcA) + "/" + report::num(a.abcB) +
+                   "/" + report::num(a.abcC);
+          }
+          report::line(key + ".advances", advances);
+          report::line(key + ".abc", abc);
+          TEXTMETRICA tm;
+          GetTextMetricsA(dc, &tm);
+          report::line(key + ".average_widest",
+                       report::num(tm.tmAveCharWidth) + " " + report::num(tm.tmMaxCharWidth));
+          SelectObject(dc, old);
+          DeleteObject(font);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -413,6 +460,7 @@ int main(int argc, char** argv) {
   stock(dc);
   enumeration(dc);
   outline(dc);
+  set_widths(dc);
   DeleteDC(dc);
   return 0;
 }
