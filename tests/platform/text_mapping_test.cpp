@@ -26,9 +26,11 @@ bool installed(const char* family) {
   return text::match_face(family, false, false, 0).family == family;
 }
 
-#define REQUIRE_SANS()               \
-  if (!installed("Liberation Sans")) \
-  GTEST_SKIP() << "Liberation Sans (Debian package fonts-liberation) is not installed"
+// The empty branch keeps a caller's own if-else from binding to this one.
+#define REQUIRE_SANS()                \
+  if (installed("Liberation Sans")) { \
+  } else                              \
+    GTEST_SKIP() << "Liberation Sans (Debian package fonts-liberation) is not installed"
 
 struct Box {
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;  // right/bottom exclusive
