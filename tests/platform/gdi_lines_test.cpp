@@ -3,7 +3,9 @@
 // the clip, and the demo's hot path allocating nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/alloc_counter.h"
@@ -426,6 +428,47 @@ TEST(GdiLines, MiterLimitIsKeptPerContextAndRedrawsTheJoin) {
   SelectObject(c.dc, GetStockObject(BLACK_PEN));
   SelectObject(b.dc, GetStockObject(BLACK_PEN));
   DeleteObject(pen);
+}
+
+}  // namespace
+
+namespace {
+
+// A one-pixel geometric pen with a user style, over a segment billions of
+// pixels long that crosses the canvas: its dashes are walked only near the
+// canvas, so it takes no longer than a short one, and the pixels are those
+// of the short segment that starts a whole number of periods later on the
+// same line (period 3 + 2 + 4 + 7 = 16).
+TEST(GdiLines, LongUserStyledThinLinesCostWhatTheyShow) {
+  const DWORD dashes[] = {3, 2, 4, 7};
+  LOGBRUSH brush = {BS_SOLID, RGB(0, 0, 0), 0};
+  struct Case {
+    POINT far_from, near_from, to;
+  } cases[] = {
+      {{-1600000000, 5}, {0, 5}, {W, 5}},              // level, x-major
+      {{-1600000000, -800000000}, {0, 0}, {W, H}},     // slanted 1:2
+      {{3, -1600000000}, {3, 0}, {3, H}},              // upright
+      {{W + 1600000000, 7}, {W, 7}, {-1, 7}},          // right to left
+  };
+  // Walking every dash of the long segments took seconds a line; the bound
+  // leaves room for the slowest build.
+  const auto start = std::chrono::steady_clock::now();
+  for (const Case& k : cases) {
+    Canvas far_canvas, near_canvas;
+    for (auto [canvas, from] : {std::pair{&far_canvas, k.far_from}, {&near_canvas, k.near_from}}) {
+      HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 1, &brush, 4, dashes);
+      SelectObject(canvas->dc, pen);
+      MoveToEx(canvas->dc, from.x, from.y, nullptr);
+      LineTo(canvas->dc, k.to.x, k.to.y);
+      SelectObject(canvas->dc, GetStockObject(BLACK_PEN));
+      DeleteObject(pen);
+    }
+    EXPECT_GT(near_canvas.count(RGB(0, 0, 0)), 0) << k.far_from.x << "," << k.far_from.y;
+    for (int y = 0; y < H; ++y)
+      EXPECT_EQ(row_of(far_canvas.dc, y, 0, W), row_of(near_canvas.dc, y, 0, W))
+          << "row " << y << " of the line from " << k.far_from.x << "," << k.far_from.y;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 }  // namespace

@@ -773,12 +773,41 @@ void build_dashed(B& b, Frames& frames, const LinePen& pen, const POINT* points,
   });
 }
 
+// The steps 0 .. n of the one-pixel segment a -> c (n steps along its
+// major axis) whose pixels can lie in `area`, two pixels out on every side:
+// a bound, so that the dashes of a segment far longer than the area are
+// walked only where they may show.  lo > hi when none can.
+void visible_steps(IPoint a, IPoint c, i64 n, const RECT& area, i64& lo, i64& hi) {
+  lo = 0, hi = n;
+  // Position from + d * i / n (either rounding) within [min, max].
+  const auto keep = [&](i64 from, i64 d, i64 min, i64 max) {
+    if (d == 0) {
+      if (from < min || from > max) lo = 1, hi = 0;
+      return;
+    }
+    const i128 nn = n, below = i128{min} - from, above = i128{max} - from;
+    i64 first, last;
+    if (d > 0) {
+      first = floor_div(below * nn, d) - 1, last = ceil_div(above * nn, d) + 1;
+    } else {
+      first = floor_div(-above * nn, -i128{d}) - 1, last = ceil_div(-below * nn, -i128{d}) + 1;
+    }
+    lo = std::max(lo, first), hi = std::min(hi, last);
+  };
+  keep(a.x, c.x - a.x, i64{area.left} - 2, i64{area.right} + 1);
+  keep(a.y, c.y - a.y, i64{area.top} - 2, i64{area.bottom} + 1);
+}
+
 // One pixel wide: the cosmetic line's pixels, and the path's final point
 // too when its last segment is slanted; dashes count pixels along the major
 // axis, as a cosmetic pen's do, running on across the segments, and leave
-// the final point.
+// the final point.  The dashes of a segment are walked from a whole number
+// of periods before the first step that may reach `area` to the last one
+// that may: the pattern is the same a period on, so what is drawn does not
+// depend on the area.
 template <typename B>
-void build_thin(B& b, const LinePen& pen, const POINT* points, int count, bool dashed) {
+void build_thin(B& b, const LinePen& pen, const POINT* points, int count, bool dashed,
+                const RECT& area) {
   int last = -1;
   for_each_segment(points, count, [&](int i) { last = i; });
   // An odd number of lengths runs twice a period, dashes and gaps swapped.
@@ -804,7 +833,10 @@ void build_thin(B& b, const LinePen& pen, const POINT* points, int count, bool d
     uint64_t offset = pos % period;
     int j = 0;
     while (offset >= length(j)) offset -= length(j++);
-    for (i64 k = 0; k < steps;) {
+    i64 seen_lo, seen_hi;
+    visible_steps(a, c, n, area, seen_lo, seen_hi);
+    const i64 whole = static_cast<i64>(std::min<uint64_t>(period, uint64_t{1} << 62));
+    for (i64 k = 0; k < steps && k <= seen_hi;) {
       const i64 run = std::min<i64>(steps - k, static_cast<i64>(length(j) - offset));
       if ((j & 1) == 0) b.thin(a, c, after_empty_gap && slanted ? k + 1 : k, k + run - 1);
       k += run;
@@ -815,6 +847,9 @@ void build_thin(B& b, const LinePen& pen, const POINT* points, int count, bool d
         after_empty_gap = after_empty_gap || (j & 1) != 0;
         j = j + 1 == entries ? 0 : j + 1;
       }
+      // At the start of an entry the walk is where it will be again a
+      // whole period later: periods that end before the area are passed.
+      if (seen_lo - k > 2 * whole) k += (seen_lo - k) / whole * whole - whole;
     }
     pos += static_cast<uint64_t>(n);
   });
@@ -842,7 +877,7 @@ void polyline_geometric(const Target& t, const LinePen& pen, const POINT* points
   fill_pieces(t, pen, disc_left, [&](auto& sink, const RECT& area, const bool* stop) {
     Builder<std::remove_reference_t<decltype(sink)>> b(sink, width);
     if (width == 1) {
-      build_thin(b, pen, points, count, dashed);
+      build_thin(b, pen, points, count, dashed, area);
     } else if (dashed) {
       build_dashed(b, frames, pen, points, count, half, area, stop);
     } else {
