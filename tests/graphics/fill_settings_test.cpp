@@ -18,11 +18,6 @@ using namespace layer_test;
 
 const unsigned char solid_rows[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-COLORREF rgb_of(int color) {
-  const PALETTEENTRY& e = default_colors[color];
-  return RGB(e.peRed, e.peGreen, e.peBlue);
-}
-
 // A fill as the layer's fill operations make it: the fill colour into the
 // contexts' text colour, then the style's brush over the rectangle.
 void fill_memory(const RECT& r) {

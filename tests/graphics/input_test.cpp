@@ -33,22 +33,6 @@ std::vector<int> queued() {
   return keys;
 }
 
-// Takes every message pending, dispatching all but the quit message;
-// whether the quit message was among them.
-bool take_pending_found_quit() {
-  bool quit = false;
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    if (m.message == WM_QUIT) {
-      quit = true;
-      continue;
-    }
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-  return quit;
-}
-
 // Each test starts with no message pending, an empty key queue, no error
 // recorded and the mouse as the open leaves it.
 class Input : public OpenWindow {

@@ -1,7 +1,8 @@
 // Helpers for the graphics layer's tests: the headless display, reading the
-// platform's call trace line by line and argument by argument, the layer's
-// default open (whose first trace is kept for the tests that check it), and
-// giving a cache a fresh state.
+// platform's call trace line by line and argument by argument, colour
+// numbers as pixels, taking pending messages, the layer's default open
+// (whose first trace is kept for the tests that check it), and giving a
+// cache a fresh state.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -105,6 +106,28 @@ inline std::string color(unsigned reference) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "0x%08X", reference);
   return buffer;
+}
+
+// The default colour of a colour number, as GetPixel gives it.
+inline COLORREF rgb_of(int color) {
+  const PALETTEENTRY& e = default_colors[color];
+  return RGB(e.peRed, e.peGreen, e.peBlue);
+}
+
+// Takes every message pending, dispatching all but the quit message;
+// whether the quit message was among them.
+inline bool take_pending_found_quit() {
+  bool quit = false;
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) {
+      quit = true;
+      continue;
+    }
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  return quit;
 }
 
 // The trace of the first open of the process, when this helper made it.

@@ -15,11 +15,6 @@ namespace {
 
 using namespace layer_test;
 
-COLORREF rgb_of(int color) {
-  const PALETTEENTRY& e = default_colors[color];
-  return RGB(e.peRed, e.peGreen, e.peBlue);
-}
-
 COLORREF pixel(int x, int y) {
   return GetPixel(graphics_state.memory_dc, x, y);
 }

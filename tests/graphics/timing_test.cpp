@@ -19,22 +19,6 @@ milliseconds elapsed_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
 }
 
-// Takes every message pending, dispatching all but the quit message;
-// whether the quit message was among them.
-bool take_pending_found_quit() {
-  bool quit = false;
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    if (m.message == WM_QUIT) {
-      quit = true;
-      continue;
-    }
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-  return quit;
-}
-
 class Delay : public OpenWindow {
  protected:
   void SetUp() override {
