@@ -31,11 +31,16 @@ struct palette_record {
 // ---- Opening, closing and messages ----------------------------------------
 
 // Opens the window.  driver and mode may be rewritten (an unrecognised
-// driver becomes 9 with mode 2); path is never read.  The outcome is in
-// graphics_state.last_error: 0, or the platform's code of the failed step.
+// driver becomes 9 with mode 2); path is never read.  The outcome is what
+// graphics_result() gives next: 0, or the platform's code of the failed
+// step.  Every open resets the drawing settings (colours, line, fill, text,
+// write mode, pages, viewport, aspect) and the palette's colours; the user
+// character size and the user fill pattern of a previous window stay.
 void open_graphics(int& driver, int& mode, const char* path);
 
 // Destroys the window and pumps messages until its quit message; false.
+// When the user has already closed the window, it takes what is pending
+// (that window's quit message among it) and returns.
 bool close_graphics();
 
 // Takes one message and dispatches it: true when one was dispatched, false
@@ -51,11 +56,25 @@ int graphics_result();
 const char* graphics_error_text(int code);
 
 // ---- Colour, pixels and lines (the first operations) ----------------------
+// These take the low four bits of a colour and check nothing else: they are
+// the demo's hot path, and a call while the layer is not open reaches the
+// platform with no context and draws nothing.
 
+// The colour of lines, outlines and text.
 void set_draw_color(int color);
+// One pixel in the given colour, whatever the write mode.
 void put_pixel(int x, int y, int color);
+// A line from (x1, y1) towards (x2, y2) in the line settings, the drawing
+// colour and the write mode; like the platform's lines it leaves its last
+// pixel, (x2, y2), unpainted.  In the XOR and NOT write modes colour number
+// n is palette entry n itself, not 16 + n: entries 0..9 are the display's
+// own first colours and 10..15 are black, so XOR with colours 10..15
+// changes nothing.
 void draw_line(int x1, int y1, int x2, int y2);
 void draw_polyline(int count, const POINT* points);
+// Text in the current text settings and the drawing colour, its character
+// cells filled with the background colour; with the default justification
+// (left, top) (x, y) is the top-left corner of the first cell.
 void draw_text_at(int x, int y, const char* text);
 
 // Gives page 0..15 a fresh screen-sized cleared bitmap and puts it into the
