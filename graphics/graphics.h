@@ -294,7 +294,9 @@ void get_image(int left, int top, int right, int bottom, void* buffer);
 // within the viewport's clip.  operation 0 copy, 1 XOR, 2 OR, 3 AND, 4 NOT
 // (the image inverted).  A null buffer, a header with another tag, a width
 // or height below 1, or a size that does not fit in 32 bits records 87
-// and draws nothing.  Write modes do not apply.
+// and draws nothing.  Write modes do not apply.  The buffer must hold the
+// pixels its header counts: the header is checked, not the buffer's size,
+// which the layer cannot know.
 void put_image(int x, int y, const void* buffer, int operation);
 
 // ---- Input and timing -------------------------------------------------------

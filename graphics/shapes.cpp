@@ -197,7 +197,7 @@ void draw_arc_shape(const arc_shape& a) {
     if (sweeps(a, 180)) low.x = a.box.left;
     if (sweeps(a, 270)) high.y = a.box.bottom - 1;
     // One step past the far end, along the line: its last pixel is drawn.
-    const bool column = a.box.right - a.box.left == 1;
+    const bool column = int64_t{a.box.right} - a.box.left == 1;
     const POINT line[2] = {low,
                            {column ? high.x : saturated(int64_t{high.x} + 1),
                             column ? saturated(int64_t{high.y} + 1) : high.y}};

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 #include "support/seed.h"
 
 namespace {
@@ -24,6 +24,7 @@ namespace {
 using zorvic::Kind;
 
 TEST(ReliabilityOperations, RandomCallsOfEveryOperationStaySoundAndBounded) {
+  NEEDS_OUR_PLATFORM();
   const uint64_t seed = zorvic::test::test_seed();
   std::printf("random layer operations: seed %llu (rerun with ZORVIC_SEED=%llu)\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
@@ -199,7 +200,10 @@ TEST(ReliabilityOperations, RandomCallsOfEveryOperationStaySoundAndBounded) {
       case 35:
         if (!image.empty()) {
           std::vector<unsigned char> put = image;
-          if (below(6) == 0) put[below(static_cast<int>(put.size()))] ^= 0x5A;  // maybe the header
+          // A changed tag, or changed pixels; a larger width or height would
+          // count pixels the buffer does not hold (the caller's promise).
+          if (below(6) == 0) put[8 + below(static_cast<int>(put.size()) - 8)] ^= 0x5A;
+          if (below(6) == 0) put[below(8)] = 0;  // a width or height of 0 or smaller
           put_image(any_int() % 700, any_int() % 540, put.data(), below(7) - 1);
         }
         break;
