@@ -332,6 +332,67 @@ TEST(FaceGlyphs, MonochromeGlyphsTakeTheReferencesPixels) {
   }
 }
 
+TEST(FaceGlyphs, NarrowedGlyphsAreFittedAtTheSquareEmThenScaledSideways) {
+  // The reference's ink of Liberation Sans at a 20-pixel em asked 6 pixels
+  // wide (its average is 12): the glyphs keep the square em's two-pixel
+  // stems, squeezed to half their width, rather than being fitted at a
+  // 10-pixel-wide em, whose stems are one pixel.
+  struct Case {
+    unsigned char c;
+    int left, top;
+    const char* picture;
+  } cases[] = {
+      {'a', 1, 11, "###.. #..#. #..#. ...#. ####. #..#. #..#. #..#. #..#. #.##. ##.##"},
+      {'m', 0, 11,
+       "#.##.##. ##.##.#. ##.##.#. ##.##.#. ##.##.## ##.##.## ##.##.## ##.##.## ##.##.## "
+       "##.##.## ##.##.##"},
+  };
+  LOGFONTA lf{};
+  lf.lfHeight = -20;
+  lf.lfWidth = 6;
+  lf.lfCharSet = ANSI_CHARSET;
+  std::strncpy(lf.lfFaceName, "Liberation Sans", LF_FACESIZE - 1);
+  std::shared_ptr<SizedFont> font = realise(lf);
+  if (font->builtin() || std::strcmp(font->family(), "Liberation Sans") != 0)
+    GTEST_SKIP() << "Liberation Sans is not installed";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + static_cast<char>(c.c) + "'");
+    EXPECT_EQ(ink_of(font->glyph(c.c)), ink_of(c.left, c.top, c.picture));
+  }
+}
+
+TEST(FaceGlyphs, GlyphsThroughATransformAreTheLevelGlyphsMovedPixelForPixel) {
+  // Exact turns and mirrors move each pixel of the level glyph: a pixel
+  // covering [x, x+1) x [y, y+1) (y up from the pen) covers, mirrored left
+  // to right, [-x-1, -x); turned a quarter counter-clockwise, x becomes -y
+  // and y becomes x.  (Glyphs of upright and level strokes and curves: a
+  // diagonal stroke through pixel centres is decided by the direction the
+  // outline is scanned in, which a transform changes.)
+  std::shared_ptr<SizedFont> font = liberation("Liberation Sans", 16);
+  if (!font) GTEST_SKIP() << "Liberation Sans is not installed";
+  struct Case {
+    const char* name;
+    double m[4];
+    std::pair<int, int> (*move)(int x, int y);
+  } cases[] = {
+      {"level", {1, 0, 0, 1}, [](int x, int y) { return std::make_pair(x, y); }},
+      {"mirror", {-1, 0, 0, 1}, [](int x, int y) { return std::make_pair(-x - 1, y); }},
+      {"upside down", {1, 0, 0, -1}, [](int x, int y) { return std::make_pair(x, -y + 1); }},
+      {"half turn", {-1, 0, 0, -1}, [](int x, int y) { return std::make_pair(-x - 1, -y + 1); }},
+      {"quarter turn", {0, -1, 1, 0}, [](int x, int y) { return std::make_pair(-y, x + 1); }},
+  };
+  for (unsigned char ch : {'g', 'T', 'H', 'e', 'b'}) {
+    const Ink level = ink_of(font->glyph(ch));
+    ASSERT_FALSE(level.empty());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " '" + static_cast<char>(ch) + "'");
+      Ink want;
+      for (const auto& [x, y] : level) want.insert(c.move(x, y));
+      EXPECT_EQ(ink_of(font->transformed_glyph(font->index_of(ch), c.m)), want);
+    }
+  }
+}
+
 TEST(FaceGlyphs, SmoothedGlyphsTakeTheReferencesLevels) {
   // GGO_GRAY8_BITMAP of the reference for "x" at an 8-pixel em, levels
   // 0..64: the coverage of the default grid fitting, scaled down.

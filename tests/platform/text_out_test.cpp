@@ -568,6 +568,132 @@ TEST_F(TextOutput, TurnedTextAlignsAlongItsBaseline) {
   }
 }
 
+TEST_F(TextOutput, WorldTransformsTurnAndMirrorTheWholeRun) {
+  // In GM_ADVANCED a transform that turns or mirrors takes the run with
+  // it: its glyphs, the way it runs and its cells, pixel for pixel the
+  // level run's pixels moved (the characters have no diagonal strokes,
+  // whose ties the rasteriser settles by scan direction).  Extents stay
+  // logical, and the current position moves along the logical baseline.
+  REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+  use("Liberation Sans", -16);
+  SetTextAlign(dc_, TA_BASELINE);
+  const int ox = 80, oy = 60;
+  ASSERT_TRUE(TextOutA(dc_, ox, oy, "Hebe", 4));
+  const std::vector<uint32_t> level = snapshot();
+  const SIZE run = extent("Hebe");
+  struct Case {
+    const char* name;
+    float m11, m12, m21, m22;
+    // Where the level pixel (dx, dy) from the origin goes.
+    POINT (*move)(int dx, int dy);
+  } cases[] = {
+      {"mirror left to right", -1, 0, 0, 1,
+       [](int dx, int dy) {
+         return POINT{-dx - 1, dy};
+       }},
+      {"upside down", 1, 0, 0, -1,
+       [](int dx, int dy) {
+         return POINT{dx, -dy - 1};
+       }},
+      {"half turn", -1, 0, 0, -1,
+       [](int dx, int dy) {
+         return POINT{-dx - 1, -dy - 1};
+       }},
+      {"quarter turn", 0, -1, 1, 0,
+       [](int dx, int dy) {
+         return POINT{dy, -dx - 1};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear();
+    ASSERT_EQ(SetGraphicsMode(dc_, GM_ADVANCED), GM_COMPATIBLE);
+    const XFORM x{c.m11, c.m12, c.m21, c.m22, static_cast<float>(ox), static_cast<float>(oy)};
+    ASSERT_TRUE(SetWorldTransform(dc_, &x));
+    const SIZE turned = extent("Hebe");
+    EXPECT_EQ(turned.cx, run.cx);
+    EXPECT_EQ(turned.cy, run.cy);
+    ASSERT_TRUE(TextOutA(dc_, 0, 0, "Hebe", 4));
+    const std::vector<uint32_t> drawn = snapshot();
+    SetTextAlign(dc_, TA_BASELINE | TA_UPDATECP);
+    MoveToEx(dc_, 3, 4, nullptr);
+    ASSERT_TRUE(TextOutA(dc_, 0, 0, "Hebe", 4));
+    POINT after{};
+    GetCurrentPositionEx(dc_, &after);
+    EXPECT_EQ(after.x, 3 + run.cx);
+    EXPECT_EQ(after.y, 4);
+    SetTextAlign(dc_, TA_BASELINE);
+    ModifyWorldTransform(dc_, nullptr, MWT_IDENTITY);
+    SetGraphicsMode(dc_, GM_COMPATIBLE);
+    int moved = 0, wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int xx = 0; xx < kW; ++xx) {
+        const uint32_t was = level[static_cast<size_t>(y) * kW + xx];
+        if (was == kSentinel) continue;
+        const POINT to = c.move(xx - ox, y - oy);
+        const int tx = ox + to.x, ty = oy + to.y;
+        ASSERT_TRUE(tx >= 0 && tx < kW && ty >= 0 && ty < kH);
+        ++moved;
+        wrong += drawn[static_cast<size_t>(ty) * kW + tx] != was;
+      }
+    EXPECT_GT(moved, run.cx * run.cy / 2);
+    EXPECT_EQ(wrong, 0);
+    int untouched = 0;  // nothing else is drawn
+    for (uint32_t p : drawn) untouched += p == kSentinel;
+    EXPECT_EQ(untouched, kW * kH - moved);
+  }
+}
+
+TEST_F(TextOutput, WorldTransformsTurnTheOpaqueRectangleAndTheBars) {
+  // ExtTextOut's rectangle is logical: under a quarter turn its corners
+  // give a device rectangle exactly, under 30 degrees a turned one of the
+  // same area.  An underline runs along the turned baseline.
+  REQUIRE_FAMILY("Liberation Sans", "fonts-liberation");
+  use("Liberation Sans", -16);
+  SetBkMode(dc_, TRANSPARENT);
+  SetGraphicsMode(dc_, GM_ADVANCED);
+  const RECT r{-10, -5, 50, 25};
+  const float c30 = 0.8660254f, s30 = 0.5f;
+  const XFORM quarter{0, -1, 1, 0, 80, 80}, thirty{c30, -s30, s30, c30, 60, 70};
+  ASSERT_TRUE(SetWorldTransform(dc_, &quarter));
+  ASSERT_TRUE(ExtTextOutA(dc_, 0, 0, ETO_OPAQUE, &r, "", 0, nullptr));
+  // (u, v) goes to (80 + v, 80 - u).
+  const Box box = bounds_of(kBlack);
+  EXPECT_EQ(box.left, 80 + r.top);
+  EXPECT_EQ(box.right, 80 + r.bottom);
+  EXPECT_EQ(box.top, 80 - r.right);
+  EXPECT_EQ(box.bottom, 80 - r.left);
+  EXPECT_EQ(count(kBlack), (r.right - r.left) * (r.bottom - r.top));
+
+  clear();
+  ASSERT_TRUE(SetWorldTransform(dc_, &thirty));
+  ASSERT_TRUE(ExtTextOutA(dc_, 0, 0, ETO_OPAQUE, &r, "", 0, nullptr));
+  const int area = (r.right - r.left) * (r.bottom - r.top);
+  EXPECT_NEAR(count(kBlack), area, (r.right - r.left + r.bottom - r.top) / 2);
+  const Box turned = bounds_of(kBlack);
+  // The corner (right, top) lies highest: y = 70 - right sin + top cos.
+  EXPECT_NEAR(turned.top, 70 - r.right * s30 + r.top * c30, 1.0);
+  EXPECT_NEAR(turned.left, 60 + r.left * c30 + r.top * s30, 1.0);
+
+  // Spaces draw no ink: the text colour is the underline alone, a thin
+  // bar as long as the run, turned a quarter upward.
+  clear();
+  LOGFONTA lf{};
+  GetObjectA(use("Liberation Sans", -16), sizeof lf, &lf);
+  lf.lfUnderline = TRUE;
+  use(CreateFontIndirectA(&lf));
+  ASSERT_TRUE(SetWorldTransform(dc_, &quarter));
+  ASSERT_TRUE(TextOutA(dc_, 0, 0, "    ", 4));
+  ModifyWorldTransform(dc_, nullptr, MWT_IDENTITY);
+  const SIZE run = extent("    ");
+  const Box bar = bounds_of(kWhite);
+  ASSERT_FALSE(bar.empty());
+  EXPECT_EQ(bar.height(), run.cx);
+  EXPECT_EQ(bar.bottom, 80);
+  EXPECT_LE(bar.width(), 2);
+  EXPECT_GT(bar.left, 80);  // below the baseline, which is to the right
+}
+
 TEST_F(TextOutput, AlignmentValuesAreKeptSavedAndRefusedForNoContext) {
   EXPECT_EQ(GetTextAlign(dc_), 0u);
   EXPECT_EQ(SetTextAlign(dc_, TA_RIGHT | TA_BASELINE), 0u);

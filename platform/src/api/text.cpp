@@ -54,13 +54,23 @@ std::vector<INT> cell_advances(const wchar_t* text, int length, const INT* dx, b
   return out;
 }
 
-// A run output at the logical point (x, y).
+// A run output at the logical point (x, y), with its rectangle (logical
+// too): under a transform that turns, shears or mirrors text the driver
+// takes them as they are; otherwise the point and the rectangle's corners
+// go to device pixels here.
 void text_out_at(gdi::DeviceContext& dc, int x, int y, UINT options, const RECT* rect,
                  const gdi::TextRun& run) {
+  if (gdi::text_follows_world(dc)) return gdi::world_text_out(dc, x, y, options, rect, run);
   const POINT at = gdi::to_device(dc.mapping, x, y);
   if (dc.mapping.identity) return gdi::text_out(dc, at.x, at.y, options, rect, run);
+  RECT box{};
+  if (rect) {
+    const RECT d = gdi::rect_to_device(dc.mapping, *rect);
+    box = RECT{std::min(d.left, d.right), std::min(d.top, d.bottom), std::max(d.left, d.right),
+               std::max(d.top, d.bottom)};
+  }
   gdi::DevicePosition position(dc);
-  gdi::text_out(dc, at.x, at.y, options, rect, run);
+  gdi::text_out(dc, at.x, at.y, options, rect ? &box : nullptr, run);
 }
 
 // TabbedTextOut's and GetTabbedTextExtent's work: the driver lays the
@@ -92,14 +102,7 @@ BOOL ext_text_out(HDC hdc, int x, int y, UINT options, const RECT* rect, const c
   // WORDs naming glyphs of the face.
   if ((options & ETO_GLYPH_INDEX) && length > 0) run.glyphs = reinterpret_cast<const WORD*>(text);
   gdi::SurfaceUse use(*dc);
-  // The reference point and the rectangle in logical units.
-  RECT box{};
-  if (rect) {
-    const RECT d = gdi::rect_to_device(dc->mapping, *rect);
-    box = RECT{std::min(d.left, d.right), std::min(d.top, d.bottom), std::max(d.left, d.right),
-               std::max(d.top, d.bottom)};
-  }
-  text_out_at(*dc, x, y, options, rect && !dc->mapping.identity ? &box : rect, run);
+  text_out_at(*dc, x, y, options, rect, run);  // the point and the rectangle in logical units
   return TRUE;
 }
 

@@ -93,6 +93,18 @@ long long run_width(text::SizedFont& font, const TextRun& run, const Spacing& sp
   return sum;
 }
 
+// How much a transform stretches text: along the baseline the length of
+// the x axis' image, across it the height between two baselines a unit
+// apart (the determinant over that length), which is the y axis' length
+// for any transform that keeps the axes square and stays so under a shear
+// along the baseline.
+double axis_scale(const Affine& t, bool along_x) {
+  const double along = std::hypot(t.m11, t.m12);
+  if (along_x) return along;
+  if (t.m12 == 0 && t.m21 == 0) return std::abs(t.m22);
+  return along > 0 ? std::abs(t.m11 * t.m22 - t.m12 * t.m21) / along : std::hypot(t.m21, t.m22);
+}
+
 // Lengths between logical units and pixels, signed, held to the int range.
 long long logical_x(const DeviceContext& dc, long long pixels) {
   return length_to_logical_x(dc,
@@ -104,7 +116,7 @@ long long logical_x(const DeviceContext& dc, long long pixels) {
 // then back to the length's own sign.
 long long device_along(const Mapping& m, long long units, bool along_x) {
   const Affine& t = m.to_device;
-  double scale = along_x ? std::hypot(t.m11, t.m12) : std::hypot(t.m21, t.m22);
+  double scale = axis_scale(t, along_x);
   if ((along_x ? t.m11 : t.m22) < 0) scale = -scale;
   const double d =
       std::clamp(std::floor(static_cast<double>(units) * scale + 0.5), -2147483647.0, 2147483647.0);
@@ -120,6 +132,8 @@ struct Placement {
   int ascent = 0, height = 0;
   int breaks = 0;  // the break characters the run holds
   std::vector<long long> pen, rise;
+  // Under a mapping, the same places and rises in logical units.
+  std::vector<long long> units, rise_units;
 };
 
 // The cell's ascent and descent as the program measures them (GetText-
@@ -145,10 +159,14 @@ Placement mapped_placement(const DeviceContext& dc, text::SizedFont& font, const
   const size_t n = static_cast<size_t>(run.length);
   p.pen.resize(n + 1);
   p.rise.resize(n + 1);
+  p.units.resize(n + 1);
+  p.rise_units.resize(n + 1);
   long long pixels = 0, added = 0, units = 0, rise = 0;
   for (size_t i = 0;; ++i) {
     p.pen[i] = device_along(dc.mapping, units, true);
     p.rise[i] = device_along(dc.mapping, rise, false);
+    p.units[i] = units;
+    p.rise_units[i] = rise;
     if (units_out) units_out->push_back(units);
     if (i == n) break;
     long long r = 0;
@@ -238,12 +256,13 @@ bool blends_glyphs(const DeviceContext& dc) {
 // 18, as the reference realises them), its sign kept (a negative
 // height asks for the character height, a positive one for the cell's),
 // and no non-zero length made 0, which would ask for the default size.
+// A scale a hair under a whole one (a turn held in single precision)
+// counts as that whole one.
 LONG font_length_to_device(const DeviceContext& dc, LONG length, bool along_x) {
   if (length == 0) return 0;
-  const double scale = along_x ? std::hypot(dc.mapping.to_device.m11, dc.mapping.to_device.m12)
-                               : std::hypot(dc.mapping.to_device.m21, dc.mapping.to_device.m22);
+  const double scale = axis_scale(dc.mapping.to_device, along_x);
   const double pixels = std::abs(static_cast<double>(length)) * scale;
-  const int device = static_cast<int>(std::clamp(std::floor(pixels + 1e-9), 1.0, 2147483647.0));
+  const int device = static_cast<int>(std::clamp(std::floor(pixels + 1e-4), 1.0, 2147483647.0));
   return length < 0 ? -device : device;
 }
 
@@ -422,6 +441,179 @@ void text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, c
   if (run.length > 0) draw_run(dc, src, ox, oy, run, sp, place, dc.bk_mode != TRANSPARENT, bounds);
 }
 
+bool text_follows_world(const DeviceContext& dc) {
+  const Affine& t = dc.mapping.to_device;
+  return dc.mapping.graphics_mode == GM_ADVANCED &&
+         !(t.m12 == 0 && t.m21 == 0 && t.m11 > 0 && t.m22 > 0);
+}
+
+namespace {
+
+struct DevicePoint {
+  double x, y;
+};
+
+// A glyph of a run under the world transform, rendered once and drawn
+// into each rectangle of the clip.
+struct WorldGlyph {
+  text::Glyph mono;
+  text::GreyGlyph grey;
+  long long x, y;  // the pen's pixel
+};
+
+raster::TextParallelogram parallelogram(const DevicePoint& corner, const DevicePoint& along,
+                                        const DevicePoint& down) {
+  return raster::TextParallelogram{corner.x,           corner.y,          along.x - corner.x,
+                                   along.y - corner.y, down.x - corner.x, down.y - corner.y};
+}
+
+}  // namespace
+
+void world_text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* rect,
+                    const TextRun& run) {
+  const Source src = source_of(dc);
+  std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in text_out
+  if (!src.font) return;
+  text::SizedFont& font = *src.font;
+  const Affine& t = dc.mapping.to_device;
+  const UINT align = dc.text_align;
+  const bool update_cp = align & TA_UPDATECP;
+  const POINT ref = update_cp ? dc.position : POINT{x, y};
+  const Spacing sp = spacing_of(dc, run, true);
+  const Placement place = mapped_placement(dc, font, run, sp);
+  const long long width = place.units.back();
+  // The cell in logical units, as GetTextMetrics gives it.
+  const int ascent = length_to_logical_y(dc, font.ascent());
+  const int height = ascent + length_to_logical_y(dc, font.descent());
+
+  long long du = 0;
+  if ((align & TA_CENTER) == TA_CENTER)
+    du = -width / 2;
+  else if (align & TA_RIGHT)
+    du = -width;
+  int dv = 0;
+  if ((align & TA_BASELINE) == TA_BASELINE)
+    dv = -ascent;
+  else if (align & TA_BOTTOM)
+    dv = -height;
+  const double c = font.cos_a(), s = font.sin_a();
+  // A point of text space (u along the baseline, v down the cell, from the
+  // cell's corner) in logical units, then in device pixels.
+  const auto logical_at = [&](double u, double v) {
+    return DevicePoint{ref.x + (du + u) * c + (dv + v) * s, ref.y - (du + u) * s + (dv + v) * c};
+  };
+  const auto device_of = [&](const DevicePoint& l) {
+    return DevicePoint{l.x * t.m11 + l.y * t.m21 + t.dx, l.x * t.m12 + l.y * t.m22 + t.dy};
+  };
+  const auto device_at = [&](double u, double v) { return device_of(logical_at(u, v)); };
+
+  if (update_cp && (align & TA_CENTER) != TA_CENTER) {
+    // The far end's pixel, back in logical units, as under any mapping.
+    const double along = static_cast<double>((align & TA_RIGHT) ? -width : width);
+    const DevicePoint end = device_of({ref.x + along * c, ref.y - along * s});
+    const auto clamp = [](double v) {
+      return static_cast<LONG>(std::clamp<double>(std::floor(v + 0.5), INT_MIN, INT_MAX));
+    };
+    dc.position = to_logical(dc.mapping, clamp(end.x), clamp(end.y));
+  }
+  if (!run.dx && sp.remainder != 0) {
+    const int used = std::min(place.breaks, std::abs(sp.remainder));
+    dc.break_remainder = sp.remainder > 0 ? sp.remainder - used : sp.remainder + used;
+  }
+  if (!drawable_surface(dc)) return;
+  Surface* surface = dc.surface;
+
+  // The rectangle is logical: its corners go through the transform, and
+  // ETO_CLIPPED confines the text to the device box they span.
+  RECT bounds = kAnywhere;
+  if (rect) {
+    const RECT box = ordered(*rect);
+    const DevicePoint corner = device_of({double(box.left), double(box.top)});
+    const DevicePoint right = device_of({double(box.right), double(box.top)});
+    const DevicePoint bottom = device_of({double(box.left), double(box.bottom)});
+    const DevicePoint far = device_of({double(box.right), double(box.bottom)});
+    if (options & ETO_OPAQUE) {
+      const uint32_t bg = resolve_color(dc, dc.bk_color);
+      const raster::TextParallelogram fill = parallelogram(corner, right, bottom);
+      for_each_clip_rect(dc, kAnywhere, [&](const RECT& clip) {
+        raster::fill_text_parallelogram(raster::Target{surface->pixels, surface->pitch, clip}, fill,
+                                        bg);
+      });
+      surface->touch();
+    }
+    if (options & ETO_CLIPPED) {
+      const double xs[4] = {corner.x, right.x, bottom.x, far.x};
+      const double ys[4] = {corner.y, right.y, bottom.y, far.y};
+      const auto whole = [](double v) {
+        return static_cast<LONG>(std::clamp(std::round(v), -2147483647.0, 2147483647.0));
+      };
+      bounds = RECT{whole(*std::min_element(xs, xs + 4)), whole(*std::min_element(ys, ys + 4)),
+                    whole(*std::max_element(xs, xs + 4)), whole(*std::max_element(ys, ys + 4))};
+    }
+  }
+  if (run.length <= 0) return;
+
+  // The glyphs' outlines go through the transform's linear part: a pixel
+  // of the font (made at the mapped size) is a logical length through the
+  // inverse scale on its axis, the glyph's y going up the cell.
+  const Affine& inv = dc.mapping.to_logical;
+  const double kx = axis_scale(inv, true), ky = axis_scale(inv, false);
+  const DevicePoint o = device_at(0, 0), ex = device_at(kx, 0), ey = device_at(0, -ky);
+  const double m[4] = {ex.x - o.x, ey.x - o.x, -(ex.y - o.y), -(ey.y - o.y)};
+  const bool smooth = src.smooth;
+  std::vector<WorldGlyph> glyphs;
+  glyphs.reserve(static_cast<size_t>(run.length));
+  for (int i = 0; i < run.length; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const DevicePoint pen = device_at(static_cast<double>(place.units[k]),
+                                      ascent - static_cast<double>(place.rise_units[k]));
+    WorldGlyph g;
+    g.x = std::llround(std::clamp(pen.x, -4.0e18, 4.0e18));
+    g.y = std::llround(std::clamp(pen.y, -4.0e18, 4.0e18));
+    const unsigned char ch = run.glyphs ? 0 : static_cast<unsigned char>(run.text[i]);
+    const unsigned index = run.glyphs ? run.glyphs[i] : font.index_of(ch);
+    if (run.glyphs && font.builtin())
+      g.mono = font.transformed_glyph(index, m);
+    else if (font.builtin())
+      g.mono = font.glyph(ch);
+    else if (smooth && !run.glyphs)
+      g.grey = font.transformed_grey_glyph(index, m);
+    else
+      g.mono = font.transformed_glyph(index, m);
+    glyphs.push_back(std::move(g));
+  }
+
+  const uint32_t fg = resolve_color(dc, dc.text_color);
+  const uint32_t bg = resolve_color(dc, dc.bk_color);
+  const bool fill_cells = dc.bk_mode != TRANSPARENT;
+  const raster::TextParallelogram cells = parallelogram(
+      device_at(0, 0), device_at(static_cast<double>(width), 0), device_at(0, height));
+  // The bars as the level font places them, their pixels logical lengths.
+  std::vector<raster::TextParallelogram> bars;
+  const auto add_bar = [&](const Bar& b) {
+    const double top = ascent + b.top * ky, bottom = top + b.height * ky;
+    bars.push_back(parallelogram(device_at(0, top), device_at(static_cast<double>(width), top),
+                                 device_at(0, bottom)));
+  };
+  if (src.request->lfUnderline) add_bar(underline_bar(font, 0));
+  if (src.request->lfStrikeOut) add_bar(strike_out_bar(font, 0));
+
+  for_each_clip_rect(dc, bounds, [&](const RECT& clip) {
+    const raster::Target target{surface->pixels, surface->pitch, clip};
+    if (fill_cells) raster::fill_text_parallelogram(target, cells, bg);
+    for (const WorldGlyph& g : glyphs) {
+      if (!g.grey.coverage.empty())
+        raster::draw_coverage_mask(target, coverage_of(g.grey), g.x + g.grey.left, g.y - g.grey.top,
+                                   fg);
+      else if (!g.mono.bits.empty())
+        raster::draw_glyph_mask(target, mask_of(g.mono), g.x + g.mono.left, g.y - g.mono.top, fg);
+    }
+    for (const raster::TextParallelogram& bar : bars)
+      raster::fill_text_parallelogram(target, bar, fg);
+  });
+  surface->touch();
+}
+
 void draw_text(DeviceContext& dc, int x, int y, const char* text, int length, const RECT* limit) {
   const Source src = source_of(dc);
   std::lock_guard<std::recursive_mutex> guard(text::font_lock());  // as in text_out
@@ -472,12 +664,12 @@ int text_length_to_device(const DeviceContext& dc, long long units, bool along_x
 
 int length_to_logical_x(const DeviceContext& dc, int length) {
   if (dc.mapping.identity) return length;
-  return logical_length(std::hypot(dc.mapping.to_logical.m11, dc.mapping.to_logical.m12), length);
+  return logical_length(axis_scale(dc.mapping.to_logical, true), length);
 }
 
 int length_to_logical_y(const DeviceContext& dc, int length) {
   if (dc.mapping.identity) return length;
-  return logical_length(std::hypot(dc.mapping.to_logical.m21, dc.mapping.to_logical.m22), length);
+  return logical_length(axis_scale(dc.mapping.to_logical, false), length);
 }
 
 void metrics_to_logical(const DeviceContext& dc, TEXTMETRICW* m) {

@@ -65,6 +65,22 @@ struct TextRun {
 // the run.  Justification consumes the remainder it hands out.
 void text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const TextRun& run);
 
+// Whether text on the context follows its world transform in full, not
+// the mapping's scale alone: in GM_ADVANCED, a transform that turns,
+// shears or mirrors.  Text then goes through world_text_out.
+bool text_follows_world(const DeviceContext& dc);
+
+// text_out's work under such a transform, with the point, the current
+// position and the rectangle in logical units.  The run is laid out in
+// logical units as under any mapping (the font made at its mapped size),
+// and everything it draws goes through the transform: each glyph's pen
+// point, the glyph's outline itself (turned, sheared or mirrored with the
+// transform's linear part), the cells of opaque mode, the font's bars, and
+// ETO_OPAQUE's rectangle, which becomes the parallelogram its corners
+// span.  ETO_CLIPPED confines the text to the device box of those corners.
+void world_text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* rect,
+                    const TextRun& run);
+
 // DrawText's way of drawing one line: (x, y) is the top-left corner of the
 // first character cell whatever the context's alignment, the current
 // position stays, no justification is applied, and `limit`, when given,

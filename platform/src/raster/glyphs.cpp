@@ -114,4 +114,35 @@ void fill_cell_box(const Target& target, const CellBox& box, uint32_t pixel) {
   }
 }
 
+void fill_text_parallelogram(const Target& target, const TextParallelogram& box, uint32_t pixel) {
+  const double det = box.ux * box.vy - box.uy * box.vx;
+  if (det == 0 || !std::isfinite(det)) return;
+  const double xs[4] = {box.x, box.x + box.ux, box.x + box.vx, box.x + box.ux + box.vx};
+  const double ys[4] = {box.y, box.y + box.uy, box.y + box.vy, box.y + box.uy + box.vy};
+  const double min_x = *std::min_element(xs, xs + 4), max_x = *std::max_element(xs, xs + 4);
+  const double min_y = *std::min_element(ys, ys + 4), max_y = *std::max_element(ys, ys + 4);
+  const RECT& clip = target.clip;
+  const auto held = [](double v) { return std::clamp(v, -4.0e18, 4.0e18); };
+  const long long left =
+      std::max<long long>(clip.left, static_cast<long long>(held(std::floor(min_x))));
+  const long long right =
+      std::min<long long>(clip.right, static_cast<long long>(held(std::ceil(max_x))));
+  const long long top =
+      std::max<long long>(clip.top, static_cast<long long>(held(std::floor(min_y))));
+  const long long bottom =
+      std::min<long long>(clip.bottom, static_cast<long long>(held(std::ceil(max_y))));
+  if (left >= right || top >= bottom) return;
+  // A pixel centre as (a, b) along the two sides, inside for 0 <= a, b < 1.
+  for (long long py = top; py < bottom; ++py) {
+    uint32_t* row = target.pixels + py * target.pitch;
+    const double dy = py + 0.5 - box.y;
+    for (long long px = left; px < right; ++px) {
+      const double dx = px + 0.5 - box.x;
+      const double a = (dx * box.vy - dy * box.vx) / det;
+      const double b = (box.ux * dy - box.uy * dx) / det;
+      if (a >= 0 && a < 1 && b >= 0 && b < 1) row[px] = pixel;
+    }
+  }
+}
+
 }  // namespace zorvic::raster

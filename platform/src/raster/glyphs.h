@@ -66,4 +66,17 @@ struct CellBox {
 // the turned box (left and top edges in, right and bottom edges out).
 void fill_cell_box(const Target& target, const CellBox& box, uint32_t pixel);
 
+// A box of text through a transform that may turn, shear or mirror it: the
+// parallelogram with a corner at (x, y) and sides (ux, uy) and (vx, vy),
+// all in device pixels (fractions kept).
+struct TextParallelogram {
+  double x, y;
+  double ux, uy, vx, vy;
+};
+
+// Stores `pixel` at every pixel inside the target's clip whose centre
+// falls in the parallelogram (the sides from its corner in, the far sides
+// out).  A degenerate one (sides in line) covers nothing.
+void fill_text_parallelogram(const Target& target, const TextParallelogram& box, uint32_t pixel);
+
 }  // namespace zorvic::raster

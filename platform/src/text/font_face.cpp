@@ -624,13 +624,18 @@ bool smoothed(BYTE quality) {
 
 void SizedFont::set_transform() {
   FT_Matrix m;
-  bool transform = angle_ != 0 || face_->oblique;
+  const bool narrowed = width_scale_ != 0x10000;
+  bool transform = angle_ != 0 || face_->oblique || narrowed;
   if (transform) {
-    // Rotation (counter-clockwise, y up) after an optional 1:5 slant.
-    double slant = face_->oblique ? 0.2 : 0.0;
-    m.xx = static_cast<FT_Fixed>(std::lround(cos_ * 65536));
+    // Rotation (counter-clockwise, y up) after an optional 1:5 slant, after
+    // the width scale of a narrowed or widened font: its glyphs are fitted
+    // to the pixel grid at the square em and then scaled sideways, as its
+    // widths are measured.
+    const double slant = face_->oblique ? 0.2 : 0.0;
+    const double ws = width_scale_ / 65536.0;
+    m.xx = static_cast<FT_Fixed>(std::lround(cos_ * ws * 65536));
     m.xy = static_cast<FT_Fixed>(std::lround((slant * cos_ - sin_) * 65536));
-    m.yx = static_cast<FT_Fixed>(std::lround(sin_ * 65536));
+    m.yx = static_cast<FT_Fixed>(std::lround(sin_ * ws * 65536));
     m.yy = static_cast<FT_Fixed>(std::lround((slant * sin_ + cos_) * 65536));
   }
   FT_Set_Transform(face_->ft, transform ? &m : nullptr, nullptr);
@@ -677,7 +682,7 @@ void SizedFont::load_grey(unsigned char c) {
     grey_bytes_ += bytes;
     return;
   }
-  FT_Activate_Size(static_cast<FT_Size>(size_));
+  FT_Activate_Size(static_cast<FT_Size>(square_size_));
   FT_UInt index = FT_Get_Char_Index(ft, unicode_of(c));
   set_transform();
   ++state().glyph_loads;
@@ -720,7 +725,7 @@ void SizedFont::load(unsigned char c, bool render) {
     return;
   }
   FT_Face ft = face_->ft;
-  FT_Activate_Size(static_cast<FT_Size>(size_));
+  FT_Activate_Size(static_cast<FT_Size>(square_size_));
   FT_UInt index = FT_Get_Char_Index(ft, unicode_of(c));  // 0: the face's missing-glyph shape
   set_transform();
   ++state().glyph_loads;
@@ -790,7 +795,7 @@ Glyph SizedFont::index_glyph(unsigned index) {
   }
   FT_Face ft = face_->ft;
   if (index >= static_cast<unsigned>(ft->num_glyphs)) return g;
-  FT_Activate_Size(static_cast<FT_Size>(size_));
+  FT_Activate_Size(static_cast<FT_Size>(square_size_));
   set_transform();
   ++state().glyph_loads;
   if (FT_Load_Glyph(ft, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return g;
@@ -809,6 +814,104 @@ Glyph SizedFont::index_glyph(unsigned index) {
   for (int row = 0; row < g.rows; ++row) {
     const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
     std::memcpy(&g.bits[static_cast<size_t>(row) * g.pitch], src, g.pitch);
+  }
+  return g;
+}
+
+unsigned SizedFont::index_of(unsigned char c) const {
+  return size_ ? FT_Get_Char_Index(face_->ft, unicode_of(c)) : 0;
+}
+
+bool SizedFont::render_through(unsigned index, const double m[4], bool grey) {
+  FT_Face ft = face_->ft;
+  if (index >= static_cast<unsigned>(ft->num_glyphs)) return false;
+  FT_Activate_Size(static_cast<FT_Size>(square_size_));
+  // The width scale of a narrowed font first (its glyphs are fitted at the
+  // square em, as glyph() fits them), the slant of a synthetic italic,
+  // then the transform.
+  const double slant = face_->oblique ? 0.2 : 0.0;
+  const double ws = width_scale_ / 65536.0;
+  const auto fixed = [](double v) {
+    return static_cast<FT_Fixed>(std::lround(std::clamp(v, -32767.0, 32767.0) * 65536));
+  };
+  FT_Matrix matrix;
+  matrix.xx = fixed(m[0] * ws);
+  matrix.xy = fixed(m[0] * slant + m[1]);
+  matrix.yx = fixed(m[2] * ws);
+  matrix.yy = fixed(m[2] * slant + m[3]);
+  FT_Set_Transform(ft, &matrix, nullptr);
+  ++state().glyph_loads;
+  const FT_Int32 load = grey ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+  const FT_Error error = FT_Load_Glyph(ft, index, load | FT_LOAD_NO_BITMAP);
+  FT_Set_Transform(ft, nullptr, nullptr);
+  if (error) return false;
+  FT_GlyphSlot slot = ft->glyph;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && embolden_)
+    FT_Outline_EmboldenXY(&slot->outline, embolden_, embolden_ / 2);
+  if (FT_Render_Glyph(slot, grey ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
+  const FT_Bitmap& bm = slot->bitmap;
+  const unsigned char mode = grey ? FT_PIXEL_MODE_GRAY : FT_PIXEL_MODE_MONO;
+  return bm.pixel_mode == mode && bm.width > 0 && bm.rows > 0;
+}
+
+Glyph SizedFont::transformed_glyph(unsigned index, const double m[4]) {
+  Glyph g;
+  g.ready = true;
+  if (!size_) {
+    // The built-in boxes: the level box.
+    const double saved_cos = cos_, saved_sin = sin_;
+    cos_ = 1, sin_ = 0;
+    g = index_glyph(0);
+    cos_ = saved_cos, sin_ = saved_sin;
+    return g;
+  }
+  if (!render_through(index, m, false)) return g;
+  const FT_GlyphSlot slot = face_->ft->glyph;
+  const FT_Bitmap& bm = slot->bitmap;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.rows = static_cast<int>(bm.rows);
+  g.pitch = (g.width + 7) / 8;
+  g.bits.resize(static_cast<size_t>(g.pitch) * g.rows);
+  for (int row = 0; row < g.rows; ++row) {
+    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+    std::memcpy(&g.bits[static_cast<size_t>(row) * g.pitch], src, g.pitch);
+  }
+  return g;
+}
+
+GreyGlyph SizedFont::transformed_grey_glyph(unsigned index, const double m[4]) {
+  GreyGlyph g;
+  g.ready = true;
+  // The built-in boxes and sizes the face keeps sharp: the 1-bit glyph at
+  // full coverage, as grey_glyph() gives them.
+  if (!size_ || !smoothed_at_size()) {
+    const Glyph mono = transformed_glyph(index, m);
+    g.left = mono.left, g.top = mono.top, g.width = mono.width, g.rows = mono.rows;
+    g.pitch = mono.width;
+    g.coverage.assign(static_cast<size_t>(mono.width) * mono.rows, 0);
+    for (int row = 0; row < g.rows; ++row) {
+      for (int col = 0; col < g.width; ++col)
+        if (mono.ink(col, row)) g.coverage[static_cast<size_t>(row) * g.pitch + col] = 255;
+    }
+    return g;
+  }
+  if (!render_through(index, m, true)) return g;
+  const FT_GlyphSlot slot = face_->ft->glyph;
+  const FT_Bitmap& bm = slot->bitmap;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.rows = static_cast<int>(bm.rows);
+  g.pitch = g.width;
+  g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
+  const int levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
+  for (int row = 0; row < g.rows; ++row) {
+    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+    for (int col = 0; col < g.width; ++col)
+      g.coverage[static_cast<size_t>(row) * g.pitch + col] =
+          static_cast<uint8_t>(levels == 255 ? src[col] : src[col] * 255 / levels);
   }
   return g;
 }

@@ -158,6 +158,19 @@ class SizedFont {
   int index_advance(unsigned index);
   Glyph index_glyph(unsigned index);
 
+  // The face's glyph index of a Windows-1252 character (0, the missing
+  // glyph, for one the face lacks or for the built-in boxes).
+  unsigned index_of(unsigned char c) const;
+  // A glyph drawn through a transform of its own rather than the font's
+  // angle (text under a world transform that turns, shears or mirrors):
+  // `m` maps the glyph's outline at this size, y up as the face has it
+  // (x' = m[0] x + m[1] y, y' = m[2] x + m[3] y), after the font's own
+  // slant.  Placed as glyph() places its glyphs, in 1 bit or in coverage
+  // (`grey`, for the smoothed qualities), made anew on each call.  The
+  // built-in boxes give their level box.
+  Glyph transformed_glyph(unsigned index, const double m[4]);
+  GreyGlyph transformed_grey_glyph(unsigned index, const double m[4]);
+
   // Key fields of the process-wide cache.
   const Face* face_ptr() const { return face_.get(); }
   bool synthetic_bold() const { return embolden_ > 0; }
@@ -174,6 +187,9 @@ class SizedFont {
   bool smoothed_at_size() const;
   // Sets the face's transform for this font's angle and slant.
   void set_transform();
+  // Loads and renders a glyph through `m` (as transformed_glyph) in the
+  // given FreeType render mode; false when it leaves no bitmap.
+  bool render_through(unsigned index, const double m[4], bool grey);
   // Loads a glyph by Unicode character, level and unhinted, into the slot,
   // at the square em (em_y26 both ways) that widths are measured at.
   bool load_level(uint32_t unicode);

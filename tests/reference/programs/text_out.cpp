@@ -562,6 +562,61 @@ void quality_depths() {
   }
 }
 
+// The glyphs of a narrowed (or widened) font: a width asked for scales the
+// face sideways, so that its glyphs are drawn at a narrower em than they
+// are high.  The run's pixels, in faces that are the same on both sides.
+void narrowed() {
+  const struct {
+    const char* key;
+    const char* face;
+    int height, width;
+  } cases[] = {
+      {"narrow.sans_20_6", "Liberation Sans", -20, 6},
+      {"narrow.sans_20_7", "Liberation Sans", -20, 7},
+      {"narrow.sans_16_5", "Liberation Sans", -16, 5},
+      {"narrow.sans_32_10", "Liberation Sans", -32, 10},
+      {"narrow.sans_20_14", "Liberation Sans", -20, 14},
+      {"narrow.serif_20_6", "Liberation Serif", -20, 6},
+      {"narrow.serif_24_9", "Liberation Serif", 24, 9},
+  };
+  for (const auto& c : cases) {
+    HFONT font = CreateFontA(c.height, c.width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                             DEFAULT_PITCH, c.face);
+    Scene sc(150, 50, font);
+    SetBkMode(sc.s.dc, TRANSPARENT);
+    const std::string key = c.key;
+    report::line(key + ".extent", extent(sc.s.dc, "Hamburg"));
+    INT widths[7] = {};
+    std::string list;
+    for (int i = 0; i < 7; ++i) {
+      const UINT ch = static_cast<unsigned char>("Hamburg"[i]);
+      GetCharWidth32A(sc.s.dc, ch, ch, &widths[i]);
+      list += (list.empty() ? "" : " ") + report::num(widths[i]);
+    }
+    report::line(key + ".widths", list);
+    // The run with the font's own advances.
+    TextOutA(sc.s.dc, 4, 4, "Hamburg", 7);
+    report::line(key + ".ink", sc.box(kInk));
+    // Its glyphs' pixels, each character placed by its width.
+    sc.s.clear(kPaper);
+    ExtTextOutA(sc.s.dc, 4, 4, 0, nullptr, "Hamburg", 7, widths);
+    SIZE size{};
+    GetTextExtentPoint32A(sc.s.dc, "Hamburg", 7, &size);
+    report::pixels(sc.s.dc, key + ".pixels", 2, 2, std::min<int>(146, size.cx + 6),
+                   std::min<int>(46, size.cy + 4));
+    // Each character alone at the same point: where its ink lies from the
+    // pen.
+    std::string each;
+    for (const char* ch = "Hamburg"; *ch; ++ch) {
+      sc.s.clear(kPaper);
+      TextOutA(sc.s.dc, 4, 4, ch, 1);
+      each += (each.empty() ? "" : " ") + sc.box(kInk);
+    }
+    report::line(key + ".glyphs", each);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -577,5 +632,6 @@ int main(int argc, char** argv) {
   quality();
   quality_shades();
   quality_depths();
+  narrowed();
   return 0;
 }
