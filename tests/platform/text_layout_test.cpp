@@ -526,6 +526,91 @@ TEST_F(TextLayout, OpaqueBackgroundFillsOnlyTheTextCells) {
   }
 }
 
+// The character extra counts in DrawText's layout as in its output: lines
+// are measured, broken, placed and shortened with each character's extra,
+// and DT_CALCRECT measures them so.  The boxes are the reference's for a
+// 16-pixel cell font: each line's cells, and the measured rectangle.
+TEST_F(TextLayout, CharacterExtraCountsInTheLayout) {
+  HFONT cell = CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                           NONANTIALIASED_QUALITY, 0, "Liberation Sans");
+  SelectObject(dc_, cell);
+  SetBkMode(dc_, OPAQUE);
+  SetBkColor(dc_, RGB(255, 0, 0));
+  struct Case {
+    const char* name;
+    int extra;
+    const char* text;
+    RECT rect;
+    UINT format;
+    std::vector<Box> lines;  // each line's cells, 16 rows from the top
+    int calc_right;
+  };
+  const Case cases[] = {
+      {"single", 3, "Hello", {8, 8, 200, 100}, DT_SINGLELINE, {{8, 8, 55, 24}}, 55},
+      {"center", 3, "Hello", {8, 8, 200, 100}, DT_SINGLELINE | DT_CENTER, {{80, 8, 127, 24}}, 55},
+      {"right_negative",
+       -1,
+       "Hello",
+       {8, 8, 200, 100},
+       DT_SINGLELINE | DT_RIGHT,
+       {{173, 8, 200, 24}},
+       35},
+      {"wrap",
+       3,
+       "The quick brown fox jumps",
+       {8, 8, 100, 200},
+       DT_WORDBREAK,
+       {{8, 8, 49, 24}, {8, 24, 63, 40}, {8, 40, 69, 56}, {8, 56, 96, 72}},
+       96},
+      {"wrap_negative",
+       -1,
+       "The quick brown fox jumps",
+       {8, 8, 100, 200},
+       DT_WORDBREAK,
+       {{8, 8, 64, 24}, {8, 24, 97, 40}},
+       97},
+      {"split_words",
+       -1,
+       "Antidisestablishment is",
+       {8, 8, 60, 200},
+       DT_WORDBREAK | DT_EDITCONTROL,
+       {{8, 8, 59, 24}, {8, 24, 57, 40}, {8, 40, 29, 56}},
+       59},
+      {"end_ellipsis",
+       3,
+       "The quick brown fox",
+       {8, 8, 80, 100},
+       DT_END_ELLIPSIS,
+       {{8, 8, 70, 24}},
+       70},
+      {"tabs", 3, "a\tb\tc", {8, 8, 200, 100}, DT_EXPANDTABS, {{8, 8, 146, 24}}, 146},
+      {"prefix", 3, "&File", {8, 8, 200, 100}, 0, {{8, 8, 43, 24}}, 43},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetTextCharacterExtra(dc_, c.extra);
+    clear();
+    RECT r = c.rect;
+    const int lines = static_cast<int>(c.lines.size());
+    EXPECT_EQ(DrawTextA(dc_, c.text, -1, &r, c.format), 16 * lines);
+    for (int i = 0; i < lines; ++i) {
+      const Box got = ink(8 + 16 * i, 24 + 16 * i, kRed);
+      EXPECT_EQ(got.left, c.lines[i].left) << "line " << i;
+      EXPECT_EQ(got.top, c.lines[i].top) << "line " << i;
+      EXPECT_EQ(got.right, c.lines[i].right) << "line " << i;
+      EXPECT_EQ(got.bottom, c.lines[i].bottom) << "line " << i;
+    }
+    EXPECT_TRUE(ink(8 + 16 * lines, kH, kRed).empty());
+    r = c.rect;
+    EXPECT_EQ(DrawTextA(dc_, c.text, -1, &r, c.format | DT_CALCRECT), 16 * lines);
+    EXPECT_EQ(r.right, c.calc_right);
+    EXPECT_EQ(r.bottom, 8 + 16 * lines);
+  }
+  SetTextCharacterExtra(dc_, 0);
+  SelectObject(dc_, font_);
+  DeleteObject(cell);
+}
+
 TEST_F(TextLayout, WordBreaksInRunsOfSpacesFollowWin32) {
   // Lines as Win32 lays them out in a rectangle 40 pixels wide (the face's
   // 'a' and 'b' are 9 pixels, its space 4), each with its drawn cells'

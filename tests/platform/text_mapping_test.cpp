@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gdi/dc.h"
 #include "text/font_match.h"
@@ -164,6 +165,179 @@ TEST_F(TextMapping, ExtentExFitsLogicalLimit) {
   EXPECT_EQ(size.cy, 11);
   ASSERT_TRUE(GetTextExtentExPointA(dc_, "Wiggle", 5, 11, &fit, dx, &size));
   EXPECT_EQ(fit, 1);  // 22 pixels take 'W' (19) but not "Wi" (23)
+}
+
+// Each extent takes the character extra of every character up to it, in
+// logical units as the extra is, on top of the font's advances so far
+// through the inverse scale; the fit compares those extents with the
+// limit, and the entries past the fit are left alone.
+TEST_F(TextMapping, ExtentExCountsTheExtraOfEachCharacter) {
+  REQUIRE_SANS();
+  struct Case {
+    Scale scale;
+    int font_height, extra;
+    INT dx[6];
+    int limit, fit;
+  };
+  const Case cases[] = {
+      {{"text", 1, 1, 1, 1, MM_TEXT}, -20, 1, {20, 25, 37, 49, 54, 66}, 40, 3},
+      {{"text_3", 1, 1, 1, 1, MM_TEXT}, -20, 3, {22, 29, 43, 57, 64, 78}, 43, 3},
+      {{"text_3_short", 1, 1, 1, 1, MM_TEXT}, -20, 3, {22, 29, 43, 57, 64, 78}, 40, 2},
+      {{"text_negative", 1, 1, 1, 1, MM_TEXT}, -20, -1, {18, 21, 31, 41, 44, 54}, 30, 2},
+      {{"x2", 1, 1, 2, 2}, -10, 1, {11, 14, 20, 27, 30, 36}, 20, 3},
+      {{"x2_3", 1, 1, 2, 2}, -10, 3, {13, 18, 26, 35, 40, 48}, 20, 2},
+      {{"x2_negative", 1, 1, 2, 2}, -10, -1, {9, 10, 14, 19, 20, 24}, 20, 5},
+      {{"odd", 3, 3, 4, 4}, -15, 3, {17, 23, 34, 46, 52, 63}, 33, 2},
+      {{"lometric", 1, 1, 1, 1, MM_LOMETRIC}, -50, -1, {44, 54, 79, 105, 114, 140}, 100, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.name);
+    SetMapMode(dc_, MM_TEXT);
+    map(c.scale);
+    font(c.font_height);
+    SetTextCharacterExtra(dc_, c.extra);
+    INT dx[6] = {};
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentExPointA(dc_, "Wiggle", 6, -1, nullptr, dx, &size));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dx[i], c.dx[i]) << "at " << i;
+    EXPECT_EQ(size.cx, c.dx[5]);
+    INT fit = -1;
+    std::fill(dx, dx + 6, -7);
+    ASSERT_TRUE(GetTextExtentExPointW(dc_, L"Wiggle", 6, c.limit, &fit, dx, &size));
+    EXPECT_EQ(fit, c.fit);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dx[i], i < c.fit ? c.dx[i] : -7) << "at " << i;
+    EXPECT_EQ(size.cx, c.dx[5]);
+  }
+}
+
+// GetOutlineTextMetrics' record is logical units: the TEXTMETRIC part as
+// GetTextMetrics gives it, each length through its own axis' scale, a
+// place half a unit under the baseline rounded up to it (x2's underscore),
+// the unsigned lengths positive where y goes up (MM_LOMETRIC); the em
+// square is the face's.  Each font is 20 pixels of character height, the
+// narrowed one 4 pixels wide.
+TEST_F(TextMapping, OutlineRecordIsLogicalUnits) {
+  REQUIRE_SANS();
+  struct Case {
+    Scale scale;
+    int font_height, font_width;
+    int tm[7];  // height, ascent, descent, internal and external leading, average, widest
+    int ascent, descent, line_gap, cap, x_height;
+    RECT box;
+    int mac[3];
+    POINT subscript, subscript_offset, superscript_offset;
+    int underscore[2], strikeout[2];
+  };
+  const Case cases[] = {
+      {{"x2", 1, 1, 2, 2},
+       -10,
+       0,
+       {11, 9, 2, 1, 1, 6, 13},
+       8,
+       -2,
+       2,
+       7,
+       6,
+       {-2, 9, 11, -3},
+       {9, -2, 1},
+       {7, 7},
+       {0, 2},
+       {0, 5},
+       {1, 0},
+       {1, 3}},
+      {{"x2_narrow", 1, 1, 2, 2},
+       -10,
+       2,
+       {11, 9, 2, 1, 1, 2, 4},
+       8,
+       -2,
+       2,
+       7,
+       6,
+       {0, 9, 4, -3},
+       {9, -2, 1},
+       {3, 7},
+       {0, 2},
+       {0, 5},
+       {1, 0},
+       {1, 3}},
+      {{"odd", 3, 3, 4, 4},
+       -15,
+       0,
+       {16, 13, 3, 1, 1, 9, 19},
+       11,
+       -3,
+       2,
+       10,
+       8,
+       {-3, 13, 16, -4},
+       {13, -3, 1},
+       {10, 10},
+       {0, 2},
+       {0, 7},
+       {1, -1},
+       {1, 4}},
+      {{"lometric", 1, 1, 1, 1, MM_LOMETRIC},
+       -50,
+       0,
+       {53, 42, 11, 5, 3, 29, 61},
+       34,
+       -11,
+       8,
+       32,
+       26,
+       {-11, 42, 50, -13},
+       {42, -11, 3},
+       {34, 32},
+       {0, 5},
+       {0, 24},
+       {3, -3},
+       {3, 13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.name);
+    SetMapMode(dc_, MM_TEXT);
+    map(c.scale);
+    HFONT f = CreateFontA(c.font_height, c.font_width, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                          NONANTIALIASED_QUALITY, 0, "Liberation Sans");
+    SelectObject(dc_, f);
+    if (font_) DeleteObject(font_);
+    font_ = f;
+    const UINT need = GetOutlineTextMetricsA(dc_, 0, nullptr);
+    ASSERT_GT(need, sizeof(OUTLINETEXTMETRICA));
+    std::vector<char> buffer(need);
+    auto* otm = reinterpret_cast<OUTLINETEXTMETRICA*>(buffer.data());
+    ASSERT_EQ(GetOutlineTextMetricsA(dc_, need, otm), need);
+    const TEXTMETRICA& tm = otm->otmTextMetrics;
+    const int got_tm[7] = {tm.tmHeight,          tm.tmAscent,          tm.tmDescent,
+                           tm.tmInternalLeading, tm.tmExternalLeading, tm.tmAveCharWidth,
+                           tm.tmMaxCharWidth};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(got_tm[i], c.tm[i]) << "field " << i;
+    TEXTMETRICA plain{};
+    ASSERT_TRUE(GetTextMetricsA(dc_, &plain));
+    EXPECT_EQ(std::memcmp(&plain, &tm, sizeof tm), 0);
+    EXPECT_EQ(otm->otmEMSquare, 2048u);
+    EXPECT_EQ(otm->otmAscent, c.ascent);
+    EXPECT_EQ(otm->otmDescent, c.descent);
+    EXPECT_EQ(otm->otmLineGap, static_cast<UINT>(c.line_gap));
+    EXPECT_EQ(otm->otmsCapEmHeight, static_cast<UINT>(c.cap));
+    EXPECT_EQ(otm->otmsXHeight, static_cast<UINT>(c.x_height));
+    EXPECT_EQ(otm->otmrcFontBox.left, c.box.left);
+    EXPECT_EQ(otm->otmrcFontBox.top, c.box.top);
+    EXPECT_EQ(otm->otmrcFontBox.right, c.box.right);
+    EXPECT_EQ(otm->otmrcFontBox.bottom, c.box.bottom);
+    EXPECT_EQ(otm->otmMacAscent, c.mac[0]);
+    EXPECT_EQ(otm->otmMacDescent, c.mac[1]);
+    EXPECT_EQ(otm->otmMacLineGap, static_cast<UINT>(c.mac[2]));
+    EXPECT_EQ(otm->otmptSubscriptSize.x, c.subscript.x);
+    EXPECT_EQ(otm->otmptSubscriptSize.y, c.subscript.y);
+    EXPECT_EQ(otm->otmptSubscriptOffset.y, c.subscript_offset.y);
+    EXPECT_EQ(otm->otmptSuperscriptOffset.y, c.superscript_offset.y);
+    EXPECT_EQ(otm->otmsUnderscoreSize, c.underscore[0]);
+    EXPECT_EQ(otm->otmsUnderscorePosition, c.underscore[1]);
+    EXPECT_EQ(otm->otmsStrikeoutSize, static_cast<UINT>(c.strikeout[0]));
+    EXPECT_EQ(otm->otmsStrikeoutPosition, c.strikeout[1]);
+  }
 }
 
 // The same device font is drawn through either scale: a font of 10 units

@@ -86,23 +86,10 @@ BOOL extent_ex(HDC hdc, const Char* text, int length, int max_extent, LPINT fit,
   } else {
     if (length > 0) cells = gdi::cells_of_wide(text, length);
   }
-  // Measured in device pixels, the limit among them, and reported back in
-  // logical units.
-  const int device_max =
-      max_extent < 0 ? max_extent : gdi::length_to_device_x(dc->mapping, max_extent);
-  if (!gdi::text_extent_ex(*dc, cells.data(), static_cast<int>(cells.size()), device_max, fit, dx,
+  if (!gdi::text_extent_ex(*dc, cells.data(), static_cast<int>(cells.size()), max_extent, fit, dx,
                            size)) {
     set_last_error(ERROR_INVALID_HANDLE);
     return FALSE;
-  }
-  if (!dc->mapping.identity) {
-    size->cx = gdi::length_to_logical_x(*dc, size->cx);
-    size->cy = gdi::length_to_logical_y(*dc, size->cy);
-    if (dx && fit) {
-      for (int i = 0; i < *fit; ++i) dx[i] = gdi::length_to_logical_x(*dc, dx[i]);
-    } else if (dx) {
-      for (size_t i = 0; i < cells.size(); ++i) dx[i] = gdi::length_to_logical_x(*dc, dx[i]);
-    }
   }
   return TRUE;
 }

@@ -77,19 +77,23 @@ std::vector<Cell> cells_of(const char* text, int length, UINT format) {
 
 // How far the pen is along a line: `pos` from the line's start in the
 // units of the layout; under a mapping also where the text since the last
-// tab started and the font's pixels since then.
+// tab started, the font's pixels since then and the character extra since
+// then.
 struct Pen {
   long long pos = 0;
   long long start = 0;
   long long pixels = 0;
+  long long extra = 0;
 };
 
-// The advances of a line's items.  With the identity mapping they are the
-// font's advances in pixels.  Under a mapping the line is measured in
-// logical units as the program measures it: the text since the last tab is
-// its pixels through the inverse scale, rounded once (GetTextExtentPoint32
-// of that much), from where it started; a tab moves to the next multiple
-// of the tab width from the line's start.
+// The advances of a line's items, each with the context's character extra
+// as output lays it.  With the identity mapping they are the font's
+// advances in pixels.  Under a mapping the line is measured in logical
+// units as the program measures it: the text since the last tab is its
+// pixels through the inverse scale, rounded once (GetTextExtentPoint32 of
+// that much), plus the extra of each of its characters, from where it
+// started; a tab moves to the next multiple of the tab width from the
+// line's start.
 class Measure {
  public:
   Measure(const DeviceContext& dc, text::SizedFont& font, const std::vector<Cell>& cells,
@@ -100,7 +104,8 @@ class Measure {
         cells_(cells),
         expand_tabs_(expand_tabs),
         tab_width_(tab_width),
-        dot_(font.advance('.')) {}
+        dot_(font.advance('.')),
+        extra_(dc.char_extra) {}
 
   // The pen past item i (a cell or a dot).
   void step(Pen& pen, int i) const {
@@ -109,16 +114,19 @@ class Measure {
       pen.pos = (pen.pos / tab_width_ + 1) * tab_width_;
       pen.start = pen.pos;
       pen.pixels = 0;
+      pen.extra = 0;
       return;
     }
     const long long a = i == kDot ? dot_ : font_.advance(ch);
     if (!mapped_) {
-      pen.pos += a;
+      pen.pos += a + extra_;
       return;
     }
     pen.pixels += a;
+    pen.extra += extra_;
     pen.pos = pen.start +
-              length_to_logical_x(dc_, static_cast<int>(std::min<long long>(pen.pixels, INT_MAX)));
+              length_to_logical_x(dc_, static_cast<int>(std::min<long long>(pen.pixels, INT_MAX))) +
+              pen.extra;
   }
   Pen after(Pen pen, int i) const {
     step(pen, i);
@@ -148,6 +156,7 @@ class Measure {
   bool expand_tabs_;
   long long tab_width_;
   long long dot_;
+  long long extra_;
 };
 
 bool is_break(unsigned char ch) {

@@ -34,7 +34,9 @@ struct TextLayout {
   std::vector<int>* shown = nullptr;
 };
 
-// DrawText's work for `length` >= 0 characters: lines broken at "\r\n",
+// DrawText's work for `length` >= 0 characters, each advancing by the
+// font's advance and the context's character extra as output lays it
+// (measured, broken and placed so as drawn): lines broken at "\r\n",
 // "\n\r", "\r" and "\n" (unless DT_SINGLELINE), and between words where a
 // line would pass the rectangle's right edge (DT_WORDBREAK), each line
 // placed by the horizontal flags one font height below the last (plus the

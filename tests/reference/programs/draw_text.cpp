@@ -718,6 +718,104 @@ void run_edges(Surface& s) {
   DeleteObject(font);
 }
 
+// One DrawText call drawn in opaque mode and measured: its height, the
+// cells' ink a line at a time, and the DT_CALCRECT rectangle.
+void drawn(Surface& s, const std::string& key, const char* text, RECT rect, UINT format, int h) {
+  s.clear(RGB(255, 255, 255));
+  RECT r = rect;
+  report::line(key + ".result", report::num(DrawTextA(s.dc, text, -1, &r, format)));
+  report::line(key + ".cells", bands(s, rect.top, h));
+  r = rect;
+  const int calc = DrawTextA(s.dc, text, -1, &r, format | DT_CALCRECT);
+  report::line(key + ".calc", report::num(calc) + " " + rect_text(r));
+}
+
+// The character extra in DrawText's layout: lines measured and broken,
+// placed and shortened, with an extra and with a negative one.
+void run_extra(Surface& s) {
+  HFONT font =
+      CreateFontA(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Liberation Sans");
+  HGDIOBJ old = SelectObject(s.dc, font);
+  SetBkMode(s.dc, OPAQUE);
+  SetBkColor(s.dc, RGB(255, 0, 0));
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(s.dc, &tm);
+  const struct {
+    const char* key;
+    const char* text;
+    RECT rect;
+    UINT format;
+  } cases[] = {
+      {"single", "Hello", {8, 8, 200, 100}, DT_SINGLELINE},
+      {"center", "Hello", {8, 8, 200, 100}, DT_SINGLELINE | DT_CENTER},
+      {"right", "Hello", {8, 8, 200, 100}, DT_SINGLELINE | DT_RIGHT},
+      {"wrap", "The quick brown fox jumps", {8, 8, 100, 200}, DT_WORDBREAK},
+      {"wrap_edit", "Antidisestablishment is", {8, 8, 60, 200}, DT_WORDBREAK | DT_EDITCONTROL},
+      {"end_ellipsis", "The quick brown fox", {8, 8, 80, 100}, DT_END_ELLIPSIS},
+      {"tabs", "a\tb\tc", {8, 8, 200, 100}, DT_EXPANDTABS},
+      {"prefix", "&File", {8, 8, 200, 100}, 0},
+  };
+  for (int extra : {3, -1}) {
+    SetTextCharacterExtra(s.dc, extra);
+    const std::string k = "extra." + report::num(extra) + ".";
+    SIZE size = {};
+    GetTextExtentPoint32A(s.dc, "Hello", 5, &size);
+    report::line(k + "extent", report::num(size.cx) + "x" + report::num(size.cy));
+    for (const auto& c : cases) drawn(s, k + c.key, c.text, c.rect, c.format, tm.tmHeight);
+  }
+  SetTextCharacterExtra(s.dc, 0);
+  SetBkMode(s.dc, TRANSPARENT);
+  SelectObject(s.dc, old);
+  DeleteObject(font);
+}
+
+// DT_EDITCONTROL's average character width, as an edit control takes it:
+// tabs expanded with it, in faces whose letters' mean advance and whose
+// recorded average differ.
+void run_edit_average(Surface& s) {
+  const struct {
+    const char* key;
+    const char* face;
+    int height;
+    int width;
+  } faces[] = {
+      {"sans", "Liberation Sans", -16, 0},
+      {"serif", "Liberation Serif", 20, 0},
+      {"mono", "Liberation Mono", -13, 0},
+      {"narrow", "Liberation Sans", -16, 4},
+  };
+  SetBkMode(s.dc, OPAQUE);
+  SetBkColor(s.dc, RGB(255, 0, 0));
+  for (const auto& f : faces) {
+    HFONT font = CreateFontA(f.height, f.width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                             DEFAULT_PITCH, f.face);
+    HGDIOBJ old = SelectObject(s.dc, font);
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(s.dc, &tm);
+    const std::string k = std::string("edit_average.") + f.key + ".";
+    SIZE letters = {};
+    GetTextExtentPoint32A(s.dc, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", 52,
+                          &letters);
+    report::line(k + "widths", report::num(tm.tmAveCharWidth) + " " + report::num(letters.cx));
+    const struct {
+      const char* key;
+      UINT format;
+    } flags[] = {
+        {"tabs", DT_EXPANDTABS},
+        {"tabs_edit", DT_EXPANDTABS | DT_EDITCONTROL},
+        {"tabstop_edit", DT_EXPANDTABS | DT_EDITCONTROL | DT_TABSTOP | (3 << 8)},
+        {"single_edit", DT_EXPANDTABS | DT_EDITCONTROL | DT_SINGLELINE},
+    };
+    for (const auto& fl : flags)
+      drawn(s, k + fl.key, "a\tb", {0, 8, 240, 100}, fl.format, tm.tmHeight);
+    SelectObject(s.dc, old);
+    DeleteObject(font);
+  }
+  SetBkMode(s.dc, TRANSPARENT);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -882,6 +980,8 @@ int main(int argc, char** argv) {
   run_modify(s);
   run_gray(s);
   run_edges(s);
+  run_extra(s);
+  run_edit_average(s);
   DeleteObject(named);
   DeleteObject(styled);
   DeleteObject(font);

@@ -148,6 +148,93 @@ std::string rect(const RECT& r) {
          report::num(r.bottom);
 }
 
+std::string list(const INT* values, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += (i ? " " : "") + report::num(values[i]);
+  return out;
+}
+
+// GetTextExtentExPoint's extents and fit with a character extra (logical
+// units), for limits about the run's extent with and without the extra.
+void extent_with_extra(const Scene& sc, const std::string& k) {
+  const char* text = "Wiggle";
+  for (int extra : {1, 3, -1}) {
+    SetTextCharacterExtra(sc.s.dc, extra);
+    const std::string key = k + "extent_ex_extra." + report::num(extra);
+    SIZE whole{};
+    INT all[6] = {};
+    GetTextExtentExPointA(sc.s.dc, text, 6, -1, nullptr, all, &whole);
+    report::line(key + ".size", pair(whole.cx, whole.cy));
+    report::line(key + ".dx", list(all, 6));
+    // Limits at the third character's extent and one short of it.
+    const struct {
+      const char* name;
+      int limit;
+    } limits[] = {{"third", all[2]}, {"short_of_third", all[2] - 1}, {"four_units", sc.x(4)}};
+    for (const auto& l : limits) {
+      INT fit = -1, dx[6] = {};
+      SIZE size{};
+      GetTextExtentExPointA(sc.s.dc, text, 6, l.limit, &fit, dx, &size);
+      report::line(key + "." + l.name,
+                   "fit " + report::num(fit) + " dx " + list(dx, 6) + " " + pair(size.cx, size.cy));
+    }
+    const WCHAR wide[] = L"Wiggle";
+    INT fit = -1, dx[6] = {};
+    SIZE size{};
+    GetTextExtentExPointW(sc.s.dc, wide, 6, sc.x(4), &fit, dx, &size);
+    // Only the extents of the characters that fit are given.
+    report::line(key + ".wide", "fit " + report::num(fit) + " dx " +
+                                    list(dx, fit >= 0 && fit <= 6 ? fit : 0) + " " +
+                                    pair(size.cx, size.cy));
+  }
+  SetTextCharacterExtra(sc.s.dc, 0);
+}
+
+// GetOutlineTextMetricsA's record under the mapping, field by field.
+void outline(const Scene& sc, const std::string& k) {
+  const UINT need = GetOutlineTextMetricsA(sc.s.dc, 0, nullptr);
+  std::string buffer(need ? need : 1, '\0');
+  OUTLINETEXTMETRICA* otm = reinterpret_cast<OUTLINETEXTMETRICA*>(&buffer[0]);
+  if (!need || GetOutlineTextMetricsA(sc.s.dc, need, otm) != need) {
+    report::line(k + "otm", "failed");
+    return;
+  }
+  const TEXTMETRICA& tm = otm->otmTextMetrics;
+  const std::string o = k + "otm.";
+  report::line(o + "tm", report::num(tm.tmHeight) + " " + report::num(tm.tmAscent) + " " +
+                             report::num(tm.tmDescent) + " " + report::num(tm.tmInternalLeading) +
+                             " " + report::num(tm.tmExternalLeading) + " " +
+                             report::num(tm.tmAveCharWidth) + " " + report::num(tm.tmMaxCharWidth) +
+                             " " + report::num(tm.tmOverhang));
+  report::line(o + "em_square", report::num(otm->otmEMSquare));
+  report::line(o + "ascent", report::num(otm->otmAscent) + " " + report::num(otm->otmDescent) +
+                                 " " + report::num(otm->otmLineGap));
+  report::line(o + "cap_x",
+               report::num(otm->otmsCapEmHeight) + " " + report::num(otm->otmsXHeight));
+  report::line(o + "box", report::num(otm->otmrcFontBox.left) + " " +
+                              report::num(otm->otmrcFontBox.top) + " " +
+                              report::num(otm->otmrcFontBox.right) + " " +
+                              report::num(otm->otmrcFontBox.bottom));
+  report::line(o + "mac", report::num(otm->otmMacAscent) + " " + report::num(otm->otmMacDescent) +
+                              " " + report::num(otm->otmMacLineGap));
+  report::line(o + "min_ppem", report::num(otm->otmusMinimumPPEM));
+  report::line(o + "subscript", report::num(otm->otmptSubscriptSize.x) + " " +
+                                    report::num(otm->otmptSubscriptSize.y) + " " +
+                                    report::num(otm->otmptSubscriptOffset.x) + " " +
+                                    report::num(otm->otmptSubscriptOffset.y));
+  report::line(o + "superscript", report::num(otm->otmptSuperscriptSize.x) + " " +
+                                      report::num(otm->otmptSuperscriptSize.y) + " " +
+                                      report::num(otm->otmptSuperscriptOffset.x) + " " +
+                                      report::num(otm->otmptSuperscriptOffset.y));
+  report::line(o + "underscore", report::num(otm->otmsUnderscoreSize) + " " +
+                                     report::num(otm->otmsUnderscorePosition));
+  report::line(o + "strikeout",
+               report::num(otm->otmsStrikeoutSize) + " " + report::num(otm->otmsStrikeoutPosition));
+  report::line(o + "slope", report::num(otm->otmsCharSlopeRise) + " " +
+                                report::num(otm->otmsCharSlopeRun) + " " +
+                                report::num(otm->otmItalicAngle));
+}
+
 void metrics(const Case& c) {
   Scene sc(c, c.font_height);
   const std::string k = std::string(c.key) + ".";
@@ -183,6 +270,8 @@ void metrics(const Case& c) {
   report::line(k + "tabbed_extent", pair(LOWORD(tabbed), HIWORD(tabbed)));
   const DWORD standard = GetTabbedTextExtentA(sc.s.dc, "ab\tcd", 5, 0, nullptr);
   report::line(k + "tabbed_standard", pair(LOWORD(standard), HIWORD(standard)));
+  extent_with_extra(sc, k);
+  outline(sc, k);
 }
 
 void output(const Case& c) {
@@ -274,16 +363,20 @@ void draw_text(const Case& c) {
     const char* key;
     const char* text;
     UINT format;
+    int extra;  // the character extra, logical units
   } texts[] = {
-      {"left", "Hxg", DT_LEFT | DT_SINGLELINE},
-      {"center_vcenter", "Hxg", DT_CENTER | DT_VCENTER | DT_SINGLELINE},
-      {"right_bottom", "Hxg", DT_RIGHT | DT_BOTTOM | DT_SINGLELINE},
-      {"lines", "one\ntwo", DT_LEFT},
-      {"wrap", "word wrap here", DT_WORDBREAK},
+      {"left", "Hxg", DT_LEFT | DT_SINGLELINE, 0},
+      {"center_vcenter", "Hxg", DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0},
+      {"right_bottom", "Hxg", DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, 0},
+      {"lines", "one\ntwo", DT_LEFT, 0},
+      {"wrap", "word wrap here", DT_WORDBREAK, 0},
+      {"wrap_extra", "word wrap here", DT_WORDBREAK, 1},
+      {"right_extra", "Hxg", DT_RIGHT | DT_SINGLELINE, 2},
   };
   for (const auto& t : texts) {
     Scene sc(c, c.font_height);
     SetBkMode(sc.s.dc, OPAQUE);
+    SetTextCharacterExtra(sc.s.dc, t.extra);
     RECT r = {sc.x(1), sc.y(1), sc.x(11), sc.y(7)};
     RECT calc = r;
     const int calc_height = DrawTextA(sc.s.dc, t.text, -1, &calc, t.format | DT_CALCRECT);
@@ -296,12 +389,33 @@ void draw_text(const Case& c) {
 
 }  // namespace
 
+// A font narrowed by its width, measured under a mapping: its width is
+// logical units too.
+void narrowed(const Case& c) {
+  Scene sc(c, c.font_height);
+  HFONT narrow = CreateFontA(c.font_height, c.font_height / -4, 0, 0, FW_NORMAL, FALSE, FALSE,
+                             FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Liberation Sans");
+  SelectObject(sc.s.dc, narrow);
+  const std::string k = std::string(c.key) + ".narrow.";
+  SIZE size{};
+  GetTextExtentPoint32A(sc.s.dc, "Hello, world", 12, &size);
+  report::line(k + "extent", pair(size.cx, size.cy));
+  INT widths[3] = {};
+  GetCharWidth32A(sc.s.dc, 'W', 'Y', widths);
+  report::line(k + "char_width", list(widths, 3));
+  outline(sc, k);
+  SelectObject(sc.s.dc, sc.font);
+  DeleteObject(narrow);
+}
+
 int main(int argc, char** argv) {
   report::begin(argc, argv);
   for (const Case& c : kCases) {
     metrics(c);
     output(c);
     draw_text(c);
+    narrowed(c);
   }
   {
     // The font realised for a context follows a change of mapping made
