@@ -5,7 +5,10 @@
 # Usage: source this file, then `zorvic_require_packages PKG...`.
 
 ZORVIC_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation fonts-dejavu-core fonts-urw-base35"
-ZORVIC_TEST_PACKAGES="libgtest-dev libbenchmark-dev libpixman-1-dev libcairo2-dev libx11-dev libxtst-dev xvfb xdotool x11-apps x11-utils imagemagick valgrind mingw-w64 wine wine64"
+ZORVIC_TEST_PACKAGES="libgtest-dev libbenchmark-dev libpixman-1-dev libcairo2-dev libx11-dev libxtst-dev xvfb xdotool x11-apps x11-utils imagemagick valgrind mingw-w64 wine wine64 dpkg-dev"
+# ./scripts/package: dpkg-shlibdeps, which finds the Debian package's
+# dependencies on the libraries it loads.
+ZORVIC_PACKAGE_PACKAGES="dpkg-dev"
 
 zorvic_missing_packages() {
   local missing=()

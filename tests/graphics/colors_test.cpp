@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
@@ -31,6 +31,7 @@ std::vector<unsigned char> state_bytes() {
 class Colors : public OpenWindow {};
 
 TEST_F(Colors, BackgroundColourGoesToBothContextsWindowFirst) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   for (int c : {0, 7, 15}) {
     zorvic::trace::Recorder trace;
@@ -55,6 +56,7 @@ TEST_F(Colors, TextCellsTakeTheBackgroundColour) {
 }
 
 TEST_F(Colors, PaletteEditsReplaceThePlatformPalette) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   const std::string wdc = H(g.window_dc), mdc = H(g.memory_dc), aux0 = H(g.aux_dc[0]),
                     aux1 = H(g.aux_dc[1]), old = H(g.palette);
@@ -255,6 +257,7 @@ TEST_F(Colors, GetPixelReadsTheMemorySurfaceRelativeToTheViewport) {
   for (const POINT& p : outside) EXPECT_EQ(get_pixel(p.x, p.y), -1) << p.x << "," << p.y;
   EXPECT_EQ(get_pixel(g.screen_width - 1, g.screen_height - 1), 0);
   // Outside a clip region the platform reads no pixel.
+  SKIP_UNDER_WINE("GetPixel outside a clip region");
   HRGN clip = CreateRectRgn(0, 0, 112, 56);
   SelectClipRgn(g.memory_dc, clip);
   EXPECT_EQ(get_pixel(110, 55), 14);
@@ -271,6 +274,7 @@ struct BadCall {
 };
 
 TEST_F(Colors, ArgumentsOutsideTheirRangesChangeNothing) {
+  NEEDS_OUR_PLATFORM();
   set_background_color(3);
   set_rgb_color(6, 1, 2, 3);
   const BadCall cases[] = {
@@ -301,6 +305,7 @@ TEST_F(Colors, ArgumentsOutsideTheirRangesChangeNothing) {
 }
 
 TEST(ColorsClosed, RecordNotOpenAndLeaveOutputsAlone) {
+  NEEDS_OUR_PLATFORM();
   open_default();
   close_graphics();
   graphics_result();

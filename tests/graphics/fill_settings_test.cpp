@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
@@ -56,6 +56,7 @@ class Fills : public OpenWindow {
 };
 
 TEST_F(Fills, EachStyleSelectsItsBrushIntoBothContextsWindowFirst) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   for (int style = 0; style <= 12; ++style) {
     const int color = 15 - style;
@@ -158,6 +159,7 @@ TEST_F(Fills, StyleTwelveStartsSolidAndPaintsTheUserPatternsExactBits) {
 }
 
 TEST_F(Fills, NewPatternBrushIsSelectedBeforeTheOldIsReleased) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   const HBRUSH old = graphics_state.fill_brushes[12];
   const std::string old_name = H(old);
@@ -184,6 +186,7 @@ TEST_F(Fills, NewPatternBrushIsSelectedBeforeTheOldIsReleased) {
 }
 
 TEST_F(Fills, ManyPatternsLeaveNoObjectBehind) {
+  NEEDS_OUR_PLATFORM();
   const std::vector<int> before = live_counts();
   unsigned char rows[8] = {};
   for (int i = 0; i < 500; ++i) {
@@ -198,6 +201,7 @@ TEST_F(Fills, ManyPatternsLeaveNoObjectBehind) {
 }
 
 TEST_F(Fills, PatternThatCannotBeMadeChangesNothing) {
+  NEEDS_OUR_PLATFORM();
   const unsigned char first[8] = {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
   set_fill_pattern(first, 3);
   set_fill_settings(2, 7);
@@ -233,6 +237,7 @@ struct BadCall {
 };
 
 TEST_F(Fills, ArgumentsOutsideTheirRangesChangeNothing) {
+  NEEDS_OUR_PLATFORM();
   unsigned char rows[8] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
   set_fill_pattern(rows, 8);
   set_fill_settings(3, 5);
@@ -259,6 +264,7 @@ TEST_F(Fills, ArgumentsOutsideTheirRangesChangeNothing) {
 }
 
 TEST(FillsClosed, RecordNotOpenAndLeaveOutputsAlone) {
+  NEEDS_OUR_PLATFORM();
   open_default();
   close_graphics();
   graphics_result();

@@ -31,6 +31,7 @@ std::vector<std::string> layer_calls(const std::vector<std::string>& lines) {
 class FirstOpen : public OpenWindow {};
 
 TEST_F(FirstOpen, MakesThePlatformCallsInOrder) {
+  NEEDS_OUR_PLATFORM();
   const auto lines = layer_calls(first_open_trace());
   std::vector<std::string> expected = {"LoadCursorA", "GetStockObject",   "RegisterClassA",
                                        "LocalAlloc",  "CreateSolidBrush", "GetStockObject"};
@@ -166,6 +167,7 @@ TEST_F(FirstOpen, MakesThePlatformCallsInOrder) {
 }
 
 TEST_F(FirstOpen, SecondOpenMakesOnlyANewPaletteBeforeTheWindow) {
+  NEEDS_OUR_PLATFORM();
   close_graphics();
   const LOGPALETTE* block = graphics_state.logical_palette;
   HBRUSH brushes[13];
@@ -220,6 +222,7 @@ TEST_F(FirstOpen, PaletteBlockHoldsItsEntries) {
 // Without a palette block (LocalAlloc failed) nothing is written through it:
 // the records are still filled, but no palette is made or rebuilt.
 TEST_F(FirstOpen, WithoutAPaletteBlockNoPaletteIsMadeOrRebuilt) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   LOGPALETTE* const block = g.logical_palette;
   const HPALETTE palette = g.palette;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
@@ -143,6 +143,7 @@ TEST_F(Images, PixelsOffThePageComeBackBlack) {
 }
 
 TEST_F(Images, PutImageMixesWithWhatIsThere) {
+  NEEDS_OUR_PLATFORM();
   const graphics_record& g = graphics_state;
   // Four source pixels over four destination pixels, in every operation.
   const std::vector<uint32_t> source = {0x00FF00u, 0xFF00FFu, 0x123456u, 0xFFFFFFu};
@@ -193,6 +194,7 @@ TEST_F(Images, ImagesFollowTheViewportAndItsClip) {
 }
 
 TEST_F(Images, ImagesOfAHiddenPageComeFromItAndGoOnlyToIt) {
+  NEEDS_OUR_PLATFORM();
   const graphics_record& g = graphics_state;
   set_active_page(2);
   put_pixel(1, 1, 4);
@@ -208,6 +210,7 @@ TEST_F(Images, ImagesOfAHiddenPageComeFromItAndGoOnlyToIt) {
 }
 
 TEST_F(Images, TheImageBitmapIsKeptForItsSizeAndReleasedForAnother) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   const auto before = live_counts();
   take_image(0, 0, 3, 3);
@@ -241,6 +244,7 @@ TEST_F(Images, TheImageBitmapIsKeptForItsSizeAndReleasedForAnother) {
 }
 
 TEST_F(Images, BadBuffersAndArgumentsAreRefused) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   const std::vector<uint32_t> four(4, 0xFFFFFFu);
   struct Case {
@@ -284,6 +288,7 @@ TEST_F(Images, BadBuffersAndArgumentsAreRefused) {
 }
 
 TEST(ImagesClosed, EveryOperationRecordsTheClosedLayer) {
+  NEEDS_OUR_PLATFORM();
   open_default();
   close_graphics();
   graphics_result();

@@ -58,6 +58,7 @@ const scan_code_case scan_code_cases[] = {
 };
 
 TEST_F(Input, KeysThatMakeNoCharacterQueueZeroAndTheirScanCode) {
+  NEEDS_OUR_PLATFORM();
   for (const scan_code_case& c : scan_code_cases) {
     SCOPED_TRACE("virtual key " + std::to_string(c.virtual_key));
     zorvic::trace::Recorder trace;
@@ -71,6 +72,7 @@ TEST_F(Input, KeysThatMakeNoCharacterQueueZeroAndTheirScanCode) {
 }
 
 TEST_F(Input, OtherKeysTakeTheDefaultHandlingAndQueueNothing) {
+  NEEDS_OUR_PLATFORM();
   // Keys that make characters come as WM_CHAR through the translation;
   // keys with no scan code here, and a wParam whose low byte alone would
   // name an arrow key, queue nothing.
@@ -92,6 +94,7 @@ TEST_F(Input, OtherKeysTakeTheDefaultHandlingAndQueueNothing) {
 // function keys are, with Alt held (context bit 29) and for any other system
 // key the default handling runs.
 TEST_F(Input, F10AsASystemKeyIsQueuedUnlessAltIsHeld) {
+  NEEDS_OUR_PLATFORM();
   {
     zorvic::trace::Recorder trace;
     EXPECT_EQ(send(WM_SYSKEYDOWN, VK_F10, 0x00000001), 0);
@@ -123,6 +126,7 @@ TEST_F(Input, ReadKeyGivesPostedKeysInOrderWithCharactersBetween) {
 }
 
 TEST_F(Input, KeyWaitingDispatchesWhatIsPendingWithoutWaitingOrTaking) {
+  NEEDS_OUR_PLATFORM();
   {
     zorvic::trace::Recorder trace;
     const auto start = std::chrono::steady_clock::now();
@@ -150,6 +154,7 @@ void CALLBACK post_key_later(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST_F(Input, ReadKeyWaitsForAKeyWhileTheWindowRepaints) {
+  NEEDS_OUR_PLATFORM();
   posting_timer = SetTimer(nullptr, 0, 40, post_key_later);
   ASSERT_NE(posting_timer, 0u);
   InvalidateRect(graphics_state.window, nullptr, FALSE);
@@ -163,6 +168,7 @@ TEST_F(Input, ReadKeyWaitsForAKeyWhileTheWindowRepaints) {
 }
 
 TEST_F(Input, QueuedKeysAreReadWithoutDispatching) {
+  NEEDS_OUR_PLATFORM();
   send(WM_CHAR, 'x', 1);
   post(WM_CHAR, 'y', 1);
   zorvic::trace::Recorder trace;
@@ -274,6 +280,7 @@ TEST_F(Input, MouseMessagesGivePositionButtonsAndPresses) {
 }
 
 TEST_F(Input, MouseMessagesAreHandledWithoutDefaultHandling) {
+  NEEDS_OUR_PLATFORM();
   for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP,
                        WM_MBUTTONDOWN, WM_MBUTTONUP}) {
     zorvic::trace::Recorder trace;
@@ -332,6 +339,7 @@ TEST_F(Input, MouseIsGivenInViewportCoordinatesOfNow) {
 }
 
 TEST_F(Input, BadButtonsRecord87AndChangeNothing) {
+  NEEDS_OUR_PLATFORM();
   send(WM_MBUTTONDOWN, MK_MBUTTON, MAKELONG(7, 9));
   post(WM_CHAR, 'p', 1);  // stays pending: no dispatch before the check
   const mouse_record before = graphics_state.mouse;
@@ -358,6 +366,11 @@ TEST_F(Input, BadButtonsRecord87AndChangeNothing) {
 TEST_F(Input, OpenForgetsTheMouse) {
   send(WM_RBUTTONDOWN, MK_RBUTTON, MAKELONG(3, 4));
   close_graphics();
+#ifdef _WIN32
+  // Windows has a pointer, and a window that opens under it is told where
+  // it is: the pointer goes to the screen's far corner, off the window.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+#endif
   open_default();
   ASSERT_NE(graphics_state.window_dc, nullptr);
   take_pending_found_quit();
@@ -368,6 +381,7 @@ TEST_F(Input, OpenForgetsTheMouse) {
 }
 
 TEST(InputClosed, EveryOperationRecords1400AndLeavesItsOutputs) {
+  NEEDS_OUR_PLATFORM();
   close_graphics();
   while (pump_message(false)) {
   }

@@ -15,13 +15,14 @@
 
 #include "graphics/graphics.h"
 #include "graphics/graphics_state.h"
-#include "core/handles.h"
-#include "zorvic/trace.h"
+#include "graphics/our_platform.h"
 
 namespace layer_test {
 
-// Before the first platform call of the process.
+// Before the first platform call of the process.  (Windows has one display.)
+#ifndef _WIN32
 inline const bool headless = (setenv("ZORVIC_DISPLAY", "headless", 1), true);
+#endif
 
 inline std::string H(const void* handle) {
   return zorvic::trace::handle_name(handle);
@@ -141,9 +142,12 @@ inline bool& first_open_done() {
 }
 
 // The demo's open (driver 0, path " "); the first one in the process keeps
-// its trace.
+// its trace where there is one.
 inline void open_default() {
   int driver = 0, mode = 0;
+#ifdef _WIN32
+  first_open_done() = true;
+#endif
   if (!first_open_done()) {
     first_open_done() = true;
     zorvic::trace::Recorder recorder;

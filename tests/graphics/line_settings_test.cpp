@@ -40,6 +40,7 @@ void expect_position(int x, int y, const std::string& what) {
 using LineSettings = OpenWindow;
 
 TEST_F(LineSettings, AreKeptAsGivenAndTakeNoPlatformCall) {
+  NEEDS_OUR_PLATFORM();
   struct Case {
     int style;
     unsigned pattern;
@@ -101,6 +102,7 @@ TEST_F(LineSettings, TheNextLineDrawsInThem) {
 }
 
 TEST_F(LineSettings, BadArgumentsRecord87AndChangeNothing) {
+  NEEDS_OUR_PLATFORM();
   set_line_settings(2, 0x0F0F, 2);
   set_write_mode(3);
   set_aspect_ratio(5, 7);
@@ -182,6 +184,7 @@ TEST_F(LineSettings, LineToDrawsFromThePositionAndLeavesItsEndOut) {
 }
 
 TEST_F(LineSettings, MovesGoToBothContextsWindowFirst) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   zorvic::trace::Recorder trace;
   move_to(3, 4);
@@ -192,6 +195,7 @@ TEST_F(LineSettings, MovesGoToBothContextsWindowFirst) {
 }
 
 TEST_F(LineSettings, LineToOnAHiddenPageMovesTheWindowsPositionWithoutDrawing) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   struct Case {
     int active, visual;
@@ -218,6 +222,7 @@ TEST_F(LineSettings, LineToOnAHiddenPageMovesTheWindowsPositionWithoutDrawing) {
 }
 
 TEST_F(LineSettings, LineToInXorTwiceRestoresAndLeavesTheCopyMode) {
+  NEEDS_OUR_PLATFORM();
   const RECT block = {0, 0, 40, 10};
   graphics_state.fill_color = 9;
   use_fill_color();
@@ -243,6 +248,7 @@ TEST_F(LineSettings, LineToInXorTwiceRestoresAndLeavesTheCopyMode) {
 }
 
 TEST(LineSettingsClosed, EveryOperationRecordsTheClosedLayer) {
+  NEEDS_OUR_PLATFORM();
   open_default();
   close_graphics();
   graphics_result();

@@ -23,6 +23,7 @@ class Lines : public OpenWindow {
 };
 
 TEST_F(Lines, OneSpokeMakesItsCallsInOrder) {
+  NEEDS_OUR_PLATFORM();
   const graphics_record& g = graphics_state;
   const std::string wdc = H(g.window_dc), mdc = H(g.memory_dc), yellow = color(0x0100001E);
   for (int spoke = 0; spoke < 2; ++spoke) {
@@ -58,6 +59,7 @@ struct WriteModeCase {
 };
 
 TEST_F(Lines, WriteModesSetTheirRasterOperationAndSlot) {
+  NEEDS_OUR_PLATFORM();
   const WriteModeCase cases[] = {
       {1, R2_XORPEN, 14}, {2, R2_MERGEPEN, 30}, {3, R2_MASKPEN, 30}, {4, R2_NOTCOPYPEN, 14}};
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
@@ -93,6 +95,7 @@ struct PageCase {
 };
 
 TEST_F(Lines, TwoTargetRule) {
+  NEEDS_OUR_PLATFORM();
   const PageCase cases[] = {{0, 0, true}, {1, 0, false}, {0, 2, false}, {3, 3, true}};
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   select_pen(pen_cache, 31);
@@ -126,6 +129,7 @@ TEST_F(Lines, LineLeavesItsFinalPointUnpainted) {
 }
 
 TEST_F(Lines, ColourNumbersUseTheirLowFourBits) {
+  NEEDS_OUR_PLATFORM();
   set_draw_color(7);
   zorvic::trace::Recorder trace;
   put_pixel(4, 4, 17);

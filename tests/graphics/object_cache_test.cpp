@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
-#include "zorvic/trace.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
@@ -69,6 +68,7 @@ TEST_F(ObjectCache, NewCacheIsEmptyWithAllEntriesFree) {
 }
 
 TEST_F(ObjectCache, FirstEightTakeEntriesInOrderAndReleaseNothing) {
+  NEEDS_OUR_PLATFORM();
   zorvic::trace::Recorder trace;
   for (int k = 0; k < 8; ++k) EXPECT_EQ(use(cache, 'A' + k, make()), &cache.entries[k]);
   EXPECT_EQ(cache.free_list, nullptr);
@@ -77,6 +77,7 @@ TEST_F(ObjectCache, FirstEightTakeEntriesInOrderAndReleaseNothing) {
 }
 
 TEST_F(ObjectCache, HitOnTheFirstEntryLeavesTheOrder) {
+  NEEDS_OUR_PLATFORM();
   for (int k = 0; k < 3; ++k) use(cache, 'A' + k, make());
   const auto before = order(cache);
   zorvic::trace::Recorder trace;
@@ -88,6 +89,7 @@ TEST_F(ObjectCache, HitOnTheFirstEntryLeavesTheOrder) {
 }
 
 TEST_F(ObjectCache, NinthReleasesExactlyTheLeastRecentlyUsed) {
+  NEEDS_OUR_PLATFORM();
   for (int k = 0; k < 8; ++k) use(cache, 'A' + k, make());
   use(cache, 'A', nullptr);  // A used again: B is now the least recent
   const HGDIOBJ b = made[1];

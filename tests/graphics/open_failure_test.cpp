@@ -28,6 +28,7 @@ class FailedOpen : public ::testing::Test {
 };
 
 TEST_F(FailedOpen, EndsWithTheRegistrationError) {
+  NEEDS_OUR_PLATFORM();
   int driver = 4, mode = 1;
   zorvic::trace::Recorder trace;
   open_graphics(driver, mode, " ");
@@ -45,6 +46,7 @@ TEST_F(FailedOpen, EndsWithTheRegistrationError) {
 }
 
 TEST_F(FailedOpen, DrawingAndClosingAfterwardsDoNoHarm) {
+  NEEDS_OUR_PLATFORM();
   int driver = 0, mode = 0;
   open_graphics(driver, mode, " ");
   ASSERT_EQ(graphics_state.window, nullptr);
@@ -61,6 +63,7 @@ TEST_F(FailedOpen, DrawingAndClosingAfterwardsDoNoHarm) {
 }
 
 TEST_F(FailedOpen, LaterOpenRetriesTheFirstOpenSteps) {
+  NEEDS_OUR_PLATFORM();
   int driver = 0, mode = 0;
   {
     zorvic::trace::Recorder trace;

@@ -45,6 +45,7 @@ class Pages : public OpenWindow {
 };
 
 TEST_F(Pages, AnActivePageGetsItsBitmapOnceAndMemoryHoldsIt) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   ASSERT_EQ(g.page_bitmaps[3], nullptr);
   {
@@ -73,6 +74,7 @@ TEST_F(Pages, AnActivePageGetsItsBitmapOnceAndMemoryHoldsIt) {
 }
 
 TEST_F(Pages, DrawingIntoAHiddenPageReachesOnlyItUntilItIsShown) {
+  NEEDS_OUR_PLATFORM();
   const graphics_record& g = graphics_state;
   put_pixel(8, 8, 4);  // page 0, shown
   set_active_page(1);
@@ -154,6 +156,7 @@ TEST_F(Pages, TheMemoryContextKeepsTheViewportAcrossPages) {
 }
 
 TEST_F(Pages, PageNumbersOutsideTheRangeAreRefused) {
+  NEEDS_OUR_PLATFORM();
   const graphics_record& g = graphics_state;
   for (int page : {-1, 16, INT_MIN, INT_MAX}) {
     for (const auto& set : {set_active_page, set_visual_page}) {
@@ -173,6 +176,7 @@ TEST_F(Pages, PageNumbersOutsideTheRangeAreRefused) {
 }
 
 TEST(PagesClosed, EveryOperationRecordsTheClosedLayer) {
+  NEEDS_OUR_PLATFORM();
   open_default();
   close_graphics();
   graphics_result();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
@@ -56,6 +56,7 @@ class Pens : public OpenWindow {
 };
 
 TEST_F(Pens, FirstLineCreatesTheDemosPenLaterOnesFindIt) {
+  NEEDS_OUR_PLATFORM();
   const auto lines = select(30);
   ASSERT_EQ(names(lines), (std::vector<std::string>{"CreatePen", "SelectObject", "SelectObject"}));
   EXPECT_EQ(args(lines[0]), (std::vector<std::string>{"0", "1", color(0x0100001E)}));
@@ -74,6 +75,7 @@ TEST_F(Pens, FirstLineCreatesTheDemosPenLaterOnesFindIt) {
 }
 
 TEST_F(Pens, AnotherSlotMakesASecondPenAndSwitchingBackSelectsTheFirst) {
+  NEEDS_OUR_PLATFORM();
   select(30);
   const HPEN first = graphics_state.current_pen;
   const auto second = select(20);
@@ -87,6 +89,7 @@ TEST_F(Pens, AnotherSlotMakesASecondPenAndSwitchingBackSelectsTheFirst) {
 }
 
 TEST_F(Pens, LineStylesMapToPenStylesAndIgnoreThePattern) {
+  NEEDS_OUR_PLATFORM();
   const int pen_styles[4] = {PS_SOLID, PS_DOT, PS_DASHDOT, PS_DASH};
   for (int style = 0; style < 4; ++style) {
     graphics_state.line_style = style;
@@ -105,6 +108,7 @@ TEST_F(Pens, LineStylesMapToPenStylesAndIgnoreThePattern) {
 }
 
 TEST_F(Pens, UserStyleKeysOnTheWholePattern) {
+  NEEDS_OUR_PLATFORM();
   graphics_state.line_style = 4;
   graphics_state.line_thickness = 3;
   graphics_state.line_pattern = 0x00FF;
@@ -125,6 +129,7 @@ TEST_F(Pens, UserStyleKeysOnTheWholePattern) {
 }
 
 TEST_F(Pens, FailedUserPenFallsBackToDashDotDot) {
+  NEEDS_OUR_PLATFORM();
   graphics_state.line_style = 4;
   graphics_state.line_thickness = 2;
   graphics_state.line_pattern = 0xAAAA;  // 18 lengths: more than a user style takes
@@ -138,6 +143,7 @@ TEST_F(Pens, FailedUserPenFallsBackToDashDotDot) {
 }
 
 TEST_F(Pens, NinthPenReleasesTheLeastRecentAfterSelectingTheNew) {
+  NEEDS_OUR_PLATFORM();
   std::vector<HPEN> pens;
   for (int slot = 16; slot < 24; ++slot) {
     select(slot);

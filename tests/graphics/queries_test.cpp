@@ -73,6 +73,7 @@ TEST_F(QueriesOpen, SizeFollowsTheClientArea) {
 }
 
 TEST(QueriesClosed, GiveZeroRecord1400AndLeaveTheOutputs) {
+  NEEDS_OUR_PLATFORM();
   int driver = 9, mode = 2;
   open_graphics(driver, mode, "");
   close_graphics();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
@@ -34,6 +34,7 @@ std::vector<unsigned char> record_bytes() {
 }
 
 TEST_F(LayerBounds, PageOutsideTheSixteenGetsNoSurface) {
+  NEEDS_OUR_PLATFORM();
   // 16 and -1 are the neighbours of page_bitmaps in the record: the image
   // bitmap and the palette.
   for (int page : {16, -1, 17, 100, INT_MAX, INT_MIN}) {
@@ -64,6 +65,7 @@ struct SettingCase {
 // of the same drawing with the reset's value, repeated: the cached pen or
 // font of the reset's value is found, and nothing else is called.
 TEST_F(LayerBounds, SettingsOutOfRangeDrawAsTheResetsValues) {
+  NEEDS_OUR_PLATFORM();
   const auto line = [] { draw_line(10, 10, 100, 40); };
   const auto text = [] { draw_text_at(10, 60, "Hi"); };
   const SettingCase cases[] = {
@@ -96,6 +98,7 @@ TEST_F(LayerBounds, SettingsOutOfRangeDrawAsTheResetsValues) {
 }
 
 TEST_F(LayerBounds, ScaledSizeSaturates) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   struct Case {
     int32_t mult_x, div_x, mult_y, div_y;
@@ -128,6 +131,7 @@ TEST_F(LayerBounds, ScaledSizeSaturates) {
 // A paint with a page number outside 0..15 switches no page: it copies the
 // memory surface as it stands.
 TEST_F(LayerBounds, PaintWithAPageOutOfRangeSwitchesNoPage) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   const std::pair<int32_t, int32_t> pages[] = {{16, 0},      {-1, 0}, {INT_MIN, 0},
                                                {INT_MAX, 0}, {0, 16}, {0, -1}};
@@ -146,6 +150,7 @@ TEST_F(LayerBounds, PaintWithAPageOutOfRangeSwitchesNoPage) {
 // The viewport offsets are negated for the paint's block copy: the most
 // negative offset copies from the far edge rather than overflowing.
 TEST_F(LayerBounds, PaintWithTheViewportAtItsEdgesSaturates) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   const std::pair<int32_t, std::string> offsets[] = {
       {INT_MIN, "2147483647"}, {INT_MAX, "-2147483647"}, {-5, "5"}};
@@ -165,6 +170,7 @@ TEST_F(LayerBounds, PaintWithTheViewportAtItsEdgesSaturates) {
 // fill style and the active page out of range it selects the reset's brush
 // and gives page 0 the first surface.
 TEST(LayerBoundsFirstPaint, FillStyleAndPageOutOfRangeBuildTheResetsSurfaces) {
+  NEEDS_OUR_PLATFORM();
   open_default();
   ASSERT_NE(graphics_state.window, nullptr);
   close_graphics();

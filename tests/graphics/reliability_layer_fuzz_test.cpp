@@ -16,14 +16,15 @@
 #include <vector>
 
 #include "support/seed.h"
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
 using zorvic::Kind;
 
 TEST(ReliabilityLayer, RandomDrawingThroughTheLayerStaysSoundAndBounded) {
+  NEEDS_OUR_PLATFORM();
   const uint64_t seed = zorvic::test::test_seed();
   std::printf("random layer drawing: seed %llu (rerun with ZORVIC_SEED=%llu)\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));

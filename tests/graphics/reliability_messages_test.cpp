@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "support/seed.h"
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
@@ -274,6 +274,7 @@ class MessageFuzzer {
 };
 
 TEST(ReliabilityMessages, RandomMessagesNeverCrashKeepCharactersAndSurfaces) {
+  NEEDS_OUR_PLATFORM();
   const uint64_t seed = zorvic::test::test_seed();
   std::printf("random messages: seed %llu (rerun with ZORVIC_SEED=%llu)\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
@@ -306,6 +307,7 @@ TEST(ReliabilityMessages, RandomMessagesNeverCrashKeepCharactersAndSurfaces) {
 // The messages of a window with no surfaces: before any paint (a window
 // whose paint never came) and after the destroy released them.
 TEST(ReliabilityMessages, PaintAndFocusWithoutSurfacesMakeNothingThatStays) {
+  NEEDS_OUR_PLATFORM();
   int driver = 0, mode = 0;
   open_graphics(driver, mode, " ");
   HWND window = graphics_state.window;

@@ -6,12 +6,13 @@
 
 #include <vector>
 
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
 TEST(ReliabilityReopen, EveryCloseReleasesWhatItsOpenMade) {
+  NEEDS_OUR_PLATFORM();
   struct Case {
     const char* name;
     void (*between)();  // what the program does while the window is open

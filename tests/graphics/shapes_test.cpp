@@ -144,6 +144,7 @@ TEST_F(Shapes, FillRectangleIsTheInteriorWithBothCornersAndNoOutline) {
 }
 
 TEST_F(Shapes, FillStyleZeroPaintsNothing) {
+  NEEDS_OUR_PLATFORM();
   set_fill_settings(0, 2);
   paint_area(9);
   const POINT triangle[3] = {{10, 10}, {60, 10}, {10, 60}};
@@ -430,6 +431,7 @@ TEST_F(Shapes, PolygonOutlinesAreClosed) {
 }
 
 TEST_F(Shapes, OutlinesInXorTwiceRestoreAndLeaveTheCopyMode) {
+  NEEDS_OUR_PLATFORM();
   const POINT polygon[4] = {{20, 20}, {200, 30}, {150, 180}, {40, 120}};
   const std::vector<std::pair<std::string, std::function<void()>>> outlines = {
       {"draw_rectangle", [] { draw_rectangle(20, 20, 200, 180); }},
@@ -461,6 +463,7 @@ TEST_F(Shapes, OutlinesInXorTwiceRestoreAndLeaveTheCopyMode) {
 }
 
 TEST_F(Shapes, FilledShapesIgnoreTheWriteMode) {
+  NEEDS_OUR_PLATFORM();
   const POINT triangle[3] = {{130, 20}, {220, 20}, {130, 110}};
   set_fill_settings(1, 2);
   set_write_mode(1);
@@ -482,6 +485,7 @@ TEST_F(Shapes, FilledShapesIgnoreTheWriteMode) {
 }
 
 TEST_F(Shapes, ShapesHandThePlatformTheirBoxAndEndPoints) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   struct Case {
     const char* what;
@@ -536,6 +540,7 @@ TEST_F(Shapes, ShapesHandThePlatformTheirBoxAndEndPoints) {
 }
 
 TEST_F(Shapes, FloodFillStopsAtTheBorderColourInEachTarget) {
+  NEEDS_OUR_PLATFORM();
   set_draw_color(4);
   draw_rectangle(10, 10, 60, 50);
   set_fill_settings(1, 2);
@@ -576,6 +581,7 @@ TEST_F(Shapes, FloodFillStopsAtTheBorderColourInEachTarget) {
 }
 
 TEST_F(Shapes, BadArgumentsRecord87AndDrawNothing) {
+  NEEDS_OUR_PLATFORM();
   const POINT points[3] = {{1, 1}, {20, 1}, {1, 20}};
   draw_arc(7, 8, 0, 90, 3);
   const arc_ends_record before = arc_ends();
@@ -609,6 +615,7 @@ TEST_F(Shapes, BadArgumentsRecord87AndDrawNothing) {
 }
 
 TEST(ShapesClosed, EveryOperationRecordsTheClosedLayer) {
+  NEEDS_OUR_PLATFORM();
   open_default();
   close_graphics();
   graphics_result();

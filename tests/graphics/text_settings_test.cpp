@@ -45,6 +45,7 @@ std::vector<int> user_factors() {
 }
 
 TEST_F(TextSettings, SettingsAreRecordedWithoutAPlatformCall) {
+  NEEDS_OUR_PLATFORM();
   EXPECT_EQ(read_settings(), (Settings{0, 0, 1, 0, 2}));  // the reset's
   zorvic::trace::Recorder trace;
   set_text_settings(10, 1, 0);
@@ -66,6 +67,7 @@ struct BadCall {
 };
 
 TEST_F(TextSettings, ArgumentsOutsideTheirRangesChangeNothing) {
+  NEEDS_OUR_PLATFORM();
   const BadCall cases[] = {
       {"font -1", [] { set_text_settings(-1, 0, 1); }},
       {"font 11", [] { set_text_settings(11, 0, 1); }},
@@ -103,6 +105,7 @@ TEST_F(TextSettings, ArgumentsOutsideTheirRangesChangeNothing) {
 }
 
 TEST_F(TextSettings, NothingWhileTheLayerIsClosed) {
+  NEEDS_OUR_PLATFORM();
   set_text_settings(4, 0, 3);
   close_graphics();
   zorvic::trace::Recorder trace;
@@ -183,6 +186,7 @@ TEST_F(TextSettings, ExtentsAreThoseOfTheSelectedFontInEitherDirection) {
 }
 
 TEST_F(TextSettings, MeasuringSelectsTheFontInBothContextsThenAsksTheMemoryContext) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   set_text_settings(4, 0, 5);
   zorvic::trace::Recorder trace;
@@ -199,6 +203,7 @@ TEST_F(TextSettings, MeasuringSelectsTheFontInBothContextsThenAsksTheMemoryConte
 }
 
 TEST_F(TextSettings, UserFactorsScaleTheDefaultSize) {
+  NEEDS_OUR_PLATFORM();
   // Factors of one give the default size, and whole factors the size that
   // many times as large: font 0's default (8, 8) doubled is its size 2.
   struct Case {
@@ -259,6 +264,9 @@ TEST_F(TextSettings, EveryJustificationPlacesTheTextsBoxAgainstThePoint) {
   // start of the run and the top of the cell.
   for (const char* text : {"Box Wg", "i", "Centred"}) {
     for (int direction : {0, 1}) {
+      if (direction == 1) {
+        SKIP_UNDER_WINE("No opaque box behind rotated text");
+      }
       set_text_settings(4, direction, 4);
       const int cx = text_width(text), cy = text_height(text);
       for (int horizontal = 0; horizontal < 3; ++horizontal) {
@@ -285,6 +293,7 @@ TEST_F(TextSettings, EveryJustificationPlacesTheTextsBoxAgainstThePoint) {
 }
 
 TEST_F(TextSettings, JustifiedTextMeasuresOnceAndMovesBothTargetsPoint) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   set_text_settings(0, 0, 2);
   const int cx = text_width("Hi"), cy = text_height("Hi");
@@ -331,6 +340,7 @@ struct PositionCase {
 };
 
 TEST_F(TextSettings, DrawTextAtThePositionMovesPastLeftJustifiedHorizontalText) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   const PositionCase cases[] = {
       {0, 2, 0, true},  {0, 0, 0, true},  {0, 1, 0, true},  {1, 2, 0, false},

@@ -26,6 +26,7 @@ class Text : public OpenWindow {
 };
 
 TEST_F(Text, FirstTextCreatesFontZeroAndDrawsMemoryFirst) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   zorvic::trace::Recorder trace;
   draw_text_at(10, 20, "Hi");
@@ -53,6 +54,7 @@ struct FontCase {
 };
 
 TEST_F(Text, FontTablesGiveTheFourteenValues) {
+  NEEDS_OUR_PLATFORM();
   const FontCase cases[] = {
       {10,
        10,
@@ -99,6 +101,7 @@ TEST_F(Text, FontTablesGiveTheFourteenValues) {
 }
 
 TEST_F(Text, SizeZeroScalesByTheUserFactors) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   g.text_font = 3;  // default size 4: (19, 32)
   g.text_char_size = 0;
@@ -115,6 +118,7 @@ TEST_F(Text, SizeZeroScalesByTheUserFactors) {
 }
 
 TEST_F(Text, EqualSizePairsShareOneFont) {
+  NEEDS_OUR_PLATFORM();
   graphics_state.text_font = 2;
   zorvic::trace::Recorder trace;
   graphics_state.text_char_size = 2;
@@ -126,6 +130,7 @@ TEST_F(Text, EqualSizePairsShareOneFont) {
 }
 
 TEST_F(Text, TextColourIsSetOnlyWhenItChanged) {
+  NEEDS_OUR_PLATFORM();
   set_draw_color(4);
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   zorvic::trace::Recorder trace;
@@ -146,6 +151,7 @@ struct TextTargetCase {
 };
 
 TEST_F(Text, EmptyTextAndTheTwoTargets) {
+  NEEDS_OUR_PLATFORM();
   const std::string wdc = H(graphics_state.window_dc), mdc = H(graphics_state.memory_dc);
   const TextTargetCase cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
   for (const TextTargetCase& c : cases) {

@@ -35,6 +35,7 @@ class Delay : public OpenWindow {
 constexpr milliseconds late_allowance{150};
 
 TEST_F(Delay, WaitsAtLeastTheRequestAndNoLessThanTheShortestTimer) {
+  NEEDS_OUR_PLATFORM();
   struct wait_case {
     int requested;
     int at_least;  // 1 ms waits the platform's shortest timer, 10 ms
@@ -62,6 +63,7 @@ TEST_F(Delay, WaitsAtLeastTheRequestAndNoLessThanTheShortestTimer) {
 }
 
 TEST_F(Delay, RepaintsAndTakesKeysMeanwhile) {
+  NEEDS_OUR_PLATFORM();
   InvalidateRect(graphics_state.window, nullptr, FALSE);
   PostMessageA(graphics_state.window, WM_KEYDOWN, VK_UP, 1);
   PostMessageA(graphics_state.window, WM_CHAR, 'd', 1);
@@ -75,6 +77,7 @@ TEST_F(Delay, RepaintsAndTakesKeysMeanwhile) {
 }
 
 TEST_F(Delay, ZeroOnlyDispatchesWhatIsPending) {
+  NEEDS_OUR_PLATFORM();
   PostMessageA(graphics_state.window, WM_CHAR, 'n', 1);
   InvalidateRect(graphics_state.window, nullptr, FALSE);
   zorvic::trace::Recorder trace;
@@ -98,6 +101,7 @@ TEST_F(Delay, AnyTimerOfTheWindowEndsTheWait) {
 }
 
 TEST_F(Delay, NegativeRecords87AndDoesNothing) {
+  NEEDS_OUR_PLATFORM();
   PostMessageA(graphics_state.window, WM_CHAR, 'm', 1);
   for (int ms : {-1, -1000, INT_MIN}) {
     SCOPED_TRACE(ms);
@@ -141,6 +145,7 @@ TEST_F(Delay, WindowClosedDuringTheWaitStopsItWith1400) {
 }
 
 TEST(DelayClosed, Records1400AndMakesNoCall) {
+  NEEDS_OUR_PLATFORM();
   close_graphics();
   while (pump_message(false)) {
   }

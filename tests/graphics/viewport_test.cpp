@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
@@ -77,6 +77,7 @@ class Viewport : public OpenWindow {
 };
 
 TEST_F(Viewport, OriginAndClipGoToBothContextsThenTheOldRegionIsReleased) {
+  NEEDS_OUR_PLATFORM();
   const graphics_record& g = graphics_state;
   const std::string wdc = H(g.window_dc), mdc = H(g.memory_dc);
   std::string first_region;
@@ -189,6 +190,7 @@ TEST_F(Viewport, SettingTheViewportMovesThePositionToItsOrigin) {
 }
 
 TEST_F(Viewport, BadCornersAreRefusedAndChangeNothing) {
+  NEEDS_OUR_PLATFORM();
   const graphics_record& g = graphics_state;
   set_viewport(10, 10, 20, 20, true);
   const HRGN region = g.clip_region;
@@ -219,6 +221,7 @@ TEST_F(Viewport, BadCornersAreRefusedAndChangeNothing) {
 }
 
 TEST_F(Viewport, ClearViewportPaintsItInTheBackgroundColour) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   for (bool clip : {false, true}) {
     set_viewport(0, 0, g.width - 1, g.height - 1, false);
@@ -250,6 +253,7 @@ TEST_F(Viewport, ClearViewportPaintsItInTheBackgroundColour) {
 }
 
 TEST_F(Viewport, ClearsOfAHiddenPageLeaveTheWindowAlone) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   set_active_page(1);
   g.background_color = 2;
@@ -265,6 +269,7 @@ TEST_F(Viewport, ClearsOfAHiddenPageLeaveTheWindowAlone) {
 }
 
 TEST_F(Viewport, ClearDevicePaintsTheWholePageAndKeepsTheViewport) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   set_viewport(10, 20, 29, 39, true);
   g.background_color = 2;
@@ -322,6 +327,7 @@ TEST_F(Viewport, TheRepaintCopiesTheWholeClientUnderAViewport) {
 // A clipping viewport left set when the window closes: the destroy releases
 // its region, and the next window draws over its whole client area.
 TEST(ViewportReopen, TheNextWindowIsNotClippedByTheLastOnesViewport) {
+  NEEDS_OUR_PLATFORM();
   open_default();
   set_viewport(10, 10, 20, 20, true);
   const int regions = zorvic::handles::live_count(zorvic::Kind::region);
@@ -342,6 +348,7 @@ TEST(ViewportReopen, TheNextWindowIsNotClippedByTheLastOnesViewport) {
 }
 
 TEST(ViewportClosed, EveryOperationRecordsTheClosedLayer) {
+  NEEDS_OUR_PLATFORM();
   open_default();
   close_graphics();
   graphics_result();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/handles.h"
 #include "graphics/layer_fixture.h"
+#include "graphics/our_platform.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ LRESULT send(UINT message, WPARAM wparam, LPARAM lparam) {
 class WindowProc : public OpenWindow {};
 
 TEST_F(WindowProc, LaterPaintsOnlyCopyTheMemorySurface) {
+  NEEDS_OUR_PLATFORM();
   const graphics_record before = graphics_state;
   zorvic::trace::Recorder trace;
   EXPECT_EQ(send(WM_PAINT, 0, 0), 0);
@@ -31,6 +32,7 @@ TEST_F(WindowProc, LaterPaintsOnlyCopyTheMemorySurface) {
 }
 
 TEST_F(WindowProc, PaintShowsTheVisualPageAndReturnsToTheActiveOne) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   create_page_surface(1);
   SelectObject(g.memory_dc, g.page_bitmaps[0]);
@@ -46,6 +48,7 @@ TEST_F(WindowProc, PaintShowsTheVisualPageAndReturnsToTheActiveOne) {
 }
 
 TEST_F(WindowProc, FocusRebuildsThePaletteOnceAfterAPaletteChange) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   {
     zorvic::trace::Recorder trace;
@@ -84,6 +87,7 @@ TEST_F(WindowProc, FocusRebuildsThePaletteOnceAfterAPaletteChange) {
 }
 
 TEST_F(WindowProc, SizeFollowsTheClientAreaButNotTheViewport) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   send(WM_SIZE, SIZE_MINIMIZED, MAKELONG(0, 0));
   EXPECT_EQ(g.width, 0);
@@ -105,6 +109,7 @@ TEST_F(WindowProc, SizeFollowsTheClientAreaButNotTheViewport) {
 }
 
 TEST_F(WindowProc, CharactersTimersAndOtherMessages) {
+  NEEDS_OUR_PLATFORM();
   const int before = key_queue.put_index;
   EXPECT_EQ(send(WM_CHAR, 0x141, 0), 0);
   EXPECT_EQ(key_queue.buffer[before], 0x41);
@@ -150,6 +155,7 @@ TEST_F(WindowProc, PumpMessageDispatchesPeeksAndStopsAtQuit) {
 }
 
 TEST_F(WindowProc, DestroyReleasesTheSurfacesAndPostsQuitZero) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   create_page_surface(3);
   SelectObject(g.memory_dc, g.page_bitmaps[0]);
@@ -193,6 +199,7 @@ TEST_F(WindowProc, DestroyReleasesTheSurfacesAndPostsQuitZero) {
 }
 
 TEST_F(WindowProc, CloseDestroysAndPumpsUntilQuit) {
+  NEEDS_OUR_PLATFORM();
   zorvic::trace::Recorder trace;
   EXPECT_FALSE(close_graphics());
   const auto gets = trace.only({"GetMessageA"});
@@ -204,6 +211,7 @@ TEST_F(WindowProc, CloseDestroysAndPumpsUntilQuit) {
 }
 
 TEST_F(WindowProc, PageSurfaceIsNewClearedAndReplacesTheOldBitmap) {
+  NEEDS_OUR_PLATFORM();
   graphics_record& g = graphics_state;
   put_pixel(5, 5, 15);
   zorvic::trace::Recorder trace;
@@ -247,6 +255,7 @@ struct ShowCase {
 };
 
 TEST(OpenGraphics, OnlyModeThreeOfARecognisedDriverOpensMaximised) {
+  NEEDS_OUR_PLATFORM();
   const ShowCase cases[] = {{9, 3, SW_SHOWMAXIMIZED},
                             {6, 3, SW_SHOWMAXIMIZED},
                             {0, 3, SW_SHOWNORMAL},
