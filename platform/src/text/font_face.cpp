@@ -525,6 +525,22 @@ long ceil_pixels(long v26) {
   return -floor_pixels(-v26);
 }
 
+// The glyph of a slot FreeType has just rendered in its mono mode: its
+// place, size and rows packed to whole bytes.
+void take_mono_bitmap(const FT_GlyphSlot slot, Glyph& g) {
+  const FT_Bitmap& bm = slot->bitmap;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.rows = static_cast<int>(bm.rows);
+  g.pitch = (g.width + 7) / 8;
+  g.bits.resize(static_cast<size_t>(g.pitch) * g.rows);
+  for (int row = 0; row < g.rows; ++row) {
+    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+    std::memcpy(&g.bits[static_cast<size_t>(row) * g.pitch], src, g.pitch);
+  }
+}
+
 }  // namespace
 
 int SizedFont::scaled_advance(unsigned index) const {
@@ -757,16 +773,7 @@ void SizedFont::load(unsigned char c, bool render) {
     }
     glyph_bytes_ = 0;
   }
-  g.left = slot->bitmap_left;
-  g.top = slot->bitmap_top;
-  g.width = static_cast<int>(bm.width);
-  g.rows = static_cast<int>(bm.rows);
-  g.pitch = (g.width + 7) / 8;
-  g.bits.resize(bytes);
-  for (int row = 0; row < g.rows; ++row) {
-    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-    std::memcpy(&g.bits[static_cast<size_t>(row) * g.pitch], src, g.pitch);
-  }
+  take_mono_bitmap(slot, g);
   glyph_bytes_ += bytes;
 }
 
@@ -805,16 +812,7 @@ Glyph SizedFont::index_glyph(unsigned index) {
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
   const FT_Bitmap& bm = slot->bitmap;
   if (bm.pixel_mode != FT_PIXEL_MODE_MONO || bm.width == 0 || bm.rows == 0) return g;
-  g.left = slot->bitmap_left;
-  g.top = slot->bitmap_top;
-  g.width = static_cast<int>(bm.width);
-  g.rows = static_cast<int>(bm.rows);
-  g.pitch = (g.width + 7) / 8;
-  g.bits.resize(static_cast<size_t>(g.pitch) * g.rows);
-  for (int row = 0; row < g.rows; ++row) {
-    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-    std::memcpy(&g.bits[static_cast<size_t>(row) * g.pitch], src, g.pitch);
-  }
+  take_mono_bitmap(slot, g);
   return g;
 }
 
@@ -866,18 +864,7 @@ Glyph SizedFont::transformed_glyph(unsigned index, const double m[4]) {
     return g;
   }
   if (!render_through(index, m, false)) return g;
-  const FT_GlyphSlot slot = face_->ft->glyph;
-  const FT_Bitmap& bm = slot->bitmap;
-  g.left = slot->bitmap_left;
-  g.top = slot->bitmap_top;
-  g.width = static_cast<int>(bm.width);
-  g.rows = static_cast<int>(bm.rows);
-  g.pitch = (g.width + 7) / 8;
-  g.bits.resize(static_cast<size_t>(g.pitch) * g.rows);
-  for (int row = 0; row < g.rows; ++row) {
-    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-    std::memcpy(&g.bits[static_cast<size_t>(row) * g.pitch], src, g.pitch);
-  }
+  take_mono_bitmap(face_->ft->glyph, g);
   return g;
 }
 
