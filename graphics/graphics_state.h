@@ -194,6 +194,16 @@ LRESULT CALLBACK graphics_window_proc(HWND window, UINT message, WPARAM wparam, 
 // one.  The focus rebuild after a palette change, and palette edits.
 void replace_palette();
 
+// input.cpp
+// The window went away while the layer dispatched its messages (the user
+// closed it, or the quit message came): records error_not_open and posts
+// the quit message again, so whatever loop the program waits in next still
+// sees it.
+void window_gone();
+// Dispatches every message pending, without waiting.  False, after
+// window_gone, when the window is gone once one was dispatched.
+bool dispatch_pending();
+
 // pens.cpp
 extern const int pen_style_for_line_style[5];
 constexpr int dash_lengths_capacity = 32;

@@ -6,19 +6,11 @@
 #include "graphics/graphics.h"
 #include "graphics/graphics_state.h"
 
-namespace {
-
-// The window went away while the layer dispatched its messages (the user
-// closed it, or the quit message came): records error_not_open and posts
-// the quit message again, so whatever loop the program waits in next still
-// sees it.
 void window_gone() {
   graphics_state.last_error = error_not_open;
   PostQuitMessage(0);
 }
 
-// Dispatches every message pending, without waiting.  False, after
-// window_gone, when the window is gone once one was dispatched.
 bool dispatch_pending() {
   while (pump_message(false)) {
     if (!layer_is_open()) {
@@ -28,6 +20,8 @@ bool dispatch_pending() {
   }
   return true;
 }
+
+namespace {
 
 bool key_in_queue() {
   return key_queue.put_index != key_queue.get_index;

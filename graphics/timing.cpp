@@ -4,17 +4,6 @@
 #include "graphics/graphics.h"
 #include "graphics/graphics_state.h"
 
-namespace {
-
-// The window went away during the wait: records error_not_open and posts
-// the quit message again for the program's next wait.
-void window_gone() {
-  graphics_state.last_error = error_not_open;
-  PostQuitMessage(0);
-}
-
-}  // namespace
-
 void delay(int milliseconds) {
   graphics_record& g = graphics_state;
   if (!require_open()) return;
@@ -23,12 +12,7 @@ void delay(int milliseconds) {
     return;
   }
   if (milliseconds == 0) {
-    while (pump_message(false)) {
-      if (!layer_is_open()) {
-        window_gone();
-        return;
-      }
-    }
+    dispatch_pending();
     return;
   }
   g.timer_elapsed = 0;
