@@ -7,20 +7,12 @@
 // mismatch the two captures and a picture of the differences are written to
 // ZORVIC_CORPUS_OUTPUT_DIR/NAME/ (the layer's examples as layer_NAME; with
 // ZORVIC_CORPUS_KEEP set, the captures of equal programs too).
-#include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -30,119 +22,30 @@
 
 #include "image_compare.h"
 #include "programs.h"
+#include "support/process.h"
+#include "support/wine_session.h"
 #include "support/xvfb.h"
 #include "x_driver.h"
 
 namespace {
 
 using namespace zorvic::corpus;
+using zorvic::test::Clock;
+using zorvic::test::executable;
 using zorvic::test::Image;
-using Clock = std::chrono::steady_clock;
-using Env = std::vector<std::pair<std::string, std::string>>;
+using zorvic::test::Process;
+using zorvic::test::seconds_since;
+using zorvic::test::sleep_ms;
+using Env = zorvic::test::ProcessEnv;
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
-void sleep_ms(int ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool executable(const std::string& path) {
-  return !path.empty() && access(path.c_str(), X_OK) == 0;
-}
-
-std::string find_on_path(const char* name) {
-  const char* path = getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':'))
-    if (!dir.empty() && executable(dir + "/" + name)) return dir + "/" + name;
-  return "";
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-// A process in a process group of its own, standard output and error to a
-// file, environment changed by `env` (an empty value unsets the variable).
-struct Process {
-  pid_t pid = -1;
-  int status = 0;
-  bool ended = false;
-
-  bool start(const std::vector<std::string>& argv, const Env& env, const std::string& dir,
-             const std::string& log) {
-    pid = fork();
-    if (pid == 0) {
-      setpgid(0, 0);
-      const int in = open("/dev/null", O_RDONLY);
-      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (in < 0 || out < 0 || chdir(dir.c_str()) != 0) _exit(126);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(out, 2);
-      for (const auto& [name, value] : env) {
-        if (value.empty())
-          unsetenv(name.c_str());
-        else
-          setenv(name.c_str(), value.c_str(), 1);
-      }
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
-    }
-    return pid > 0;
-  }
-
-  bool wait(int timeout_ms) {
-    if (ended) return true;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    do {
-      if (waitpid(pid, &status, WNOHANG) == pid) return ended = true;
-      sleep_ms(10);
-    } while (Clock::now() < deadline);
-    return false;
-  }
-
-  // Ends the process and its group, by their id, when it is still running.
-  void kill_group() {
-    if (pid <= 0 || ended) return;
-    kill(-pid, SIGKILL);
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    ended = true;
-  }
-
-  ~Process() { kill_group(); }
-
-  std::string describe() const {
-    if (!ended) return "is still running";
-    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
-    return "exited with status " + std::to_string(WEXITSTATUS(status));
-  }
-};
-
-// Runs a short command to its end and returns its standard output.
+// Runs a short command to its end and returns its standard output and error.
 bool run_to_end(const std::vector<std::string>& argv, const Env& env, const std::string& dir,
                 int timeout_ms, std::string* out) {
-  static std::atomic<int> serial{0};
-  const std::string log = dir + "/command" + std::to_string(++serial) + ".out";
-  Process p;
-  if (!p.start(argv, env, dir, log)) return false;
-  const bool ended = p.wait(timeout_ms);
-  p.kill_group();
-  if (out) *out = read_file(log);
-  unlink(log.c_str());
-  return ended && WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0;
+  const zorvic::test::CommandResult r = zorvic::test::run_to_end(argv, env, dir, timeout_ms, true);
+  if (out) *out = r.out;
+  return r.ok();
 }
 
 // One side of a comparison: how to start a program and where its client
@@ -200,25 +103,13 @@ class OurSide : public Side {
 class WineSide : public Side {
  public:
   bool prepare(std::string* why) {
-    wine_ = ZORVIC_CORPUS_WINE;
-    if (!executable(wine_)) wine_ = find_on_path("wine64");
-    if (!executable(wine_)) wine_ = find_on_path("wine");
-    if (!executable(wine_)) return fail(why, "no wine64 or wine program is installed");
-    wineserver_ = (std::filesystem::path(wine_).parent_path() / "wineserver").string();
-    if (!executable(wineserver_)) wineserver_ = find_on_path("wineserver");
-    if (!executable(wineserver_)) return fail(why, "no wineserver program beside " + wine_);
+    if (!zorvic::test::find_wine(ZORVIC_CORPUS_WINE, &wine_, &wineserver_, why)) return false;
     if (!xvfb_.start(kScreenWidth, kScreenHeight, why)) return false;
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvic-corpus-XXXXXX";
-    if (!mkdtemp(pattern.data())) return fail(why, "no temporary folder for the Wine prefix");
-    temp_ = pattern;
-    env_ = {{"WINEPREFIX", temp_ + "/prefix"},
-            {"WINEARCH", "win64"},
-            {"WINEDEBUG", "-all"},
-            {"WINEDLLOVERRIDES", "mscoree,mshtml="},
-            {"DISPLAY", xvfb_.display()},
-            {"WAYLAND_DISPLAY", ""},
-            {"ZORVIC_EXAMPLE_RUN", "scripted"}};
+    temp_ = zorvic::test::make_temp_folder("zorvic-corpus");
+    if (temp_.empty()) return fail(why, "no temporary folder for the Wine prefix");
+    env_ = zorvic::test::wine_environment(temp_ + "/prefix", xvfb_.display());
+    env_.emplace_back("WAYLAND_DISPLAY", "");
+    env_.emplace_back("ZORVIC_EXAMPLE_RUN", "scripted");
     if (!run_to_end({wine_, "wineboot", "-i"}, env_, temp_, 180000, nullptr) ||
         !std::filesystem::is_directory(temp_ + "/prefix/drive_c/windows"))
       return fail(why, "Wine could not make its prefix (wineboot -i)");
@@ -408,20 +299,11 @@ RunResult run_program(Side& side, const Program& program, const std::string& out
   if (!p.wait(10000)) {
     problem("did not end within 10 s of WM_CLOSE");
     p.kill_group();
-  } else if (!WIFEXITED(p.status) || WEXITSTATUS(p.status) != 0) {
+  } else if (!p.ok()) {
     problem(p.describe() + " (its output is in " + log + ")");
   }
   r.seconds = seconds_since(started);
   return r;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::istringstream in(text);
-  std::string part;
-  while (std::getline(in, part, separator))
-    if (!part.empty()) parts.push_back(part);
-  return parts;
 }
 
 class Corpus : public testing::TestWithParam<Program> {
@@ -551,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Corpus, testing::ValuesIn(corpus()), test_nam
 // Every program of the build has its line in the table, and every line
 // names a program of the build.
 TEST(CorpusTable, NamesEveryExample) {
-  std::vector<std::string> built = split(ZORVIC_CORPUS_PROGRAMS, ',');
+  std::vector<std::string> built = zorvic::test::split(ZORVIC_CORPUS_PROGRAMS, ',');
   std::vector<std::string> listed;
   for (const Program& p : corpus()) listed.push_back(display_name(p));
   std::sort(built.begin(), built.end());

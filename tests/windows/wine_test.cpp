@@ -5,22 +5,16 @@
 // on an X server and a Wine prefix of its own, which it removes; it stops
 // only the processes it started (the server by its id, Wine's by its
 // prefix).
-#include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,214 +22,33 @@
 #include "support/demo.h"
 #include "support/demo_process.h"
 #include "support/png.h"
+#include "support/process.h"
+#include "support/wine_session.h"
 #include "support/xvfb.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Env = std::vector<std::pair<std::string, std::string>>;
+using zorvic::test::Clock;
 using zorvic::test::Image;
+using zorvic::test::Process;
+using zorvic::test::read_file;
+using zorvic::test::seconds_since;
+using zorvic::test::tail;
+using zorvic::test::WineSession;
 
 const std::string kWindowsDir = ZORVIC_WINDOWS_DIR;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
+// How much of a program's output a failure shows, where no other length
+// is given.
+constexpr size_t kTail = 2000;
+
+// An X server and Wine prefix of the test's own, with a virtual desktop of
+// the server's size (the session's default, 1024x768).
+zorvic::test::WineSessionOptions session_options() {
+  zorvic::test::WineSessionOptions options(ZORVIC_WINE, ZORVIC_NO_WINDOWS, "zorvic-windows");
+  options.stop_timeout_ms = 30000;
+  return options;
 }
-
-std::string tail(const std::string& text, size_t bytes = 2000) {
-  return text.size() <= bytes ? text : "..." + text.substr(text.size() - bytes);
-}
-
-bool executable(const std::string& path) {
-  return !path.empty() && access(path.c_str(), X_OK) == 0;
-}
-
-std::string find_on_path(const char* name) {
-  const char* path = getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (!dir.empty() && executable(dir + "/" + name)) return dir + "/" + name;
-  return "";
-}
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A program started in a process group of its own, with standard input from
-// /dev/null and its output to files in `dir`.  Wine's own services, which
-// the first program of a prefix starts, keep whatever they inherit open, so
-// output goes to files rather than pipes.
-struct Process {
-  pid_t pid = -1;
-  std::string out_path, err_path;
-  int status = 0;
-  bool ended = false;
-
-  bool start(const std::vector<std::string>& argv, const Env& env, const std::string& dir) {
-    static int serial = 0;
-    const std::string base = dir + "/run" + std::to_string(++serial);
-    out_path = base + ".out";
-    err_path = base + ".err";
-    pid = fork();
-    if (pid == 0) {
-      setpgid(0, 0);
-      const int in = open("/dev/null", O_RDONLY);
-      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(126);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(err, 2);
-      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
-    }
-    return pid > 0;
-  }
-
-  // Waits up to timeout_ms; false (the process still running) when it did not end.
-  bool wait(int timeout_ms) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!ended) {
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        ended = true;
-        break;
-      }
-      if (Clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
-
-  // Ends the process and its group, by the group's id.
-  void kill_group() {
-    if (pid <= 0 || ended) return;
-    kill(-pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    ended = true;
-  }
-
-  bool ok() const { return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-  std::string describe() const {
-    if (!ended) return "did not end in time";
-    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
-    return "exited with status " + std::to_string(WEXITSTATUS(status));
-  }
-  std::string out() const { return read_file(out_path); }
-  std::string err() const { return read_file(err_path); }
-};
-
-// One private X server and Wine prefix, with a virtual desktop of the
-// server's size: windows live inside it, so no window manager is needed and
-// hiding or destroying a window waits for no answer from the X server.
-class WineSession {
- public:
-  ~WineSession() { stop(); }
-
-  // False, with the reason in why(), when the Windows programs cannot run here.
-  bool start() {
-    const auto begin = Clock::now();
-    const bool ready = prepare();
-    setup_seconds_ = seconds_since(begin);
-    return ready;
-  }
-
-  void stop() {
-    if (!temp_.empty()) {
-      if (executable(wineserver_)) run({wineserver_, "-k"}, 30000);
-      std::error_code ignored;
-      std::filesystem::remove_all(temp_, ignored);
-      temp_.clear();
-    }
-    xvfb_.stop();
-  }
-
-  const std::string& why() const { return why_; }
-  double setup_seconds() const { return setup_seconds_; }
-  std::string display() const { return xvfb_.display(); }
-
-  bool start_exe(Process& p, const std::string& exe, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {wine_, exe};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return p.start(argv, env_, temp_);
-  }
-
-  Process run(const std::vector<std::string>& argv, int timeout_ms) {
-    Process p;
-    if (p.start(argv, env_, temp_) && !p.wait(timeout_ms)) p.kill_group();
-    return p;
-  }
-
- private:
-  bool fail(const std::string& why) {
-    why_ = why;
-    return false;
-  }
-
-  bool prepare() {
-    if (std::string(ZORVIC_NO_WINDOWS) != "") return fail(ZORVIC_NO_WINDOWS);
-    wine_ = ZORVIC_WINE;
-    if (!executable(wine_)) wine_ = find_on_path("wine64");
-    if (!executable(wine_)) wine_ = find_on_path("wine");
-    if (!executable(wine_)) return fail("no wine64 or wine program is installed");
-    wineserver_ = (std::filesystem::path(wine_).parent_path() / "wineserver").string();
-    if (!executable(wineserver_)) wineserver_ = find_on_path("wineserver");
-    if (!executable(wineserver_)) return fail("no wineserver program beside " + wine_);
-
-    std::string why;
-    if (!xvfb_.start(1024, 768, &why)) return fail("no X server for Wine: " + why);
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvic-windows-XXXXXX";
-    if (!mkdtemp(pattern.data())) return fail("no temporary folder for the Wine prefix");
-    temp_ = pattern;
-    env_ = {{"WINEPREFIX", temp_ + "/prefix"},
-            {"WINEARCH", "win64"},
-            {"WINEDEBUG", "-all"},
-            {"WINEDLLOVERRIDES", "mscoree,mshtml="},
-            {"DISPLAY", xvfb_.display()}};
-
-    Process boot = run({wine_, "wineboot", "-i"}, 180000);
-    if (!boot.ok() || !std::filesystem::is_directory(temp_ + "/prefix/drive_c/windows"))
-      return fail("Wine could not make its prefix: wineboot " + boot.describe() + ": " +
-                  tail(boot.err(), 300));
-    const std::vector<std::vector<std::string>> settings = {
-        {"HKCU\\Software\\Wine\\Explorer\\Desktops", "Default", "1024x768"},
-        {"HKCU\\Software\\Wine\\Explorer", "Desktop", "Default"}};
-    for (const auto& s : settings) {
-      Process reg = run({wine_, "reg", "add", s[0], "/v", s[1], "/d", s[2], "/f"}, 60000);
-      if (!reg.ok()) return fail("Wine's reg " + reg.describe() + ": " + tail(reg.err(), 300));
-    }
-    // Stopping the server writes the registry and ends the desktop started
-    // without the setting; the server that follows stays between programs
-    // (and ends by itself 30 s after the last one, should this process die).
-    run({wineserver_, "-k"}, 30000);
-    const auto written = [&] {
-      return read_file(temp_ + "/prefix/user.reg").find("\"Default\"=\"1024x768\"") !=
-             std::string::npos;
-    };
-    for (int i = 0; i < 100 && !written(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!written()) return fail("Wine's registry did not keep the virtual desktop setting");
-    Process server = run({wineserver_, "-p30"}, 30000);
-    if (!server.ok()) return fail("wineserver " + server.describe());
-    return true;
-  }
-
-  zorvic::test::Xvfb xvfb_;
-  std::string wine_;
-  std::string wineserver_;
-  std::string temp_;
-  Env env_;
-  std::string why_;
-  double setup_seconds_ = 0;
-};
 
 #define START_WINE_OR_SKIP(session) \
   if ((session).start()) {          \
@@ -256,7 +69,7 @@ int count_of(const std::string& output, const std::string& kind) {
 }
 
 TEST(WindowsLayer, TheLayersTestsPassOnWindows) {
-  WineSession session;
+  WineSession session(session_options());
   START_WINE_OR_SKIP(session);
   std::vector<std::string> programs;
   std::istringstream list(read_file(kWindowsDir + "/layer_tests.txt"));
@@ -286,7 +99,7 @@ TEST(WindowsLayer, TheLayersTestsPassOnWindows) {
                         << tail(out, 6000) << tail(p.err(), 1000);
     // A program that ran no test at all would pass as silently as one that
     // passed them all.
-    EXPECT_GT(n_passed + n_skipped, 0) << name << " ran no test:\n" << tail(out);
+    EXPECT_GT(n_passed + n_skipped, 0) << name << " ran no test:\n" << tail(out, kTail);
   }
   std::printf(
       "the layer's tests on Windows: %d passed, %d skipped in %zu programs; "
@@ -355,7 +168,7 @@ TEST(WindowsDemo, IsAWindowsProgramShowingOurSpokesUnderWine) {
     // A console program for 64-bit x86 (PE32+), like the demo's main().
     EXPECT_EQ(pe_kind(read_file(exe)), "machine 0x8664, magic 0x20B, subsystem 3") << exe;
   }
-  WineSession session;
+  WineSession session(session_options());
   START_WINE_OR_SKIP(session);
 
   Image ours;
@@ -393,7 +206,7 @@ TEST(WindowsDemo, IsAWindowsProgramShowingOurSpokesUnderWine) {
   const bool still_running = !demo.wait(0);
   demo.kill_group();
   EXPECT_TRUE(still_running) << "zorvic.exe ended before it was seen: " << demo.describe() << "\n"
-                             << tail(demo.out()) << tail(demo.err());
+                             << tail(demo.out(), kTail) << tail(demo.err(), kTail);
   EXPECT_EQ(differing, 0) << why << " (client area at " << left << ", " << top << ")";
   std::printf(
       "zorvic.exe under Wine: the spokes at (%d, %d) of the screen after %.1f s; Wine set "
