@@ -367,6 +367,20 @@ bool drawable_surface(const DeviceContext& dc) {
   return dc.surface && dc.surface->pixels;
 }
 
+// Where the text's cell starts from its reference point in text space,
+// along the baseline (the alignment's left, centre or right) and down the
+// cell (its top, baseline or bottom).
+long long along_from_reference(UINT align, long long width) {
+  if ((align & TA_CENTER) == TA_CENTER) return -width / 2;
+  if (align & TA_RIGHT) return -width;
+  return 0;
+}
+int across_from_reference(UINT align, int ascent, int height) {
+  if ((align & TA_BASELINE) == TA_BASELINE) return -ascent;
+  if (align & TA_BOTTOM) return -height;
+  return 0;
+}
+
 }  // namespace
 
 text::SizedFont* glyph_source(DeviceContext& dc) {
@@ -390,16 +404,8 @@ void text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, c
   const int breaks = place.breaks;
 
   // The cell's corner from the reference point, in text space.
-  long long du = 0;
-  if ((align & TA_CENTER) == TA_CENTER)
-    du = -width / 2;
-  else if (align & TA_RIGHT)
-    du = -width;
-  int dv = 0;
-  if ((align & TA_BASELINE) == TA_BASELINE)
-    dv = -place.ascent;
-  else if (align & TA_BOTTOM)
-    dv = -place.height;
+  const long long du = along_from_reference(align, width);
+  const int dv = across_from_reference(align, place.ascent, place.height);
   const double c = font.cos_a(), s = font.sin_a();
   const long long ox = std::llround(ref.x + du * c + dv * s);
   const long long oy = std::llround(ref.y - du * s + dv * c);
@@ -486,16 +492,8 @@ void world_text_out(DeviceContext& dc, int x, int y, UINT options, const RECT* r
   const int ascent = length_to_logical_y(dc, font.ascent());
   const int height = ascent + length_to_logical_y(dc, font.descent());
 
-  long long du = 0;
-  if ((align & TA_CENTER) == TA_CENTER)
-    du = -width / 2;
-  else if (align & TA_RIGHT)
-    du = -width;
-  int dv = 0;
-  if ((align & TA_BASELINE) == TA_BASELINE)
-    dv = -ascent;
-  else if (align & TA_BOTTOM)
-    dv = -height;
+  const long long du = along_from_reference(align, width);
+  const int dv = across_from_reference(align, ascent, height);
   const double c = font.cos_a(), s = font.sin_a();
   // A point of text space (u along the baseline, v down the cell, from the
   // cell's corner) in logical units, then in device pixels.
